@@ -1,0 +1,21 @@
+# All third-party libraries come from Debian packages (see scripts/deps).
+find_package(PkgConfig REQUIRED)
+find_package(SDL2 CONFIG REQUIRED)
+find_package(SDL2_ttf CONFIG REQUIRED)
+find_package(SDL2_image CONFIG REQUIRED)
+find_package(SDL2_mixer CONFIG REQUIRED)
+set(OpenGL_GL_PREFERENCE GLVND)
+find_package(OpenGL REQUIRED)
+find_package(pugixml CONFIG REQUIRED)
+find_package(CURL REQUIRED)
+find_package(SQLite3 REQUIRED)
+find_package(nlohmann_json CONFIG REQUIRED)
+find_package(glm CONFIG REQUIRED)
+find_package(GTest CONFIG REQUIRED)
+find_package(benchmark CONFIG REQUIRED)
+find_package(Threads REQUIRED)
+# Bullet's own CMake config is broken on Debian; the double-precision build keeps
+# long straight drives straight.
+pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet-float64)
+pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
+find_path(TWEENY_INCLUDE_DIR tweeny/tweeny.h REQUIRED)

@@ -1,0 +1,122 @@
+#pragma once
+// The engine context: owns the scene tree, the clocks, the scheduler, the scenes and the
+// subsystems, and runs one frame at a time. Everything happens on the calling thread.
+//
+// Frame order (Engine::frame):
+//   1. clocks advance (scaled by the time scale, clamped to the maximum frame time)
+//   2. subsystems' beginFrame: input, UI pointer events
+//   3. pending start hooks
+//   4. fixed steps while the accumulator holds a step (capped): components' fixedUpdate,
+//      then subsystems' fixedStep (physics, contacts)
+//   5. pending start hooks, then update
+//   6. delayed calls, then waiting routines
+//   7. pending start hooks, then lateUpdate
+//   8. subsystems' afterLateUpdate: tweens, UI
+//   9. pending start hooks, then subsystems' render
+//  10. destroy queue
+//  11. pending scene change
+//  12. subsystems' endFrame (settings commit)
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/scene_manager.h"
+#include "engine/core/scheduler.h"
+#include "engine/core/subsystem.h"
+#include "engine/core/time.h"
+
+namespace hauler {
+
+class Engine {
+ public:
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  Time& time() { return time_; }
+  const Time& time() const { return time_; }
+  Scheduler& scheduler() { return scheduler_; }
+  SceneManager& scenes() { return scenes_; }
+
+  /// Runs one frame of `unscaledDt` seconds.
+  void frame(double unscaledDt);
+
+  // Scene tree.
+  /// Creates an active object at the top of the current scene, or under `parent`. If the
+  /// parent is active, components added later run their awake at once.
+  GameObject& createObject(std::string name = "GameObject", GameObject* parent = nullptr);
+  /// Marks an object (and its subtree) for destruction at the end of the frame.
+  void destroy(GameObject& obj);
+  void destroy(Component& c);
+  /// Keeps a top-level object (or the top of its tree) alive across scene loads.
+  void markPersistent(GameObject& obj);
+  const std::vector<std::shared_ptr<GameObject>>& roots() const { return roots_; }
+
+  /// First active object with this name, in tree order.
+  GameObject* find(std::string_view name) const;
+  /// First object with this name, active or not.
+  GameObject* findIncludingInactive(std::string_view name) const;
+  GameObject* findWithTag(std::string_view tag) const;
+  /// Calls fn for every object in tree order (parents first).
+  void forEachObject(const std::function<void(GameObject&)>& fn) const;
+  template <class T>
+  T* findObjectOfType(bool includeInactive = false) const {
+    for (auto& r : roots_)
+      if (auto* t = r->getComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+  }
+
+  // Subsystems.
+  template <class T, class... Args>
+  T& addSubsystem(Args&&... args) {
+    auto s = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *s;
+    subsystems_.push_back({std::type_index(typeid(T)), std::move(s)});
+    return ref;
+  }
+  template <class T>
+  T* get() const {
+    for (auto& [type, s] : subsystems_)
+      if (type == std::type_index(typeid(T))) return static_cast<T*>(s.get());
+    for (auto& [type, s] : subsystems_)
+      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    return nullptr;
+  }
+
+  /// Destroys every object at once (scene unload, shutdown); onDestroy hooks run.
+  void destroyAllObjects(bool keepPersistent);
+
+  // Used by GameObject and Component.
+  void queueStart(Component& c);
+  void runPendingStarts();
+  void attachRoot(std::shared_ptr<GameObject> obj);
+  std::shared_ptr<GameObject> detachRoot(GameObject& obj);
+  int currentSceneHandle() const { return scenes_.activeScene().handle; }
+
+ private:
+  friend class SceneManager;
+  void collect(std::vector<Component*>& out) const;
+  void flushDestroyQueue();
+  void destroyNow(GameObject& obj);
+  void runDestroyHooks(GameObject& obj);
+
+  Time time_;
+  Scheduler scheduler_{time_};
+  SceneManager scenes_{*this};
+  std::vector<std::shared_ptr<GameObject>> roots_;
+  std::vector<std::pair<std::type_index, std::unique_ptr<Subsystem>>> subsystems_;
+  std::vector<std::weak_ptr<Component>> pendingStarts_;
+  std::vector<std::weak_ptr<Component>> startBatch_;
+  std::vector<Component*> snapshot_;
+  std::vector<std::weak_ptr<GameObject>> destroyQueue_;
+  std::vector<std::weak_ptr<Component>> componentDestroyQueue_;
+  double fixedAccumulator_ = 0;
+  bool shuttingDown_ = false;
+};
+
+}  // namespace hauler

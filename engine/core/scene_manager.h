@@ -1,0 +1,61 @@
+#pragma once
+// Scenes by name and build position. A load requested during a frame happens at the end of
+// that frame: the old scene's objects are destroyed (those marked persistent stay), the new
+// scene is built by the scene builder, then the scene-loaded listeners run.
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace hauler {
+
+class Engine;
+
+struct SceneInfo {
+  std::string name;
+  int buildIndex = -1;
+  int handle = 0;
+};
+
+class SceneManager {
+ public:
+  using Builder = std::function<void(Engine&, const SceneInfo&)>;
+  using Listener = std::function<void(const SceneInfo&)>;
+
+  explicit SceneManager(Engine& engine) : engine_(engine) {}
+
+  void setBuildList(std::vector<std::string> names) { buildList_ = std::move(names); }
+  const std::vector<std::string>& buildList() const { return buildList_; }
+  /// Builds the objects of a scene when it loads (the scene-file loader, or a test's own code).
+  void setBuilder(Builder b) { builder_ = std::move(b); }
+
+  /// Asks for a scene change at the end of this frame. Unknown names or positions are
+  /// refused with an error in the log and return false.
+  bool loadScene(std::string_view name);
+  bool loadScene(int buildIndex);
+  /// Loads at once; for start-up and tests, never from inside a frame.
+  bool loadSceneNow(std::string_view name);
+  bool hasPendingLoad() const { return pending_.has_value(); }
+
+  const SceneInfo& activeScene() const { return active_; }
+
+  int addLoadedListener(Listener l);
+  void removeLoadedListener(int id);
+
+  /// Called by the main loop at its scene-change point.
+  void applyPendingLoad();
+
+ private:
+  void doLoad(const SceneInfo& next);
+  Engine& engine_;
+  std::vector<std::string> buildList_;
+  Builder builder_;
+  SceneInfo active_{"", -1, 0};
+  std::optional<SceneInfo> pending_;
+  int nextHandle_ = 1;
+  std::vector<std::pair<int, Listener>> listeners_;
+  int nextListener_ = 1;
+};
+
+}  // namespace hauler

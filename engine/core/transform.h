@@ -1,0 +1,77 @@
+#pragma once
+// Placement of a scene object relative to its parent. World values are derived from the
+// parent chain on demand.
+#include <cstdint>
+
+#include "engine/core/math.h"
+
+namespace hauler {
+
+class GameObject;
+
+enum class Space { World, Self };
+
+class Transform {
+ public:
+  explicit Transform(GameObject& owner) : owner_(owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
+  GameObject& gameObject() const { return owner_; }
+  Transform* parent() const;
+
+  const Vec3& localPosition() const { return localPosition_; }
+  void setLocalPosition(const Vec3& p);
+  const Quat& localRotation() const { return localRotation_; }
+  void setLocalRotation(const Quat& q);
+  const Vec3& localScale() const { return localScale_; }
+  void setLocalScale(const Vec3& s);
+  Vec3 localEulerAngles() const { return eulerFromQuat(localRotation_); }
+  void setLocalEulerAngles(const Vec3& degrees) { setLocalRotation(quatFromEuler(degrees)); }
+
+  Vec3 position() const;
+  void setPosition(const Vec3& p);
+  Quat rotation() const;
+  void setRotation(const Quat& q);
+  Vec3 eulerAngles() const { return eulerFromQuat(rotation()); }
+  void setEulerAngles(const Vec3& degrees) { setRotation(quatFromEuler(degrees)); }
+  /// World scale, ignoring any shear from rotated non-uniform parents.
+  Vec3 lossyScale() const;
+  void setPositionAndRotation(const Vec3& p, const Quat& q);
+
+  Mat4 localMatrix() const;
+  Mat4 localToWorldMatrix() const;
+  Mat4 worldToLocalMatrix() const;
+  Vec3 transformPoint(const Vec3& p) const;
+  Vec3 inverseTransformPoint(const Vec3& p) const;
+  Vec3 transformDirection(const Vec3& d) const { return rotation() * d; }
+  Vec3 inverseTransformDirection(const Vec3& d) const { return glm::inverse(rotation()) * d; }
+
+  Vec3 forward() const { return rotation() * kForward; }
+  Vec3 right() const { return rotation() * kRight; }
+  Vec3 up() const { return rotation() * kUp; }
+
+  /// Moves by `delta`, given in world axes or in this object's own axes.
+  void translate(const Vec3& delta, Space space = Space::Self);
+  /// Rotates by Euler angles in degrees about world or own axes.
+  void rotate(const Vec3& degrees, Space space = Space::Self);
+  /// Turns so that forward points at `target` (world position).
+  void lookAt(const Vec3& target, const Vec3& up = kUp);
+  void lookAt(const Transform& target, const Vec3& up = kUp) { lookAt(target.position(), up); }
+
+  /// Grows whenever this object's or any ancestor's placement changes; the physics layer
+  /// compares it with the value it saw last to notice that game code moved a body.
+  std::uint64_t worldStamp() const;
+  std::uint64_t localStamp() const { return stamp_; }
+
+ private:
+  friend class GameObject;
+  void touch() { ++stamp_; }
+  GameObject& owner_;
+  Vec3 localPosition_{0, 0, 0};
+  Quat localRotation_{1, 0, 0, 0};
+  Vec3 localScale_{1, 1, 1};
+  std::uint64_t stamp_ = 0;
+};
+
+}  // namespace hauler

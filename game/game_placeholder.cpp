@@ -1,0 +1,1 @@
+// Game sources are added per folder.

@@ -1,0 +1,1 @@
+// The service stand-ins are added here as they are built.
