@@ -43,9 +43,10 @@ class ComponentTypeBuilder {
   explicit ComponentTypeBuilder(ComponentInfo& info) : info_(info) {}
   template <class M>
   ComponentTypeBuilder& field(std::string name, M T::*member) {
-    info_.fields.push_back(FieldInfo{std::move(name), [member](Component& c, const nlohmann::json& j, LoadContext& ctx) {
-                                       FieldCodec<M>::read(j, ctx, static_cast<T&>(c).*member);
-                                     }});
+    info_.fields.push_back(
+        FieldInfo{std::move(name), [member](Component& c, const nlohmann::json& j, LoadContext& ctx) {
+                    FieldCodec<M>::read(j, ctx, static_cast<T&>(c).*member);
+                  }});
     return *this;
   }
   /// A field whose value goes through a setter (for values that need work when set).
@@ -99,8 +100,8 @@ inline void FieldCodec<Ref<GameObject>>::read(const nlohmann::json& j, LoadConte
 }
 
 template <class T>
-void FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>>::read(const nlohmann::json& j, LoadContext& ctx,
-                                                                                  Ref<T>& out) {
+void FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>>::read(const nlohmann::json& j,
+                                                                                 LoadContext& ctx, Ref<T>& out) {
   if (j.is_null()) {
     out.reset();
     return;

@@ -17,6 +17,7 @@ namespace hauler {
 
 class GameObject;
 class Component;
+class Engine;
 
 /// A scene data value that cannot be used; the loader adds the file, object and field.
 class SceneDataError : public std::runtime_error {
@@ -32,6 +33,8 @@ class LoadContext {
   virtual void deferObject(std::string path, std::function<void(GameObject&)> assign) = 0;
   /// Folder that asset paths in the scene file are relative to (the data folder).
   virtual const std::string& dataDir() const = 0;
+  /// The engine being loaded into, for codecs that load assets through a subsystem.
+  virtual Engine& engine() = 0;
 };
 
 template <class T, class Enable = void>

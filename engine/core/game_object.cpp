@@ -111,7 +111,8 @@ void GameObject::setParent(GameObject* newParent, bool keepWorldPlacement) {
     transform_.setPosition(worldPos);
     transform_.setRotation(worldRot);
     const Vec3 ps = newParent ? newParent->transform_.lossyScale() : Vec3(1);
-    transform_.setLocalScale(Vec3(ps.x != 0 ? worldScale.x / ps.x : worldScale.x, ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
+    transform_.setLocalScale(Vec3(ps.x != 0 ? worldScale.x / ps.x : worldScale.x,
+                                  ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
                                   ps.z != 0 ? worldScale.z / ps.z : worldScale.z));
   }
   transform_.touch();

@@ -91,7 +91,8 @@ void Scheduler::stopRoutines(const Component& owner) {
 }
 
 std::size_t Scheduler::runningRoutines() const {
-  return static_cast<std::size_t>(std::count_if(routines_.begin(), routines_.end(), [](const Running& r) { return !r.stopped; }));
+  return static_cast<std::size_t>(
+      std::count_if(routines_.begin(), routines_.end(), [](const Running& r) { return !r.stopped; }));
 }
 
 bool Scheduler::resumeDue(Running& r) {

@@ -133,8 +133,8 @@ TEST_F(LifecycleTest, EulerAnglesAreReportedInZeroTo360) {
   struct Case {
     Vec3 set, expect;
   };
-  for (const Case& k : {Case{{0, -90, 0}, {0, 270, 0}}, Case{{10, 20, 30}, {10, 20, 30}}, Case{{-10, 0, 0}, {350, 0, 0}},
-                        Case{{0, 0, -45}, {0, 0, 315}}}) {
+  for (const Case& k : {Case{{0, -90, 0}, {0, 270, 0}}, Case{{10, 20, 30}, {10, 20, 30}},
+                        Case{{-10, 0, 0}, {350, 0, 0}}, Case{{0, 0, -45}, {0, 0, 315}}}) {
     o.transform().setEulerAngles(k.set);
     const Vec3 e = o.transform().eulerAngles();
     EXPECT_NEAR(e.x, k.expect.x, 1e-3);
