@@ -39,7 +39,8 @@ enum class Keep { WhileAlive, AfterDestroy };
 template <class T>
 class Instance final : public InstanceSlotBase {
  public:
-  explicit Instance(Keep keep = Keep::WhileAlive) : keep_(keep) {}
+  Instance() = default;
+  explicit Instance(Keep keep) : keep_(keep) {}
 
   /// Publishes `c` (which must be owned by a scene object, as every attached component is).
   void publish(T& c) {
@@ -59,7 +60,7 @@ class Instance final : public InstanceSlotBase {
   }
 
  private:
-  Keep keep_;
+  Keep keep_ = Keep::WhileAlive;
   std::weak_ptr<T> weak_;
   std::shared_ptr<T> strong_;
 };

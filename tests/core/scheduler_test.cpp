@@ -1,0 +1,143 @@
+#include <gmock/gmock.h>
+
+#include "tests/support/engine_fixture.h"
+
+namespace hauler::test {
+namespace {
+
+using ::testing::ElementsAre;
+
+using SchedulerTest = EngineFixture;
+
+struct Host : Component {};
+
+TEST_F(SchedulerTest, DelayedCallOfZeroRunsAtTheNextProcessingNotAtOnce) {
+  auto& h = engine->createObject("h").addComponent<Host>();
+  int calls = 0;
+  h.invoke("now", 0, [&] { ++calls; });
+  EXPECT_EQ(calls, 0);
+  engine->frame(0.001);
+  EXPECT_EQ(calls, 1);
+  // Scheduled from inside a delayed call: waits for the next frame's pass.
+  h.invoke("outer", 0, [&] { h.invoke("inner", 0, [&] { calls += 10; }); });
+  engine->frame(0.001);
+  EXPECT_EQ(calls, 1);
+  engine->frame(0.001);
+  EXPECT_EQ(calls, 11);
+}
+
+TEST_F(SchedulerTest, DelayedCallsRunInDueOrderAndCanBeCancelledByName) {
+  auto& h = engine->createObject("h").addComponent<Host>();
+  std::vector<std::string> order;
+  h.invoke("b", 0.5f, [&] { order.push_back("b"); });
+  h.invoke("a", 0.2f, [&] { order.push_back("a"); });
+  h.invoke("c", 0.3f, [&] { order.push_back("c"); });
+  h.cancelInvoke("c");
+  EXPECT_TRUE(h.isInvoking("a"));
+  EXPECT_FALSE(h.isInvoking("c"));
+  seconds(1);
+  EXPECT_THAT(order, ElementsAre("a", "b"));
+}
+
+TEST_F(SchedulerTest, TimeScaleZeroFreezesDelayedCallsAndScaledWaitsButNotRealtimeWaits) {
+  struct Waiter : Component {
+    std::vector<std::string>* out;
+    Routine scaled() {
+      co_await WaitForSeconds{1};
+      out->push_back("scaled");
+    }
+    Routine realtime() {
+      co_await WaitForSecondsRealtime{1};
+      out->push_back("realtime");
+    }
+  };
+  std::vector<std::string> out;
+  auto& w = engine->createObject("w").addComponent<Waiter>();
+  w.out = &out;
+  w.startRoutine(w.scaled());
+  w.startRoutine(w.realtime());
+  w.invoke("call", 1, [&] { out.push_back("call"); });
+  engine->time().setTimeScale(0);
+  seconds(3);
+  EXPECT_THAT(out, ElementsAre("realtime"));
+  EXPECT_FLOAT_EQ(engine->time().time(), 0);
+  engine->time().setTimeScale(1);
+  seconds(1.1);
+  EXPECT_THAT(out, ElementsAre("realtime", "call", "scaled"));
+}
+
+TEST_F(SchedulerTest, RoutineRunsAtOnceToItsFirstWaitAndResumesFrameByFrame) {
+  struct Stepper : Component {
+    std::vector<int>* out;
+    Routine run() {
+      out->push_back(0);
+      co_await NextFrame{};
+      out->push_back(1);
+      co_await WaitForSeconds{0};
+      out->push_back(2);
+    }
+  };
+  std::vector<int> out;
+  auto& s = engine->createObject("s").addComponent<Stepper>();
+  s.out = &out;
+  s.startRoutine(s.run());
+  EXPECT_THAT(out, ElementsAre(0));
+  engine->frame(0.01);
+  EXPECT_THAT(out, ElementsAre(0, 1));
+  engine->frame(0.01);
+  EXPECT_THAT(out, ElementsAre(0, 1, 2));
+  EXPECT_EQ(engine->scheduler().runningRoutines(), 0u);
+}
+
+TEST_F(SchedulerTest, RoutinesStopWhenTheirObjectIsHiddenAndCallsEndWithTheirComponent) {
+  struct Ticker : Component {
+    int ticks = 0;
+    Routine run() {
+      for (;;) {
+        co_await NextFrame{};
+        ++ticks;
+      }
+    }
+  };
+  GameObject& o = engine->createObject("o");
+  auto& t = o.addComponent<Ticker>();
+  t.startRoutine(t.run());
+  frames(3);
+  EXPECT_EQ(t.ticks, 3);
+  o.setActive(false);
+  frames(3);
+  EXPECT_EQ(t.ticks, 3);
+  EXPECT_EQ(engine->scheduler().runningRoutines(), 0u);
+
+  int calls = 0;
+  t.invoke("later", 0.1f, [&] { ++calls; });  // delayed calls carry on while hidden...
+  seconds(0.2);
+  EXPECT_EQ(calls, 1);
+  t.invoke("later", 0.1f, [&] { ++calls; });
+  engine->destroy(o);  // ...but end with their component
+  seconds(0.2);
+  EXPECT_EQ(calls, 1);
+}
+
+TEST_F(SchedulerTest, WaitUntilResumesWhenTheConditionHolds) {
+  struct Poller : Component {
+    bool* ready;
+    bool done = false;
+    Routine run() {
+      co_await WaitUntil{[this] { return *ready; }};
+      done = true;
+    }
+  };
+  bool ready = false;
+  auto& p = engine->createObject("p").addComponent<Poller>();
+  p.ready = &ready;
+  p.startRoutine(p.run());
+  frames(5);
+  EXPECT_FALSE(p.done);
+  ready = true;
+  frames(1);
+  EXPECT_TRUE(p.done);
+}
+
+}  // namespace
+}  // namespace hauler::test
