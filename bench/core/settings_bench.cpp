@@ -1,11 +1,13 @@
 // Cost of the settings store on the frame: a read (from memory) and a frame that writes
-// one value and commits it to disk.
+// one value and commits it to disk. `allocs` counts our heap allocations per iteration
+// (SQLite allocates with malloc, which the counter does not see).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "bench/support/alloc_counter.h"
 #include "engine/settings/settings_store.h"
 
 namespace hauler {
@@ -27,7 +29,10 @@ void fillTypicalKeys(SettingsStore& store) {
 void BM_SettingsGetInt(benchmark::State& state) {
   auto store = SettingsStore::inMemory();
   fillTypicalKeys(*store);
+  const long before = bench::allocationCount();
   for (auto _ : state) benchmark::DoNotOptimize(store->getInt("totalCoins"));
+  state.counters["allocs"] =
+      benchmark::Counter(static_cast<double>(bench::allocationCount() - before), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_SettingsGetInt);
 
@@ -52,10 +57,13 @@ void BM_SettingsFrameWithOneSetIntAndCommit(benchmark::State& state) {
   auto store = SettingsStore::open(scratch.file());
   fillTypicalKeys(*store);
   int coins = 0;
+  const long before = bench::allocationCount();
   for (auto _ : state) {
     store->setInt("totalCoins", ++coins);
     store->commit();
   }
+  state.counters["allocs"] =
+      benchmark::Counter(static_cast<double>(bench::allocationCount() - before), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_SettingsFrameWithOneSetIntAndCommit)->Unit(benchmark::kMicrosecond);
 
