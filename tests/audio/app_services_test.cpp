@@ -1,10 +1,19 @@
 #include "engine/app/app_services.h"
 
 #include <gmock/gmock.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
 
 #include "engine/app/network_interfaces.h"
 #include "engine/app/url_policy.h"
 #include "tests/audio/audio_test_support.h"
+#include "tests/support/temp_dir.h"
 
 namespace hauler::test {
 namespace {
@@ -69,6 +78,31 @@ TEST(AppServicesTest, OpenUrlLaunchesToastsOrRefuses) {
   ASSERT_EQ(warnings.lines.size(), 2u);
   EXPECT_THAT(warnings.lines[0], HasSubstr("javascript:alert(1)"));
   EXPECT_EQ(warnings.lines[1].find('\n'), std::string::npos);
+}
+
+TEST(AppServicesTest, SystemBrowserGetsTheLinkAsOneArgumentWithoutAShell) {
+  // A stand-in opener on PATH records its arguments; shell syntax in the link must arrive as
+  // plain text.
+  TempDir dir;
+  const auto record = dir.path() / "args.txt";
+  const auto opener = dir.write("bin/xdg-open", "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > " + record.string() +
+                                                    ".tmp\nmv " + record.string() + ".tmp " + record.string() + "\n");
+  chmod(opener.c_str(), 0755);
+  const char* oldPath = std::getenv("PATH");
+  const std::string savedPath = oldPath ? oldPath : "";
+  setenv("PATH", ((dir.path() / "bin").string() + ":/usr/bin:/bin").c_str(), 1);
+  const std::string url = "https://example.com/?a=1&b=$(touch${IFS}pwned);echo";
+  const bool started = openInSystemBrowser(url);
+  setenv("PATH", savedPath.c_str(), 1);
+  ASSERT_TRUE(started);
+  // The opener runs detached; give it a moment to write.
+  for (int i = 0; i < 200 && !std::filesystem::exists(record); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  std::ifstream in(record);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str(), "1|" + url + "|");
+  EXPECT_FALSE(std::filesystem::exists("pwned"));
 }
 
 TEST(AppServicesTest, PackageIdAndQuit) {
