@@ -1,6 +1,7 @@
 #include "engine/scene/engine_components.h"
 
 #include "engine/core/component_registry.h"
+#include "engine/audio/audio_source.h"
 #include "engine/path/path_mover.h"
 
 namespace hauler {
@@ -9,6 +10,7 @@ void registerEngineComponents() {
   auto& registry = ComponentRegistry::get();
   if (registry.find("PathMover")) return;  // already done
   registerPathComponents(registry);
+  registerAudioComponents(registry);
 }
 
 }  // namespace hauler

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <iostream>
 
+#include "engine/app/app_services.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/runner/scenario_runner.h"
@@ -55,7 +57,12 @@ bool App::setUp() {
 
   registerEngineComponents();
   engine_ = std::make_unique<Engine>();
+  AudioOptions audio;
+  audio.openDevice = !options_.headless;  // headless runs stay silent and keep clip timing from the files
+  engine_->addSubsystem<AudioSystem>(audio);
   engine_->addSubsystem<TweenSystem>(*engine_);
+  auto& services = engine_->addSubsystem<AppServices>();
+  services.setOffline(options_.offline);
   // Keep it the last subsystem added, so that its end-of-frame commit sees every write of the frame.
   settings_ = &engine_->addSubsystem<SettingsStore>(dataDir_ / "settings.db");
   engine_->scenes().setBuildList({"Start", "MainMenu", "InGame"});
@@ -92,6 +99,7 @@ int App::runScenario() {
   }
   ScenarioHooks hooks;
   hooks.prefs = [this] { return settings_->toJson().dump(); };
+  hooks.quitRequested = [this] { return engine_->get<AppServices>()->quitRequested(); };
   ScenarioRunner runner(*engine_, std::move(hooks), std::cout);
   engine_->scenes().loadSceneNow("Start");  // after the runner listens, so the load is printed
   return runner.run(script, *options_.script);
