@@ -1,7 +1,7 @@
 #include "engine/scene/engine_components.h"
 
 #include "engine/core/component_registry.h"
-#include "engine/audio/audio_source.h"
+#include "engine/audio/audio_components.h"
 #include "engine/path/path_mover.h"
 
 namespace hauler {
