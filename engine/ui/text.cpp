@@ -28,16 +28,13 @@ void Text::paint(UiPaintContext& ctx) {
   if (!rt || text_.empty()) return;
   const UiPlacement p = rt->placement();
   const float s = ctx.screen().scale;
-  TextRasterKey key;
-  key.text = text_;
-  key.font = font;
-  key.pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize) * s)));
-  key.outlinePixels = outlineWidth > 0 ? std::max(1, static_cast<int>(std::lround(outlineWidth * s))) : 0;
-  key.wrapPixels = wrap ? std::max(1, static_cast<int>(p.rect.size.x * s)) : 0;
-  if (!raster_.update(ctx.fonts(), key) || !raster_.fill()) return;
+  const int pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize) * s)));
+  const int outlinePixels = outlineWidth > 0 ? std::max(1, static_cast<int>(std::lround(outlineWidth * s))) : 0;
+  const int wrapPixels = wrap ? std::max(1, static_cast<int>(p.rect.size.x * s)) : 0;
+  if (!raster_.update(ctx.fonts(), text_, font, pixelSize, outlinePixels, wrapPixels) || !raster_.fill()) return;
 
   const UiTexture& fill = *raster_.fill();
-  const float pad = raster_.outline() ? static_cast<float>(key.outlinePixels) / s : 0;
+  const float pad = raster_.outline() ? static_cast<float>(outlinePixels) / s : 0;
   const Vec2 fillSize{static_cast<float>(fill.width) / s, static_cast<float>(fill.height) / s};
   Vec2 box = fillSize + Vec2{pad * 2, pad * 2};
   float k = 1;

@@ -5,9 +5,17 @@
 
 namespace hauler {
 
-bool TextRaster::update(FontLibrary& fonts, const TextRasterKey& key) {
-  if (valid_ && key == key_) return !failed_;
-  key_ = key;
+bool TextRaster::update(FontLibrary& fonts, std::string_view text, std::string_view font, int pixelSize,
+                        int outlinePixels, int wrapPixels) {
+  TextRasterKey& key = key_;
+  if (valid_ && key.text == text && key.font == font && key.pixelSize == pixelSize &&
+      key.outlinePixels == outlinePixels && key.wrapPixels == wrapPixels)
+    return !failed_;
+  key.text = text;
+  key.font = font;
+  key.pixelSize = pixelSize;
+  key.outlinePixels = outlinePixels;
+  key.wrapPixels = wrapPixels;
   valid_ = true;
   fill_.reset();
   outline_.reset();

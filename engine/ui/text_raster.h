@@ -4,6 +4,7 @@
 // so colour changes and fades cost nothing.
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/ui/sprite.h"
 
@@ -17,14 +18,14 @@ struct TextRasterKey {
   int pixelSize = 0;
   int outlinePixels = 0;
   int wrapPixels = 0;
-  bool operator==(const TextRasterKey&) const = default;
 };
 
 class TextRaster {
  public:
-  /// Brings the pictures up to date with `key`; false (after logging the reason once) when the
-  /// font cannot be used.
-  bool update(FontLibrary& fonts, const TextRasterKey& key);
+  /// Brings the pictures up to date; false (after logging the reason once) when the font cannot
+  /// be used. Nothing is copied or rendered while the inputs stay the same.
+  bool update(FontLibrary& fonts, std::string_view text, std::string_view font, int pixelSize, int outlinePixels,
+              int wrapPixels);
   const std::shared_ptr<UiTexture>& fill() const { return fill_; }
   const std::shared_ptr<UiTexture>& outline() const { return outline_; }
   /// How many times the text was rendered.

@@ -296,9 +296,10 @@ void UiSystem::paintToast(UiPaintContext& ctx) {
   // Scaled like a default canvas, so the toast looks the same on every screen.
   UiScreen screen{screenSize(), canvasScaleFor(screenSize(), {1280, 720}, 0.5f)};
   ctx.setScreen(screen);
-  TextRasterKey key{t.text, "Lato-Bold", std::max(1, static_cast<int>(30 * screen.scale)), 0,
-                    static_cast<int>(900 * screen.scale)};
-  if (!toastRaster_.update(fonts(), key) || !toastRaster_.fill()) return;
+  if (!toastRaster_.update(fonts(), t.text, "Lato-Bold", std::max(1, static_cast<int>(30 * screen.scale)), 0,
+                           static_cast<int>(900 * screen.scale)) ||
+      !toastRaster_.fill())
+    return;
   // Fade in and out over a fifth of a second at each end.
   const float fade = std::clamp(std::min(t.shown, t.seconds - t.shown) / 0.2f, 0.0f, 1.0f);
   const Vec2 textSize =
