@@ -6,6 +6,8 @@
 #include "engine/core/engine.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/driving_controls.h"
+#include "engine/ui/hold_button.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
 
@@ -118,6 +120,16 @@ void registerUiComponents(ComponentRegistry& r) {
       .field("normalColor", &Button::normalColor)
       .field("pressedColor", &Button::pressedColor)
       .field("disabledColor", &Button::disabledColor);
+  r.add<HoldButton>("HoldButton");
+  r.add<DrivingControls>("DrivingControls")
+      .field("accelerator", &DrivingControls::accelerator)
+      .field("brakeButton", &DrivingControls::brakeButton)
+      .field("leftButton", &DrivingControls::leftButton)
+      .field("rightButton", &DrivingControls::rightButton)
+      .field("gearButton", &DrivingControls::gearButton)
+      .field("cameraButton", &DrivingControls::cameraButton)
+      .field("steerRate", &DrivingControls::steerRate)
+      .field("stickDeadZone", &DrivingControls::stickDeadZone);
 }
 
 }  // namespace hauler

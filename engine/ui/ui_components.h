@@ -15,7 +15,7 @@ namespace hauler {
 
 class ComponentRegistry;
 
-/// Registers Canvas, RectTransform, Image, Text, Icon and Button with their scene fields.
+/// Registers Canvas, RectTransform, Image, Text, Icon, Button, HoldButton and DrivingControls.
 void registerUiComponents(ComponentRegistry& registry);
 
 template <>
