@@ -5,11 +5,15 @@
 #include <fstream>
 #include <iostream>
 
+#include "engine/app/app_services.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/runner/scenario_runner.h"
+#include "engine/scene/engine_components.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/settings/settings_store.h"
+#include "engine/tween/tween_system.h"
 
 #ifndef HAULER_DATA_DIR
 #define HAULER_DATA_DIR "data"
@@ -51,7 +55,14 @@ bool App::setUp() {
   if (options_.script) Log::get().setStderrLevel(LogLevel::Error);
   Log::get().openFile((dataDir_ / "hauler.log").string());
 
+  registerEngineComponents();
   engine_ = std::make_unique<Engine>();
+  AudioOptions audio;
+  audio.openDevice = !options_.headless;  // headless runs stay silent and keep clip timing from the files
+  engine_->addSubsystem<AudioSystem>(audio);
+  engine_->addSubsystem<TweenSystem>(*engine_);
+  auto& services = engine_->addSubsystem<AppServices>();
+  services.setOffline(options_.offline);
   // Keep it the last subsystem added, so that its end-of-frame commit sees every write of the frame.
   settings_ = &engine_->addSubsystem<SettingsStore>(dataDir_ / "settings.db");
   engine_->scenes().setBuildList({"Start", "MainMenu", "InGame"});
@@ -88,6 +99,7 @@ int App::runScenario() {
   }
   ScenarioHooks hooks;
   hooks.prefs = [this] { return settings_->toJson().dump(); };
+  hooks.quitRequested = [this] { return engine_->get<AppServices>()->quitRequested(); };
   ScenarioRunner runner(*engine_, std::move(hooks), std::cout);
   engine_->scenes().loadSceneNow("Start");  // after the runner listens, so the load is printed
   return runner.run(script, *options_.script);
