@@ -3,6 +3,8 @@
 #include "engine/core/component_registry.h"
 #include "engine/audio/audio_components.h"
 #include "engine/path/path_mover.h"
+#include "engine/physics/physics_world.h"
+#include "engine/ui/ui_components.h"
 
 namespace hauler {
 
@@ -11,6 +13,8 @@ void registerEngineComponents() {
   if (registry.find("PathMover")) return;  // already done
   registerPathComponents(registry);
   registerAudioComponents(registry);
+  registerPhysicsComponents(registry);
+  registerUiComponents(registry);
 }
 
 }  // namespace hauler
