@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/runner/scenario_runner.h"
 #include "engine/scene/scene_loader.h"
+#include "engine/settings/settings_store.h"
 
 #ifndef HAULER_DATA_DIR
 #define HAULER_DATA_DIR "data"
@@ -23,11 +24,7 @@ std::filesystem::path resolveAssetsDir(const Options& o) {
 }
 
 std::filesystem::path resolveDataDir(const Options& o) {
-  if (o.dataDir) return *o.dataDir;
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "hauler";
-  if (const char* home = std::getenv("HOME"); home && *home)
-    return std::filesystem::path(home) / ".local" / "share" / "hauler";
-  return std::filesystem::current_path() / "hauler-data";
+  return o.dataDir ? std::filesystem::path(*o.dataDir) : defaultDataDir();
 }
 
 App::App(Options options) : options_(std::move(options)) {}
@@ -55,6 +52,8 @@ bool App::setUp() {
   Log::get().openFile((dataDir_ / "hauler.log").string());
 
   engine_ = std::make_unique<Engine>();
+  // Keep it the last subsystem added, so that its end-of-frame commit sees every write of the frame.
+  settings_ = &engine_->addSubsystem<SettingsStore>(dataDir_ / "settings.db");
   engine_->scenes().setBuildList({"Start", "MainMenu", "InGame"});
   const SceneLoader loader(assetsDir_);
   engine_->scenes().setBuilder([loader](Engine& e, const SceneInfo& s) { loader.loadScene(e, s.name); });
@@ -88,6 +87,7 @@ int App::runScenario() {
     return 1;
   }
   ScenarioHooks hooks;
+  hooks.prefs = [this] { return settings_->toJson().dump(); };
   ScenarioRunner runner(*engine_, std::move(hooks), std::cout);
   engine_->scenes().loadSceneNow("Start");  // after the runner listens, so the load is printed
   return runner.run(script, *options_.script);

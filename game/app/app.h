@@ -9,6 +9,7 @@
 namespace hauler {
 
 class Engine;
+class SettingsStore;
 
 class App {
  public:
@@ -29,6 +30,7 @@ class App {
   std::filesystem::path dataDir_;
   std::filesystem::path assetsDir_;
   std::unique_ptr<Engine> engine_;
+  SettingsStore* settings_ = nullptr;
 };
 
 /// The game's data files: --assets, else $HAULER_ASSETS, else the folder built in.
