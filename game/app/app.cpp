@@ -8,8 +8,10 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/runner/scenario_runner.h"
+#include "engine/scene/engine_components.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/settings/settings_store.h"
+#include "engine/tween/tween_system.h"
 
 #ifndef HAULER_DATA_DIR
 #define HAULER_DATA_DIR "data"
@@ -51,7 +53,9 @@ bool App::setUp() {
   if (options_.script) Log::get().setStderrLevel(LogLevel::Error);
   Log::get().openFile((dataDir_ / "hauler.log").string());
 
+  registerEngineComponents();
   engine_ = std::make_unique<Engine>();
+  engine_->addSubsystem<TweenSystem>(*engine_);
   // Keep it the last subsystem added, so that its end-of-frame commit sees every write of the frame.
   settings_ = &engine_->addSubsystem<SettingsStore>(dataDir_ / "settings.db");
   engine_->scenes().setBuildList({"Start", "MainMenu", "InGame"});
