@@ -1,6 +1,7 @@
 // The three pages that end an attempt and the double-reward popup holder.
 #include <string>
 
+#include "engine/app/app_services.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/ui/text.h"
@@ -85,7 +86,7 @@ void LevelComplete::NextBtnClick() {
 
 void LevelComplete::MoreGames() {
   const std::string link = std::string(kPublisherStoreLinkPrefix) + kPublisherStoreName;
-  logInfo("open url: ", link);
+  if (auto* app = engine().get<AppServices>()) app->openUrl(link);
 }
 
 void LevelComplete::doubleMyLevelScore() { playSound(engine(), kClickSlot); }
