@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "game/core/game_enum.h"
+#include "game/frontend/sound_manager.h"
 #include "tests/gameplay/level_play_fixture.h"
 
 namespace hauler::test {
