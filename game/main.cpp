@@ -1,1 +1,13 @@
-int main() { return 0; }
+#include <cstdio>
+
+#include "game/app/app.h"
+
+int main(int argc, char** argv) {
+  const hauler::ParseResult parsed = hauler::parseCommandLine(argc, argv);
+  if (!parsed.error.empty()) {
+    std::fprintf(stderr, "hauler: %s\n\n%s", parsed.error.c_str(), hauler::usage().c_str());
+    return 2;
+  }
+  hauler::App app(parsed.options);
+  return app.run();
+}

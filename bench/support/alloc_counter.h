@@ -1,0 +1,10 @@
+#pragma once
+// Counts heap allocations in the benchmark executable (global operator new is replaced in
+// alloc_counter.cpp), so benchmarks can report allocations per iteration.
+
+namespace hauler::bench {
+
+/// Allocations made since the program started.
+long allocationCount();
+
+}  // namespace hauler::bench

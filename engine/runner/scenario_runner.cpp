@@ -1,0 +1,208 @@
+#include "engine/runner/scenario_runner.h"
+
+#include <cmath>
+#include <cstdio>
+#include <istream>
+#include <ostream>
+#include <sstream>
+#include <stdexcept>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+
+namespace hauler {
+namespace {
+
+std::vector<std::string> words(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> out;
+  for (std::string w; in >> w;) out.push_back(w);
+  return out;
+}
+
+double number(const std::string& text, const char* what) {
+  try {
+    std::size_t used = 0;
+    const double v = std::stod(text, &used);
+    if (used != text.size() || !std::isfinite(v)) throw std::invalid_argument(text);
+    return v;
+  } catch (const std::exception&) {
+    throw ScenarioError(std::string("expected a number for ") + what + ", got '" + text + "'");
+  }
+}
+
+GameObject* findByPath(const Engine& engine, const std::string& path, bool activeOnly) {
+  const auto slash = path.find('/');
+  const std::string top = path.substr(0, slash);
+  for (auto& r : engine.roots()) {
+    if (r->name() != top || r->isDestroyed()) continue;
+    GameObject* o = slash == std::string::npos ? r.get() : r->findChild(std::string_view(path).substr(slash + 1));
+    if (o && (!activeOnly || o->activeInHierarchy())) return o;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+ScenarioRunner::ScenarioRunner(Engine& engine, ScenarioHooks hooks, std::ostream& out, double frameTime)
+    : engine_(engine), hooks_(std::move(hooks)), out_(out), frameTime_(frameTime) {
+  logListener_ = Log::get().addListener([this](LogLevel level, std::string_view msg) {
+    out_ << clock() << " [" << logLevelName(level) << "] " << msg << '\n';
+  });
+}
+
+ScenarioRunner::~ScenarioRunner() { Log::get().removeListener(logListener_); }
+
+std::string ScenarioRunner::clock() const {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "t=%.3f", engine_.time().unscaledTimeExact());
+  return buf;
+}
+
+void ScenarioRunner::step(int frames) {
+  for (int i = 0; i < frames && !quit_; ++i) {
+    engine_.frame(frameTime_);
+    if (hooks_.quitRequested && hooks_.quitRequested()) quit_ = true;
+  }
+}
+
+GameObject* ScenarioRunner::lookup(const std::string& name) const {
+  if (name.rfind("tag:", 0) == 0) return engine_.findWithTag(name.substr(4));
+  if (name.rfind("component:", 0) == 0) {
+    const std::string cls = name.substr(10);
+    GameObject* found = nullptr;
+    engine_.forEachObject([&](GameObject& o) {
+      if (found || !o.activeInHierarchy()) return;
+      for (auto& c : o.components())
+        if (!c->isDestroyed() && c->typeName() == cls) {
+          found = &o;
+          return;
+        }
+    });
+    return found;
+  }
+  if (name.find('/') != std::string::npos) {
+    if (GameObject* o = findByPath(engine_, name, true)) return o;
+    return findByPath(engine_, name, false);
+  }
+  if (GameObject* o = engine_.find(name)) return o;
+  return engine_.findIncludingInactive(name);
+}
+
+GameObject& ScenarioRunner::need(const std::string& name) const {
+  GameObject* o = lookup(name);
+  if (!o) throw ScenarioError("no object '" + name + "'");
+  return *o;
+}
+
+void ScenarioRunner::execute(const std::string& rawLine) {
+  std::string line = rawLine;
+  if (auto hash = line.find('#'); hash != std::string::npos) line.resize(hash);
+  const auto w = words(line);
+  if (w.empty()) return;
+  const std::string& cmd = w[0];
+  auto args = [&](std::size_t n) {
+    if (w.size() != n + 1)
+      throw ScenarioError("'" + cmd + "' takes " + std::to_string(n) + " argument" + (n == 1 ? "" : "s"));
+  };
+  auto needHook = [&](bool present) {
+    if (!present) throw ScenarioError("'" + cmd + "' is not available in this run");
+  };
+
+  if (cmd == "wait") {
+    args(1);
+    const double s = number(w[1], "seconds");
+    if (s < 0) throw ScenarioError("seconds must not be negative");
+    step(static_cast<int>(std::llround(s / frameTime_)));
+  } else if (cmd == "frames") {
+    args(1);
+    const double n = number(w[1], "frames");
+    if (n < 0 || n != std::floor(n)) throw ScenarioError("frames must be a whole number");
+    step(static_cast<int>(n));
+  } else if (cmd == "press" || cmd == "down" || cmd == "up") {
+    args(1);
+    needHook(static_cast<bool>(hooks_.pointer));
+    GameObject& o = need(w[1]);
+    const PointerAction a = cmd == "press"  ? PointerAction::Press
+                            : cmd == "down" ? PointerAction::Down
+                                            : PointerAction::Up;
+    if (!hooks_.pointer(o, a)) throw ScenarioError("'" + w[1] + "' is not an active control");
+  } else if (cmd == "tap") {
+    args(2);
+    needHook(static_cast<bool>(hooks_.tap));
+    hooks_.tap(Vec2(static_cast<float>(number(w[1], "x")), static_cast<float>(number(w[2], "y"))));
+  } else if (cmd == "key") {
+    args(2);
+    needHook(static_cast<bool>(hooks_.key));
+    if (w[2] != "down" && w[2] != "up") throw ScenarioError("key state must be 'down' or 'up'");
+    if (!hooks_.key(w[1], w[2] == "down")) throw ScenarioError("unknown key '" + w[1] + "'");
+  } else if (cmd == "prefs") {
+    args(0);
+    needHook(static_cast<bool>(hooks_.prefs));
+    out_ << clock() << " prefs " << hooks_.prefs() << '\n';
+  } else if (cmd == "active") {
+    args(1);
+    GameObject& o = need(w[1]);
+    out_ << clock() << " active " << w[1] << ' ' << (o.activeInHierarchy() ? "true" : "false") << '\n';
+  } else if (cmd == "text") {
+    args(1);
+    needHook(static_cast<bool>(hooks_.text));
+    GameObject& o = need(w[1]);
+    auto t = hooks_.text(o);
+    if (!t) throw ScenarioError("'" + w[1] + "' has no text label");
+    out_ << clock() << " text " << w[1] << " \"" << *t << "\"\n";
+  } else if (cmd == "scene") {
+    args(0);
+    out_ << clock() << " scene " << engine_.scenes().activeScene().name << '\n';
+  } else if (cmd == "objects") {
+    args(0);
+    engine_.forEachObject([&](GameObject& o) {
+      if (o.isDestroyed()) return;
+      out_ << clock() << " object " << o.path() << " tag=" << o.tag() << " layer=" << o.layer()
+           << " active=" << (o.activeInHierarchy() ? "true" : "false") << " components=[";
+      bool first = true;
+      for (auto& c : o.components()) {
+        if (c->isDestroyed()) continue;
+        out_ << (first ? "" : ",") << c->typeName();
+        first = false;
+      }
+      out_ << "]\n";
+    });
+  } else if (cmd == "teleport") {
+    args(2);
+    GameObject& who = need(w[1]);
+    GameObject& target = need(w[2]);
+    if (hooks_.teleport) {
+      hooks_.teleport(who, target);
+    } else {
+      who.transform().setPositionAndRotation(target.transform().position(), target.transform().rotation());
+    }
+  } else if (cmd == "timescale") {
+    args(0);
+    out_ << clock() << " timescale " << toText(engine_.time().timeScale()) << '\n';
+  } else if (cmd == "quit") {
+    args(0);
+    quit_ = true;
+  } else {
+    throw ScenarioError("unknown command '" + cmd + "'");
+  }
+}
+
+int ScenarioRunner::run(std::istream& script, const std::string& scriptName) {
+  std::string line;
+  int number = 0;
+  while (!quit_ && std::getline(script, line)) {
+    ++number;
+    try {
+      execute(line);
+    } catch (const ScenarioError& e) {
+      out_ << clock() << " error " << scriptName << ":" << number << ": " << e.what() << '\n';
+      std::fprintf(stderr, "%s:%d: %s\n", scriptName.c_str(), number, e.what());
+      return 1;
+    }
+  }
+  out_.flush();
+  return 0;
+}
+
+}  // namespace hauler

@@ -1,0 +1,44 @@
+#pragma once
+// The hauler program: wires the engine layers and the game together and runs one of the
+// modes the command line asks for (a window, a headless scenario, the headless autopilot).
+#include <filesystem>
+#include <memory>
+
+#include "engine/runner/scenario_runner.h"
+#include "game/app/command_line.h"
+
+namespace hauler {
+
+class Engine;
+class SettingsStore;
+
+class App {
+ public:
+  explicit App(Options options);
+  ~App();
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  /// Runs the chosen mode; returns the process exit code.
+  int run();
+
+ private:
+  bool setUp();
+  bool addSubsystems();
+  ScenarioHooks scenarioHooks();
+  int runScenario();
+  int runWindowed();
+
+  Options options_;
+  std::filesystem::path dataDir_;
+  std::filesystem::path assetsDir_;
+  std::unique_ptr<Engine> engine_;
+  SettingsStore* settings_ = nullptr;
+};
+
+/// The game's data files: --assets, else $HAULER_ASSETS, else the folder built in.
+std::filesystem::path resolveAssetsDir(const Options& o);
+/// The player's data folder: --data-dir, else $XDG_DATA_HOME/hauler, else ~/.local/share/hauler.
+std::filesystem::path resolveDataDir(const Options& o);
+
+}  // namespace hauler

@@ -1,0 +1,34 @@
+#pragma once
+// The hauler command line.
+#include <optional>
+#include <string>
+
+namespace hauler {
+
+struct Options {
+  bool help = false;
+  bool headless = false;
+  bool fullscreen = false;
+  bool offline = false;
+  bool frameReport = false;
+  bool autopilot = false;
+  int width = 1280;
+  int height = 720;
+  std::optional<std::string> dataDir;    // the player's data folder (settings, log)
+  std::optional<std::string> assetsDir;  // the game's data files (scenes, levels, audio)
+  std::optional<std::string> script;
+  std::optional<std::string> screenshot;
+  double screenshotAfter = 1.0;
+  std::optional<int> level;  // 1..15, testing mode
+  std::optional<int> truck;  // 1..10, testing mode
+};
+
+struct ParseResult {
+  Options options;
+  std::string error;  // empty when the command line is good
+};
+
+ParseResult parseCommandLine(int argc, const char* const* argv);
+std::string usage();
+
+}  // namespace hauler
