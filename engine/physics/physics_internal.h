@@ -102,7 +102,8 @@ struct PhysicsWorldImpl {
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
   // Sweep and prune: its pair order follows positions and insertion order, never addresses.
-  btAxisSweep3 broadphase{btVector3(-20000, -2000, -20000), btVector3(20000, 2000, 20000), 16384, nullptr, true};
+  // Its ray accelerator only culls ray tests; nearest hits are picked by distance and id.
+  btAxisSweep3 broadphase{btVector3(-20000, -2000, -20000), btVector3(20000, 2000, 20000), 16384, nullptr, false};
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   LayerPairFilter filter{owner};

@@ -334,7 +334,17 @@ void PhysicsWorldImpl::rebuildCompound(Rigidbody& rb) {
     c->state().seenStamp = relativeStamp(*c, rb);
     s.children.push_back(c);
   }
-  body.setCollisionShape(compound.get());
+  // A lone collider at the centre of mass goes in as it is: pairs of plain shapes are made
+  // from pooled memory, while a compound pair allocates whenever a new overlap begins.
+  const btCollisionShape* lone = nullptr;
+  if (compound->getNumChildShapes() == 1) {
+    const btTransform& child = compound->getChildTransform(0);
+    const btVector3 turn = child.getBasis().getColumn(0) - btVector3(1, 0, 0);
+    const btVector3 turnY = child.getBasis().getColumn(1) - btVector3(0, 1, 0);
+    if (child.getOrigin().length() < 1e-9 && turn.length() < 1e-9 && turnY.length() < 1e-9)
+      lone = compound->getChildShape(0);
+  }
+  body.setCollisionShape(lone ? const_cast<btCollisionShape*>(lone) : compound.get());
   s.compound = std::move(compound);
   rb.refreshMassProperties();
   if (s.inWorld) {

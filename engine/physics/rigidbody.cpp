@@ -50,7 +50,7 @@ void Rigidbody::refreshMassProperties() {
     if (state_->children.empty())
       inertia = btVector3(1, 1, 1) * (mass_ / 6.0);  // a one-metre cube
     else
-      state_->compound->calculateLocalInertia(mass_, inertia);
+      body.getCollisionShape()->calculateLocalInertia(mass_, inertia);
   }
   body.setMassProps(kinematic_ ? 0 : mass_, inertia);
   body.updateInertiaTensor();
