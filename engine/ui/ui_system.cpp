@@ -232,7 +232,10 @@ bool UiSystem::pointerDownOn(GameObject& obj) {
   scripted_.push_back({obj.ref(), id});
   GameObject* handler = pressedBy(id);
   if (reaches(handler, obj)) return true;
-  logWarning("press on '", obj.path(), "' went to ", handler ? "'" + handler->path() + "'" : std::string("nothing"));
+  if (handler)
+    logWarning("press on '", obj.path(), "' went to '", handler->path(), "'");
+  else
+    logWarning("press on '", obj.path(), "' went to nothing");
   return false;
 }
 
