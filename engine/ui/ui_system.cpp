@@ -6,12 +6,15 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/input/input_system.h"
+#include "engine/platform/screen.h"
+#include "engine/render/renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/font_library.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/renderer_painter.h"
 #include "engine/ui/sprite.h"
 
 namespace hauler {
@@ -35,6 +38,8 @@ Vec2 UiSystem::screenSize() const {
     const Vec2 s = screenSource_();
     if (s.x > 0 && s.y > 0) return s;
   }
+  if (const auto* screen = engine_.get<Screen>(); screen && screen->screenWidth() > 0 && screen->screenHeight() > 0)
+    return {static_cast<float>(screen->screenWidth()), static_cast<float>(screen->screenHeight())};
   return screenSize_;
 }
 
@@ -232,7 +237,10 @@ bool UiSystem::pointerDownOn(GameObject& obj) {
   scripted_.push_back({obj.ref(), id});
   GameObject* handler = pressedBy(id);
   if (reaches(handler, obj)) return true;
-  logWarning("press on '", obj.path(), "' went to ", handler ? "'" + handler->path() + "'" : std::string("nothing"));
+  if (handler)
+    logWarning("press on '", obj.path(), "' went to '", handler->path(), "'");
+  else
+    logWarning("press on '", obj.path(), "' went to nothing");
   return false;
 }
 
@@ -275,7 +283,13 @@ void UiSystem::afterLateUpdate() {
     toasts_.front().shown += engine_.time().unscaledDeltaTime();
     if (toasts_.front().shown >= toasts_.front().seconds) toasts_.erase(toasts_.begin());
   }
-  if (!painter_) return;
+  if (!painter_) {
+    // With a window, draw through the renderer's UI pass unless a painter was set.
+    auto* renderer = engine_.get<Renderer>();
+    if (!renderer) return;
+    rendererPainter_ = std::make_unique<RendererPainter>(renderer->ui());
+    setPainter(rendererPainter_.get());
+  }
   collect();
   UiPaintContext ctx(*painter_, textures_, fonts(), UiScreen{screenSize(), 1});
   Canvas* current = nullptr;

@@ -40,11 +40,13 @@ class UiSystem : public Subsystem {
   void beginFrame() override;
   void afterLateUpdate() override;
 
-  // Screen size in pixels: from the source when one is set (the window), else the set size.
+  // Screen size in pixels: from the source when one is set, else the engine's Screen when
+  // there is one (the window's size), else the size set here (headless, tests).
   void setScreenSize(int width, int height);
   void setScreenSizeSource(std::function<Vec2()> source) { screenSource_ = std::move(source); }
   Vec2 screenSize() const;
 
+  /// Where drawing goes. Without one, the renderer's UI pass is used once a Renderer exists.
   void setPainter(UiPainter* painter);
   UiPainter* painter() const { return painter_; }
 
@@ -122,6 +124,7 @@ class UiSystem : public Subsystem {
   Vec2 screenSize_{1280, 720};
   std::function<Vec2()> screenSource_;
   UiPainter* painter_ = nullptr;
+  std::unique_ptr<UiPainter> rendererPainter_;
   UiTextureCache textures_;
   std::unique_ptr<FontLibrary> fonts_;
   std::map<std::string, std::shared_ptr<Sprite>> sprites_;
