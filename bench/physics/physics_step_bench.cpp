@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "bench/physics/alloc_counter.h"
+#include "bench/support/alloc_counter.h"
 #include "engine/core/engine.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
