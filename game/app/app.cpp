@@ -15,7 +15,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/renderer.h"
 #include "engine/runner/scenario_runner.h"
-#include "engine/scene/engine_components.h"
+#include "game/game_components.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/settings/settings_store.h"
 #include "engine/ui/text.h"
@@ -61,7 +61,7 @@ bool App::setUp() {
   if (options_.script) Log::get().setStderrLevel(LogLevel::Error);
   Log::get().openFile((dataDir_ / "hauler.log").string());
 
-  registerEngineComponents();
+  registerGameComponents();
   engine_ = std::make_unique<Engine>();
   if (!addSubsystems()) return false;
 
