@@ -16,6 +16,7 @@
 #include "engine/render/renderer.h"
 #include "engine/runner/scenario_runner.h"
 #include "game/game_components.h"
+#include "engine/scene/asset_folder.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/settings/settings_store.h"
 #include "engine/ui/text.h"
@@ -63,6 +64,7 @@ bool App::setUp() {
 
   registerGameComponents();
   engine_ = std::make_unique<Engine>();
+  engine_->addSubsystem<AssetFolder>(assetsDir_);
   if (!addSubsystems()) return false;
 
   engine_->scenes().setBuildList({"Start", "MainMenu", "InGame"});
