@@ -15,12 +15,16 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/renderer.h"
 #include "engine/runner/scenario_runner.h"
-#include "game/game_components.h"
 #include "engine/scene/asset_folder.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/settings/settings_store.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
+#include "game/app/pose_hash.h"
+#include "game/game_components.h"
+#include "game/level/game_manager.h"
+#include "game/level/level_data.h"
+#include "game/level/testing_launch.h"
 
 #ifndef HAULER_DATA_DIR
 #define HAULER_DATA_DIR "data"
@@ -100,9 +104,10 @@ int App::run() {
   if (!setUp()) return 1;
   try {
     if (options_.headless && options_.script) return runScenario();
-    engine_->scenes().loadSceneNow("Start");
+    if (options_.headless && options_.autopilot) return runAutopilot();
+    loadFirstScene();
     if (options_.headless) {
-      std::puts("hauler: headless run with nothing to do (give --script FILE); the start scene loaded fine.");
+      std::puts("hauler: headless run with nothing to do (give --script FILE or --autopilot).");
       return 0;
     }
     return runWindowed();
@@ -110,6 +115,59 @@ int App::run() {
     logError("cannot load scene: ", e.what());
     return 1;
   }
+}
+
+namespace {
+// Replaced by the level autopilot once it lands.
+void attachAutopilot(GameObject& truck, Engine&) { logError("autopilot: no driver available for ", truck.name()); }
+}  // namespace
+
+void App::loadFirstScene() {
+  // Until the menu scene exists, a plain start plays level 1 in testing mode.
+  const bool testing = options_.level.has_value() || !options_.script;
+  if (!testing) {
+    engine_->scenes().loadSceneNow("Start");
+    return;
+  }
+  GameObject& launch = engine_->createObject("TestingLaunch");
+  engine_->markPersistent(launch);
+  auto& t = launch.addComponent<TestingLaunch>();
+  t.level = options_.level.value_or(1);
+  t.truck = options_.truck.value_or(1);
+  engine_->scenes().loadSceneNow("InGame");
+}
+
+int App::runAutopilot() {
+  loadFirstScene();
+  GameManager* gm = GameManager::_instance.get();
+  if (!gm || !gm->myTruck) {
+    logError("autopilot: the in-game scene has no controller or truck");
+    return 1;
+  }
+  const int level = gm->levelNumber();
+  const int truck = gm->truckIndex() + 1;
+  const float limit = LevelData::_instance ? LevelData::_instance->timeToReach : 300.0f;
+  attachAutopilot(*gm->myTruck, *engine_);
+  const auto wallStart = std::chrono::steady_clock::now();
+  bool complete = false;
+  // The attempt ends with the finish, a crash, or time running out; the time limit plus the
+  // pickup and a margin bounds a run that goes nowhere.
+  const double cap = limit + 120.0;
+  while (engine_->time().timeExact() < cap && !quitRequested(*engine_)) {
+    engine_->frame(1.0 / 60.0);
+    gm = GameManager::_instance.get();
+    if (!gm) break;
+    if (gm->isLevelComplete) {
+      complete = true;
+      break;
+    }
+    if (gm->isLevelFail || gm->isPreLevelFail) break;
+  }
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  std::printf("result level=%d truck=%d outcome=%s game_s=%.2f wall_s=%.2f hash=%016llx\n", level, truck,
+              complete ? "complete" : "fail", engine_->time().timeExact(), wall,
+              static_cast<unsigned long long>(hashBodyPoses(*engine_)));
+  return complete ? 0 : 1;
 }
 
 ScenarioHooks App::scenarioHooks() {
@@ -157,7 +215,7 @@ int App::runScenario() {
     return 1;
   }
   ScenarioRunner runner(*engine_, scenarioHooks(), std::cout);
-  engine_->scenes().loadSceneNow("Start");  // after the runner listens, so the load is printed
+  loadFirstScene();  // after the runner listens, so the load is printed
   return runner.run(script, *options_.script);
 }
 

@@ -26,7 +26,9 @@ class App {
   bool setUp();
   bool addSubsystems();
   ScenarioHooks scenarioHooks();
+  void loadFirstScene();
   int runScenario();
+  int runAutopilot();
   int runWindowed();
 
   Options options_;
