@@ -4,11 +4,13 @@
 #include <filesystem>
 #include <memory>
 
+#include "engine/runner/scenario_runner.h"
 #include "game/app/command_line.h"
 
 namespace hauler {
 
 class Engine;
+class SettingsStore;
 
 class App {
  public:
@@ -22,6 +24,8 @@ class App {
 
  private:
   bool setUp();
+  bool addSubsystems();
+  ScenarioHooks scenarioHooks();
   int runScenario();
   int runWindowed();
 
@@ -29,6 +33,7 @@ class App {
   std::filesystem::path dataDir_;
   std::filesystem::path assetsDir_;
   std::unique_ptr<Engine> engine_;
+  SettingsStore* settings_ = nullptr;
 };
 
 /// The game's data files: --assets, else $HAULER_ASSETS, else the folder built in.

@@ -1,0 +1,84 @@
+#pragma once
+// The mixer: opens the sound device, caches clips by file, hands out mixer channels to
+// playing sources and holds the master volume, which lasts for the whole run.
+//
+// With no sound card the device falls back to the silent driver, which consumes samples in
+// real time through the same code path. If even that cannot open, the system runs without a
+// device: clips carry their length only and sources keep their playing state by the clock.
+//
+// Whether a clip has ended is decided by the engine's unscaled clock (AudioTiming::EngineTime,
+// the default, deterministic with a fixed frame time) or by the mixer channel finishing
+// (AudioTiming::Device, for windowed play where frames follow the wall clock).
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/core/subsystem.h"
+
+namespace hauler {
+
+class AudioSource;
+
+enum class AudioTiming { EngineTime, Device };
+
+struct AudioOptions {
+  /// False runs without any device (clips from headers, no sound), e.g. for headless tools.
+  bool openDevice = true;
+  AudioTiming timing = AudioTiming::EngineTime;
+  int frequency = 44100;
+  /// Mixer channels to start with; more are added when every one is busy.
+  int initialChannels = 16;
+};
+
+class AudioSystem : public Subsystem {
+ public:
+  explicit AudioSystem(AudioOptions options = {});
+  ~AudioSystem() override;
+  AudioSystem(const AudioSystem&) = delete;
+  AudioSystem& operator=(const AudioSystem&) = delete;
+
+  bool deviceOpen() const { return deviceOpen_; }
+  /// Name of the sound driver in use ("alsa", "pulseaudio", "dummy", "disk"), empty without a device.
+  const std::string& driverName() const { return driver_; }
+  AudioTiming timing() const { return options_.timing; }
+
+  /// Scales every source's volume; 0 silences all sound output. Clamped to 0..1.
+  void setMasterVolume(float volume);
+  float masterVolume() const { return master_; }
+
+  /// The clip of a sound file (WAV or Ogg), loaded once and then shared. A missing or
+  /// unreadable file logs an error naming the path and gives null.
+  std::shared_ptr<AudioClip> loadClip(const std::string& path);
+
+  int channelCount() const { return static_cast<int>(owners_.size()); }
+  int channelsInUse() const;
+
+  /// Ends sources whose clip has finished and applies changed volumes.
+  void beginFrame() override;
+
+  // Used by AudioSource.
+  /// Starts `clip` on a free channel (adding channels when none is free); -1 without a device
+  /// or when the clip has no samples.
+  int startChannel(AudioSource& owner, const AudioClip& clip, bool loop, float volume);
+  void releaseChannel(int channel);
+  void pauseChannel(int channel);
+  void resumeChannel(int channel);
+  void setChannelVolume(int channel, float volume);
+  bool channelFinished(int channel) const;
+
+ private:
+  bool openDevice();
+  int freeChannel();
+
+  AudioOptions options_;
+  bool sdlAudioInit_ = false;
+  bool deviceOpen_ = false;
+  std::string driver_;
+  float master_ = 1;
+  std::map<std::string, std::shared_ptr<AudioClip>> clips_;
+  std::vector<AudioSource*> owners_;  // by mixer channel; null when free
+};
+
+}  // namespace hauler

@@ -1,0 +1,179 @@
+#include "engine/settings/settings_database.h"
+
+#include <sqlite3.h>
+
+#include <cstring>
+#include <fstream>
+#include <limits>
+#include <string>
+
+#include "engine/core/log.h"
+
+namespace hauler {
+namespace {
+
+// Values of the type column.
+constexpr int kIntType = 1;
+constexpr int kStringType = 2;
+
+std::string_view columnText(sqlite3_stmt* s, int column) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
+  return text ? std::string_view(text, static_cast<std::size_t>(sqlite3_column_bytes(s, column))) : std::string_view();
+}
+
+/// False when the file has bytes that do not start like a database. Checked before SQLite
+/// opens it, because SQLite would then treat a -wal file beside it as its own and delete
+/// it on close, and that log is kept with the broken file for anyone who wants to look.
+bool looksLikeDatabase(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec) || std::filesystem::file_size(file, ec) == 0) return true;
+  static constexpr char kHeader[] = "SQLite format 3";  // with its final NUL: 16 bytes
+  char head[sizeof kHeader] = {};
+  std::ifstream in(file, std::ios::binary);
+  in.read(head, sizeof head);
+  return in && std::memcmp(head, kHeader, sizeof kHeader) == 0;
+}
+
+}  // namespace
+
+void SettingsDatabase::StatementDeleter::operator()(sqlite3_stmt* s) const noexcept { sqlite3_finalize(s); }
+void SettingsDatabase::ConnectionDeleter::operator()(sqlite3* db) const noexcept { sqlite3_close(db); }
+
+SettingsDatabase::SettingsDatabase(const std::filesystem::path& file) : fileName_(file.string()) {
+  if (!looksLikeDatabase(file))
+    throw SettingsDatabaseError(concat("settings file ", fileName_, " is not a database"), true);
+  sqlite3* raw = nullptr;
+  const int rc = sqlite3_open_v2(fileName_.c_str(), &raw,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  db_.reset(raw);  // a handle comes back even on failure and must be closed
+  if (rc != SQLITE_OK) fail("cannot open");
+  // Another process holding the file (a second copy of the game) may delay the open and
+  // its recovery of a log left by a crash.
+  sqlite3_busy_timeout(db_.get(), 500);
+
+  // Garbage bytes are only noticed when the first page is read, so check the whole file
+  // now instead of failing on some later read.
+  {
+    Statement check = prepare("PRAGMA quick_check");
+    std::string firstProblem;
+    int step;
+    while ((step = sqlite3_step(check.get())) == SQLITE_ROW)
+      if (firstProblem.empty()) firstProblem = columnText(check.get(), 0);
+    if (step != SQLITE_DONE) fail("cannot read");
+    if (firstProblem != "ok")
+      throw SettingsDatabaseError(concat("settings file ", fileName_, " is damaged: ", firstProblem), true);
+  }
+  {
+    Statement mode = prepare("PRAGMA journal_mode=WAL");
+    if (sqlite3_step(mode.get()) != SQLITE_ROW) fail("cannot switch to write-ahead logging");
+    if (columnText(mode.get(), 0) != "wal")
+      logWarning("settings file ", fileName_, " cannot use write-ahead logging; using journal mode ",
+                 columnText(mode.get(), 0));
+  }
+  // FULL: a committed frame is on disk, not only in the system's cache.
+  execute("PRAGMA synchronous=FULL");
+  execute(
+      "CREATE TABLE IF NOT EXISTS settings ("
+      "key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value NOT NULL) WITHOUT ROWID");
+  begin_ = prepare("BEGIN IMMEDIATE");
+  put_ = prepare("INSERT OR REPLACE INTO settings (key, type, value) VALUES (?1, ?2, ?3)");
+  commit_ = prepare("COMMIT");
+  rollback_ = prepare("ROLLBACK");
+  // A frame's commit never waits long for such a process: a failed commit is retried at
+  // the next frame anyway.
+  sqlite3_busy_timeout(db_.get(), 20);
+}
+
+SettingsDatabase::~SettingsDatabase() {
+  // Statements first: a connection with live statements does not close.
+  begin_.reset();
+  put_.reset();
+  commit_.reset();
+  rollback_.reset();
+}
+
+void SettingsDatabase::forEachRow(const std::function<void(std::string_view, SettingValue)>& row) {
+  Statement select = prepare("SELECT key, type, value FROM settings ORDER BY key");
+  int step;
+  while ((step = sqlite3_step(select.get())) == SQLITE_ROW) {
+    sqlite3_stmt* s = select.get();
+    const std::string_view key = columnText(s, 0);
+    const int type = sqlite3_column_int(s, 1);
+    const int storage = sqlite3_column_type(s, 2);
+    if (type == kIntType && storage == SQLITE_INTEGER) {
+      const sqlite3_int64 v = sqlite3_column_int64(s, 2);
+      if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()) {
+        row(key, static_cast<int>(v));
+        continue;
+      }
+    } else if (type == kStringType && storage == SQLITE_TEXT) {
+      row(key, std::string(columnText(s, 2)));
+      continue;
+    }
+    logWarning("settings file ", fileName_, ": ignoring key \"", key, "\", its value does not fit its type");
+  }
+  if (step != SQLITE_DONE) fail("cannot read");
+}
+
+void SettingsDatabase::beginWrite() { stepToDone(begin_.get()); }
+
+void SettingsDatabase::put(std::string_view key, const SettingValue& value) {
+  sqlite3_stmt* s = put_.get();
+  // SQLITE_STATIC: the key and text outlive the step below, so SQLite need not copy them.
+  sqlite3_bind_text64(s, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+  if (const int* i = std::get_if<int>(&value)) {
+    sqlite3_bind_int(s, 2, kIntType);
+    sqlite3_bind_int(s, 3, *i);
+  } else {
+    const std::string& text = std::get<std::string>(value);
+    sqlite3_bind_int(s, 2, kStringType);
+    sqlite3_bind_text64(s, 3, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+  }
+  stepToDone(s);
+}
+
+void SettingsDatabase::endWrite() { stepToDone(commit_.get()); }
+
+void SettingsDatabase::abandonWrite() noexcept {
+  if (!sqlite3_get_autocommit(db_.get())) {
+    sqlite3_step(rollback_.get());
+    sqlite3_reset(rollback_.get());
+  }
+}
+
+SettingsDatabase::Statement SettingsDatabase::prepare(std::string_view sql) {
+  sqlite3_stmt* raw = nullptr;
+  if (sqlite3_prepare_v3(db_.get(), sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &raw,
+                         nullptr) != SQLITE_OK)
+    fail("cannot read");
+  return Statement(raw);
+}
+
+void SettingsDatabase::execute(std::string_view sql) {
+  Statement s = prepare(sql);
+  while (true) {
+    const int step = sqlite3_step(s.get());
+    if (step == SQLITE_DONE) return;
+    if (step != SQLITE_ROW) fail("cannot set up");
+  }
+}
+
+void SettingsDatabase::stepToDone(sqlite3_stmt* s) {
+  const int step = sqlite3_step(s);
+  // Read the reason before the reset, which may replace it.
+  const std::string reason = step == SQLITE_DONE ? std::string() : std::string(sqlite3_errmsg(db_.get()));
+  sqlite3_reset(s);
+  sqlite3_clear_bindings(s);
+  if (step != SQLITE_DONE)
+    throw SettingsDatabaseError(concat("settings file ", fileName_, ": cannot write: ", reason), false);
+}
+
+void SettingsDatabase::fail(std::string_view what) const {
+  const char* reason = db_ ? sqlite3_errmsg(db_.get()) : "out of memory";
+  const int code = db_ ? sqlite3_errcode(db_.get()) & 0xff : SQLITE_NOMEM;
+  const bool broken = code == SQLITE_CORRUPT || code == SQLITE_NOTADB || code == SQLITE_CANTOPEN ||
+                      code == SQLITE_FORMAT || code == SQLITE_ERROR;
+  throw SettingsDatabaseError(concat("settings file ", fileName_, ": ", what, ": ", reason), broken);
+}
+
+}  // namespace hauler

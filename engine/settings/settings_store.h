@@ -1,0 +1,89 @@
+#pragma once
+// The game's persistent key-value settings: progress, one-time flags and counters, each
+// an integer or a string under a text key. Nothing deletes a key; readers pass the
+// default they assume for a missing one.
+//
+// Reads come from a map loaded when the store opens, so a read never touches the disk.
+// Writes change the map at once and reach the database file together, in one transaction,
+// when the frame ends (endFrame calls commit). A committed write survives the process
+// being killed. Main thread only.
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/subsystem.h"
+#include "engine/settings/data_dir.h"
+#include "engine/settings/setting_value.h"
+
+namespace hauler {
+
+class SettingsDatabase;
+
+class SettingsStore : public Subsystem {
+ public:
+  /// An in-memory store: nothing reaches the disk.
+  SettingsStore();
+  /// Opens (creating) the database file; see open().
+  explicit SettingsStore(const std::filesystem::path& file);
+  /// Commits what the last frame left uncommitted.
+  ~SettingsStore() override;
+  SettingsStore(const SettingsStore&) = delete;
+  SettingsStore& operator=(const SettingsStore&) = delete;
+
+  /// Opens (creating) the database file and its folder. A file that cannot be opened or is
+  /// corrupt is moved aside under a new name (settings.db.corrupt-<UTC time>, with a number
+  /// added when that is taken; its -wal and -shm companions go with it), an error naming
+  /// both paths is logged (the log also writes to stderr), and a fresh store is started.
+  /// When no file can be used at all the store keeps its values in memory for this run.
+  static std::unique_ptr<SettingsStore> open(const std::filesystem::path& file);
+  /// An in-memory store (tests, or when the data folder is unusable).
+  static std::unique_ptr<SettingsStore> inMemory();
+
+  /// The value of an integer key; `defaultValue` when the key is missing or holds a string.
+  int getInt(std::string_view key, int defaultValue = 0) const;
+  void setInt(std::string_view key, int value);
+  /// The value of a string key; `defaultValue` when the key is missing or holds an integer.
+  std::string getString(std::string_view key, std::string_view defaultValue = "") const;
+  void setString(std::string_view key, std::string_view value);
+  /// True when the key holds a value of either type.
+  bool hasKey(std::string_view key) const;
+
+  /// Writes the changes made since the last commit durably, in one transaction; returns
+  /// when they are on disk. Does nothing when nothing changed. A failed write is logged
+  /// once and retried at the next commit, with the values kept in memory meanwhile.
+  void commit();
+  void endFrame() override { commit(); }
+
+  /// Every key and value, for the scenario runner's `prefs` command: {"key": 3, "other":
+  /// "text"}, keys sorted.
+  nlohmann::json toJson() const;
+
+  /// True when values reach a database file (false for an in-memory store, also one that
+  /// a failed open fell back to).
+  bool persistent() const { return database_ != nullptr; }
+
+ private:
+  struct Entry {
+    SettingValue value;
+    bool dirty = false;
+  };
+  using Map = std::map<std::string, Entry, std::less<>>;
+
+  void openFile(const std::filesystem::path& file);
+  /// Replaces the map with the file's rows; throws SettingsDatabaseError.
+  void load(const std::filesystem::path& file);
+  void markDirty(Map::iterator it);
+
+  Map values_;
+  /// Entries changed since the last commit, each once; map iterators stay valid.
+  std::vector<Map::iterator> dirty_;
+  std::unique_ptr<SettingsDatabase> database_;
+  bool commitFailing_ = false;
+};
+
+}  // namespace hauler

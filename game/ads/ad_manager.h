@@ -1,0 +1,42 @@
+#pragma once
+// The advertising framework's manager, as far as the in-game scene calls it. The framework
+// lives in the start scene; in-game code reaches it only through `instance`, after testing
+// that it exists.
+#include <functional>
+
+#include "engine/core/component.h"
+#include "engine/core/instance.h"
+
+namespace hauler {
+
+class AdManager : public Component {
+ public:
+  /// The page on which the page hook RunActions runs.
+  enum class PageType { Menu = 0, LvlSelection = 1, Upgrade = 2, InGame = 3, adRequest = 4, LC = 5, LF = 6, PreLF = 7 };
+  /// What a reward is for; decides whether the coins popup opens.
+  enum class RewardType { WelcomeGift = 0, Coins = 1, DoubleCoins = 2, Resume = 3, WatchVideoAgain = 4 };
+  /// Which thank-you line the coins popup shows.
+  enum class RewardDescType { WelcomeGift = 0, WatchVideo = 1, Sharing = 2, Rating = 3, Notification = 4, Other = 5 };
+  /// Chooses the menu-promotion document.
+  enum class GameCategory {
+    Driving = 0,
+    Simulation = 1,
+    Action = 2,
+    Racing = 3,
+    Casual = 4,
+    Tapping = 5,
+    Match3 = 6,
+    Other = 7
+  };
+  /// Receives whether a rewarded video was watched to its end.
+  using RewardVideoCallback = std::function<void(bool rewarded)>;
+
+  static inline Instance<AdManager> instance;
+
+  // The framework fills these in.
+  void RunActions(PageType CurrentPage, int LvlNo, int score);
+  void ShowRewardVideo(int coins, RewardType type);
+  void ShowRewardVideoWithCallback(RewardVideoCallback SuccessCallback);
+};
+
+}  // namespace hauler

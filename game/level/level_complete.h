@@ -1,0 +1,36 @@
+#pragma once
+// The level complete page. Each time it is shown it pays the level's coins; its next control
+// leads back to the menu's level selection.
+#include "engine/core/component.h"
+#include "engine/core/instance.h"
+#include "engine/core/ref.h"
+#include "game/core/run_value.h"
+
+namespace hauler {
+
+class Text;
+
+class LevelComplete : public Component {
+ public:
+  static inline Instance<LevelComplete> _instance;
+  /// A level was completed and the menu has not yet reacted; the menu reads and clears it.
+  static inline RunValue<bool> isLevelComplete{false};
+
+  Ref<Text> totalCoinsText;
+  Ref<Text> levelRewardTxt;
+  /// The level's reward, taken before the first frame.
+  int levelCoins = 0;
+
+  void UpdateCoinText();
+  void NextBtnClick();
+  void MoreGames();
+  void doubleMyLevelScore();
+
+  void onEnable() override;
+  void start() override;
+};
+
+/// Store link listing a publisher's games.
+inline constexpr const char* kPublisherStoreLinkPrefix = "market://search?q=pub:";
+
+}  // namespace hauler
