@@ -18,6 +18,7 @@
 #include "engine/render/culling.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/render_assets.h"
 #include "engine/render/render_backend.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/shaders.h"
@@ -81,6 +82,7 @@ bool opaqueOrder(const MeshRenderer* a, const MeshRenderer* b) {
 
 Renderer::Renderer(Engine& engine, Platform& platform)
     : engine_(engine), platform_(platform), state_(std::make_unique<RendererGl>()) {
+  RenderAssets::of(engine);  // so scene loading never adds it inside a subsystem hook
   backend_ = std::make_unique<RenderBackend>(platform.glShared());
   ui_ = std::make_unique<UiRenderer>(*backend_);
   const GlApi& gl = backend_->gl();

@@ -1,5 +1,7 @@
 #include "tests/render/demo_scene.h"
 
+#include <cmath>
+
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
@@ -9,6 +11,9 @@
 namespace hauler::test {
 
 namespace {
+
+// Centre line of the demo road at a given z.
+float roadX(float z) { return std::sin((z + 40.0f) / 12.0f * 0.12f) * 18.0f; }
 
 std::shared_ptr<Material> colour(Color c, float specular = 0.15f) {
   auto m = std::make_shared<Material>();
@@ -41,13 +46,13 @@ DemoScene buildDemoScene(Engine& engine, int trees) {
   asphalt->mainTexture = textures::roadMarkings(128, 256);
   asphalt->specular = 0.05f;
   std::vector<Vec3> route;
-  for (int i = 0; i <= 30; ++i) route.push_back({std::sin(i * 0.12f) * 18.0f, 0.02f, -40.0f + i * 12.0f});
+  for (int i = 0; i <= 30; ++i) route.push_back({roadX(-40.0f + i * 12.0f), 0.02f, -40.0f + i * 12.0f});
   part(engine, nullptr, "Road", meshes::roadStrip(route, 8, 12), asphalt, {0, 0, 0});
 
   // The truck: cab, bonnet, windscreen, chassis, wheels, and a trailer box.
   GameObject& truck = engine.createObject("Truck");
-  truck.transform().setPosition({0.5f, 0, 2});
-  truck.transform().setEulerAngles({0, 8, 0});
+  truck.transform().setPosition({roadX(2) + 2, 0, 2});
+  truck.transform().setEulerAngles({0, 10, 0});
   scene.truck = &truck;
   auto red = colour({0.78f, 0.12f, 0.1f, 1}, 0.5f);
   auto dark = colour({0.12f, 0.12f, 0.13f, 1}, 0.05f);
@@ -74,7 +79,7 @@ DemoScene buildDemoScene(Engine& engine, int trees) {
   auto leaves = colour({0.22f, 0.45f, 0.2f, 1}, 0.05f);
   for (int i = 0; i < trees; ++i) {
     const float z = -30.0f + static_cast<float>(i / 2) * 14.0f;
-    const float x = (i % 2 ? 1.0f : -1.0f) * (11.0f + static_cast<float>(i % 5)) + std::sin(z * 0.12f) * 18.0f;
+    const float x = (i % 2 ? 1.0f : -1.0f) * (10.0f + static_cast<float>(i % 5)) + roadX(z);
     GameObject& tree = engine.createObject("Tree");
     tree.transform().setPosition({x, 0, z});
     part(engine, &tree, "Trunk", trunk, bark, {0, 1.2f, 0});
@@ -89,8 +94,8 @@ DemoScene buildDemoScene(Engine& engine, int trees) {
 
   GameObject& cam = engine.createObject("Main Camera");
   cam.setTag("MainCamera");
-  cam.transform().setPosition({7, 5.5f, -16});
-  cam.transform().lookAt(Vec3{0, 1.8f, 1});
+  cam.transform().setPosition({roadX(2) - 5, 5.5f, -16});
+  cam.transform().lookAt(Vec3{roadX(2) + 2, 1.8f, 1});
   Camera& c = cam.addComponent<Camera>();
   c.farClipPlane = 800;
   scene.camera = &cam;

@@ -10,6 +10,7 @@
 
 #include "engine/platform/platform.h"
 #include "engine/render/renderer.h"
+#include "tests/render/leak_check.h"
 #include "tests/support/engine_fixture.h"
 
 namespace hauler::test {
@@ -17,8 +18,13 @@ namespace hauler::test {
 class WindowFixture : public EngineFixture {
  protected:
   void SetUp() override {
+    // The GL driver keeps allocations of its own for the life of the process; our own
+    // render code is leak-checked by the headless tests.
+    leakPause_ = std::make_unique<ScopedLeakCheckPause>();
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    // Software GL draws on this thread only, so the leak checker pause below covers it.
+    setenv("LP_NUM_THREADS", "0", 0);
     try {
       WindowOptions options;
       options.hidden = true;
@@ -34,6 +40,7 @@ class WindowFixture : public EngineFixture {
   /// Saves a screenshot and loads it back.
   std::shared_ptr<Texture> screenshot(const std::string& path);
 
+  std::unique_ptr<ScopedLeakCheckPause> leakPause_;
   Platform* platform = nullptr;
   Renderer* renderer = nullptr;
 };

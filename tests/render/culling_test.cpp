@@ -1,0 +1,74 @@
+#include "engine/render/culling.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
+#include "tests/support/engine_fixture.h"
+
+namespace hauler::test {
+namespace {
+
+class CullingTest : public EngineFixture {
+ protected:
+  CullingTest() {
+    GameObject& cam = engine->createObject("Camera");
+    camera = &cam.addComponent<Camera>();
+    camera->farClipPlane = 200;
+  }
+  MeshRenderer& boxAt(Vec3 pos, int layer = 0) {
+    GameObject& o = engine->createObject("Box");
+    o.setLayer(layer);
+    o.transform().setPosition(pos);
+    auto& r = o.addComponent<MeshRenderer>(meshes::box({1, 1, 1}), std::make_shared<Material>());
+    all.push_back(&r);
+    return r;
+  }
+  bool visible(const MeshRenderer& r) {
+    selectVisible(*camera, all, out);
+    return std::find(out.begin(), out.end(), &r) != out.end();
+  }
+  Camera* camera = nullptr;
+  std::vector<MeshRenderer*> all;
+  std::vector<MeshRenderer*> out;
+};
+
+TEST_F(CullingTest, LayerDistanceAndViewVolume) {
+  camera->layerCullDistances[13] = 50;
+  camera->cullingMask = ~(1u << 5);
+  struct Case {
+    const char* what;
+    Vec3 pos;
+    int layer;
+    bool seen;
+  } cases[] = {
+      {"ahead, default layer", {0, 0, 100}, 0, true},         {"beyond the far plane", {0, 0, 260}, 0, false},
+      {"behind the camera", {0, 0, -10}, 0, false},           {"far off to the side", {300, 0, 10}, 0, false},
+      {"layer 13 within its distance", {0, 0, 49}, 13, true}, {"layer 13 beyond its distance", {0, 0, 51}, 13, false},
+      {"layer 14 uses the far plane", {0, 0, 150}, 14, true}, {"layer left out of the mask", {0, 0, 10}, 5, false},
+  };
+  for (const Case& c : cases) {
+    MeshRenderer& r = boxAt(c.pos, c.layer);
+    EXPECT_EQ(visible(r), c.seen) << c.what;
+  }
+}
+
+TEST_F(CullingTest, SwitchedOffRendererOrHiddenObjectIsNotDrawn) {
+  MeshRenderer& r = boxAt({0, 0, 10});
+  EXPECT_TRUE(visible(r));
+  r.setEnabled(false);
+  EXPECT_TRUE(r.gameObject()->activeInHierarchy());
+  EXPECT_FALSE(visible(r));
+  r.setEnabled(true);
+  r.gameObject()->setActive(false);
+  EXPECT_FALSE(visible(r));
+}
+
+TEST_F(CullingTest, LargeObjectPartlyInViewIsKept) {
+  MeshRenderer& r = boxAt({0, 0, -5});
+  r.transform().setLocalScale({1, 1, 30});  // reaches from behind the camera to 10 in front
+  EXPECT_TRUE(visible(r));
+}
+
+}  // namespace
+}  // namespace hauler::test
