@@ -1,7 +1,10 @@
 #include "engine/scene/engine_components.h"
 
 #include "engine/core/component_registry.h"
+#include "engine/audio/audio_components.h"
 #include "engine/path/path_mover.h"
+#include "engine/physics/physics_world.h"
+#include "engine/ui/ui_components.h"
 
 namespace hauler {
 
@@ -9,6 +12,9 @@ void registerEngineComponents() {
   auto& registry = ComponentRegistry::get();
   if (registry.find("PathMover")) return;  // already done
   registerPathComponents(registry);
+  registerAudioComponents(registry);
+  registerPhysicsComponents(registry);
+  registerUiComponents(registry);
 }
 
 }  // namespace hauler

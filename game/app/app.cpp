@@ -1,17 +1,25 @@
 #include "game/app/app.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 
+#include "engine/app/app_services.h"
+#include "engine/app/engine_setup.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/input/input_system.h"
+#include "engine/input/key.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/render/renderer.h"
 #include "engine/runner/scenario_runner.h"
 #include "engine/scene/engine_components.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/settings/settings_store.h"
-#include "engine/tween/tween_system.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
 
 #ifndef HAULER_DATA_DIR
 #define HAULER_DATA_DIR "data"
@@ -55,12 +63,30 @@ bool App::setUp() {
 
   registerEngineComponents();
   engine_ = std::make_unique<Engine>();
-  engine_->addSubsystem<TweenSystem>(*engine_);
-  // Keep it the last subsystem added, so that its end-of-frame commit sees every write of the frame.
-  settings_ = &engine_->addSubsystem<SettingsStore>(dataDir_ / "settings.db");
+  if (!addSubsystems()) return false;
+
   engine_->scenes().setBuildList({"Start", "MainMenu", "InGame"});
   const SceneLoader loader(assetsDir_);
   engine_->scenes().setBuilder([loader](Engine& e, const SceneInfo& s) { loader.loadScene(e, s.name); });
+  return true;
+}
+
+bool App::addSubsystems() {
+  EngineSetup setup;
+  setup.headless = options_.headless;
+  setup.width = options_.width;
+  setup.height = options_.height;
+  setup.fullscreen = options_.fullscreen;
+  setup.offline = options_.offline;
+  setup.audioDevice = !options_.headless;
+  setup.settingsFile = (dataDir_ / "settings.db").string();
+  std::string error;
+  if (!addEngineLayers(*engine_, setup, error)) {
+    std::fprintf(stderr, "hauler: cannot open a window: %s\n(run with --headless for a run without one)\n",
+                 error.c_str());
+    return false;
+  }
+  settings_ = engine_->get<SettingsStore>();
   return true;
 }
 
@@ -84,21 +110,80 @@ int App::run() {
   }
 }
 
+ScenarioHooks App::scenarioHooks() {
+  ScenarioHooks hooks;
+  Engine& e = *engine_;
+  hooks.pointer = [&e](GameObject& o, PointerAction a) {
+    auto* ui = e.get<UiSystem>();
+    switch (a) {
+      case PointerAction::Press:
+        return ui->pressObject(o);
+      case PointerAction::Down:
+        return ui->pointerDownOn(o);
+      case PointerAction::Up:
+        return ui->pointerUpOn(o);
+    }
+    return false;
+  };
+  hooks.tap = [&e](Vec2 p) { e.get<UiSystem>()->tap(p); };
+  hooks.key = [&e](const std::string& name, bool down) {
+    const auto key = keyFromName(name);
+    if (!key) return false;
+    e.get<InputSystem>()->injectKey(*key, down);
+    return true;
+  };
+  hooks.text = [](GameObject& o) -> std::optional<std::string> {
+    if (auto* t = o.getComponent<Text>()) return t->text();
+    return std::nullopt;
+  };
+  hooks.prefs = [this] { return settings_->toJson().dump(); };
+  hooks.teleport = [](GameObject& who, GameObject& target) {
+    who.transform().setPositionAndRotation(target.transform().position(), target.transform().rotation());
+    if (auto* body = who.getComponent<Rigidbody>()) {
+      body->setVelocity(Vec3(0));
+      body->setAngularVelocity(Vec3(0));
+    }
+  };
+  hooks.quitRequested = [&e] { return quitRequested(e); };
+  return hooks;
+}
+
 int App::runScenario() {
   std::ifstream script(*options_.script);
   if (!script) {
     std::fprintf(stderr, "hauler: cannot open script %s\n", options_.script->c_str());
     return 1;
   }
-  ScenarioHooks hooks;
-  hooks.prefs = [this] { return settings_->toJson().dump(); };
-  ScenarioRunner runner(*engine_, std::move(hooks), std::cout);
+  ScenarioRunner runner(*engine_, scenarioHooks(), std::cout);
   engine_->scenes().loadSceneNow("Start");  // after the runner listens, so the load is printed
   return runner.run(script, *options_.script);
 }
 
 int App::runWindowed() {
-  std::puts("hauler: the window is not built yet; run with --headless --script FILE.");
+  auto* renderer = engine_->get<Renderer>();
+  using Clock = std::chrono::steady_clock;
+  auto last = Clock::now();
+  bool shotTaken = false;
+  while (!quitRequested(*engine_)) {
+    const auto now = Clock::now();
+    const double dt = std::chrono::duration<double>(now - last).count();
+    last = now;
+    engine_->frame(dt);
+    if (options_.screenshot && !shotTaken && engine_->time().time() >= options_.screenshotAfter) {
+      shotTaken = true;
+      if (!renderer->saveScreenshot(*options_.screenshot)) {
+        logError("could not save the screenshot to ", *options_.screenshot);
+        return 1;
+      }
+      logInfo("screenshot saved to ", *options_.screenshot);
+      break;
+    }
+  }
+  if (options_.frameReport) {
+    const FrameStats& stats = renderer->frameStats();
+    std::printf("frame time: median %.2f ms, 99th percentile %.2f ms\n", stats.median() * 1000.0,
+                stats.percentile(0.99) * 1000.0);
+  }
   return 0;
 }
 

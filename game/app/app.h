@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "engine/runner/scenario_runner.h"
 #include "game/app/command_line.h"
 
 namespace hauler {
@@ -23,6 +24,8 @@ class App {
 
  private:
   bool setUp();
+  bool addSubsystems();
+  ScenarioHooks scenarioHooks();
   int runScenario();
   int runWindowed();
 

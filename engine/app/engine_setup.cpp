@@ -1,0 +1,61 @@
+#include "engine/app/engine_setup.h"
+
+#include "engine/app/app_services.h"
+#include "engine/audio/audio_system.h"
+#include "engine/core/engine.h"
+#include "engine/input/input_system.h"
+#include "engine/physics/physics_world.h"
+#include "engine/platform/platform.h"
+#include "engine/platform/screen.h"
+#include "engine/render/renderer.h"
+#include "engine/settings/settings_store.h"
+#include "engine/tween/tween_system.h"
+#include "engine/ui/ui_system.h"
+
+namespace hauler {
+
+bool addEngineLayers(Engine& engine, const EngineSetup& setup, std::string& error) {
+  // The order is the order of each frame's subsystem hooks: window events are read first, the
+  // UI dispatches taps before any component updates, tweens move the UI before it is laid out,
+  // the renderer draws, and the settings store commits the frame's writes last of all.
+  Platform* platform = nullptr;
+  if (!setup.headless) {
+    WindowOptions w;
+    w.width = setup.width;
+    w.height = setup.height;
+    w.fullscreen = setup.fullscreen;
+    try {
+      platform = &engine.addSubsystem<Platform>(engine, w);
+    } catch (const PlatformError& e) {
+      error = e.what();
+      return false;
+    }
+  } else {
+    Screen::of(engine).setSize(setup.width, setup.height);
+  }
+  auto& input = engine.addSubsystem<InputSystem>();
+  if (platform) platform->addEventListener([&input](const SDL_Event& e) { input.handleEvent(e); });
+  engine.addSubsystem<TweenSystem>(engine);
+  auto& ui = engine.addSubsystem<UiSystem>(engine);
+  engine.addSubsystem<PhysicsWorld>(engine);
+  AudioOptions audio;
+  audio.openDevice = setup.audioDevice;
+  engine.addSubsystem<AudioSystem>(audio);
+  auto& services = engine.addSubsystem<AppServices>();
+  services.setOffline(setup.offline);
+  services.setToastHandler([&ui](const std::string& text) { ui.showToast(text); });
+  if (platform) engine.addSubsystem<Renderer>(engine, *platform);
+  if (setup.settingsFile.empty())
+    engine.addSubsystem<SettingsStore>();
+  else
+    engine.addSubsystem<SettingsStore>(setup.settingsFile);
+  return true;
+}
+
+bool quitRequested(Engine& engine) {
+  if (auto* p = engine.get<Platform>(); p && p->quitRequested()) return true;
+  if (auto* s = engine.get<AppServices>(); s && s->quitRequested()) return true;
+  return false;
+}
+
+}  // namespace hauler

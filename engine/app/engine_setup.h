@@ -1,0 +1,28 @@
+#pragma once
+// Adds the engine's layers to an Engine in the order each frame needs them, for the game and
+// for tests that want the whole stack. No SDL types here: game code includes this.
+#include <string>
+
+namespace hauler {
+
+class Engine;
+
+struct EngineSetup {
+  bool headless = true;
+  int width = 1280;
+  int height = 720;
+  bool fullscreen = false;
+  bool offline = false;
+  /// Open the audio device (windowed play); headless runs stay silent.
+  bool audioDevice = false;
+  /// Settings database; empty keeps the settings in memory.
+  std::string settingsFile;
+};
+
+/// Adds every layer; returns false with `error` set when the window cannot be opened.
+bool addEngineLayers(Engine& engine, const EngineSetup& setup, std::string& error);
+
+/// True once the window was closed or the game asked to quit.
+bool quitRequested(Engine& engine);
+
+}  // namespace hauler

@@ -1,0 +1,152 @@
+#pragma once
+// Private to the physics and vehicle layers: the Bullet objects behind the components.
+// Never include this from a header that game code sees.
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/joint.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
+
+namespace hauler {
+
+inline btVector3 toBt(const Vec3& v) { return {v.x, v.y, v.z}; }
+inline btQuaternion toBt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
+inline Vec3 toVec3(const btVector3& v) {
+  return {static_cast<float>(v.x()), static_cast<float>(v.y()), static_cast<float>(v.z())};
+}
+inline Quat toQuat(const btQuaternion& q) {
+  return {static_cast<float>(q.w()), static_cast<float>(q.x()), static_cast<float>(q.y()), static_cast<float>(q.z())};
+}
+
+/// What a Bullet collision object stands for: a rigidbody (its compound shape's children are
+/// `RigidbodyState::children`) or one collider of its own (static geometry or a trigger).
+struct ObjectTag {
+  Rigidbody* body = nullptr;
+  Collider* collider = nullptr;
+};
+
+struct RigidbodyState {
+  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btRigidBody> body;
+  ObjectTag tag;
+  /// Solid colliders in compound child order.
+  std::vector<Collider*> children;
+  bool inWorld = false;
+  std::uint64_t seenStamp = ~0ull;
+  Vec3 previousPosition{0}, currentPosition{0};
+  Quat previousRotation{1, 0, 0, 0}, currentRotation{1, 0, 0, 0};
+  btVector3 linearBeforeStep{0, 0, 0}, angularBeforeStep{0, 0, 0};
+
+  /// Object pose <-> body pose (the body sits at the centre of mass).
+  btTransform bodyFromObject(const Vec3& p, const Quat& q, const Vec3& com) const;
+};
+
+struct ColliderState {
+  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<btTriangleIndexVertexArray> meshData;
+  std::vector<btScalar> meshVertices;
+  std::vector<int> meshIndices;
+  /// Own collision object, for static geometry and triggers.
+  std::unique_ptr<btCollisionObject> object;
+  ObjectTag tag;
+  Rigidbody* body = nullptr;  // the body it belongs to while in the world
+  bool inWorld = false;
+  std::uint64_t id = 0;  // order of entry into the world, for deterministic sorting
+  std::uint64_t seenStamp = ~0ull;
+  btTransform offset;  // own object's frame -> shape frame (centre, no scale)
+};
+
+struct JointState {
+  std::unique_ptr<btTypedConstraint> constraint;
+  Rigidbody* builtWith = nullptr;  // connected body the constraint was made for
+  Rigidbody* ownBody = nullptr;
+  bool registered = false;
+  bool broken = false;
+  bool reformRequested = false;
+};
+
+/// A pair of touching colliders found in one step.
+struct ContactPair {
+  std::uint64_t idA = 0, idB = 0;  // idA < idB
+  Collider* a = nullptr;
+  Collider* b = nullptr;
+  bool trigger = false;
+  bool entered = false;
+  Vec3 point{0};
+  Vec3 normalOnB{0};  // from b towards a
+  Vec3 velocityA{0}, velocityB{0};
+  bool operator<(const ContactPair& o) const { return idA != o.idA ? idA < o.idA : idB < o.idB; }
+  bool sameAs(const ContactPair& o) const { return idA == o.idA && idB == o.idB; }
+};
+
+class LayerPairFilter : public btOverlapFilterCallback {
+ public:
+  explicit LayerPairFilter(const PhysicsWorld& w) : world_(w) {}
+  bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+
+ private:
+  const PhysicsWorld& world_;
+};
+
+struct PhysicsWorldImpl {
+  explicit PhysicsWorldImpl(PhysicsWorld& w);
+  ~PhysicsWorldImpl();
+
+  PhysicsWorld& owner;
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  // Sweep and prune: its pair order follows positions and insertion order, never addresses.
+  // Its ray accelerator only culls ray tests; nearest hits are picked by distance and id.
+  btAxisSweep3 broadphase{btVector3(-20000, -2000, -20000), btVector3(20000, 2000, 20000), 16384, nullptr, false};
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  LayerPairFilter filter{owner};
+
+  std::vector<Rigidbody*> bodies;
+  std::vector<Collider*> colliders;
+  std::vector<Joint*> joints;
+  std::vector<btActionInterface*> actions;
+  std::uint64_t nextColliderId = 1;
+
+  std::vector<ContactPair> current, previous, events;
+  bool dispatching = false;
+
+  // Registration (components call these from onEnable / onDisable).
+  void addBody(Rigidbody& rb);
+  void removeBody(Rigidbody& rb);
+  void addCollider(Collider& c);
+  void removeCollider(Collider& c);
+  void addJoint(Joint& j);
+  void removeJoint(Joint& j);
+  void addAction(btActionInterface& a);
+  void removeAction(btActionInterface& a);
+
+  /// Re-adds a body after a change of kind (kinematic, shape), so pairs are filtered again.
+  void refreshBody(Rigidbody& rb);
+  void rebuildCompound(Rigidbody& rb);
+  void releaseJointsOf(Rigidbody& rb);
+  void dropPairsOf(const Collider& c);
+  void attachStandalone(Collider& c);
+  void detachStandalone(Collider& c);
+  /// The collider a collision object (and compound child index) stands for.
+  Collider* colliderOf(const btCollisionObject* obj, int childIndex) const;
+  Rigidbody* nearestBody(const Collider& c) const;
+
+  void syncFromTransforms();
+  void updateJoints();
+  void applyDrag(float dt);
+  void writeBack();
+  void collectContacts();
+  void dispatchContacts();
+};
+
+/// The Bullet body behind a Rigidbody (for the vehicle layer).
+inline btRigidBody& bulletBody(Rigidbody& rb) { return *rb.state().body; }
+
+}  // namespace hauler

@@ -1,0 +1,129 @@
+#include "engine/platform/platform.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/platform/screen.h"
+
+namespace hauler {
+
+namespace {
+
+SDL_GLContext createContext(SDL_Window* window, bool es) {
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
+  return SDL_GL_CreateContext(window);
+}
+
+}  // namespace
+
+Platform::Platform(Engine& engine, const WindowOptions& options) : engine_(engine), screen_(Screen::of(engine)) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+    throw PlatformError(std::string("cannot start the video system: ") + SDL_GetError());
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                             options.height, flags);
+  if (!window_) {
+    std::string why = SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    throw PlatformError("cannot open the window: " + why);
+  }
+  context_ = createContext(window_, false);
+  if (!context_) {
+    logWarning("no desktop OpenGL 3.3 core context (", SDL_GetError(), "), trying OpenGL ES 3");
+    context_ = createContext(window_, true);
+  }
+  if (!context_) {
+    std::string why = SDL_GetError();
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    throw PlatformError("cannot create an OpenGL context: " + why);
+  }
+  SDL_GL_MakeCurrent(window_, context_);
+  gl_ = std::make_shared<GlApi>();
+  std::string error;
+  if (!gl_->load(error)) {
+    SDL_GL_DeleteContext(context_);
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    throw PlatformError(error);
+  }
+  glConst_ = gl_;
+  if (SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) != 0 && options.vsync)
+    logWarning("vsync is not available: ", SDL_GetError());
+  logInfo("OpenGL: ", reinterpret_cast<const char*>(gl_->getString(GL_VERSION)), " on ",
+          reinterpret_cast<const char*>(gl_->getString(GL_RENDERER)));
+
+  screen_.setFullscreenHandler([this](bool on) { return setFullscreen(on); });
+  screen_.reportFullscreen(options.fullscreen);
+  syncScreen();
+}
+
+Platform::~Platform() {
+  screen_.setFullscreenHandler(nullptr);
+  // GPU resources that outlive the window see the expired table and skip their deletes.
+  glConst_.reset();
+  gl_.reset();
+  if (context_) SDL_GL_DeleteContext(context_);
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void Platform::beginFrame() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_QUIT) quitRequested_ = true;
+    if (e.type == SDL_WINDOWEVENT &&
+        (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED))
+      syncScreen();
+    // Index loop: a listener may add or remove listeners.
+    for (std::size_t i = 0; i < listeners_.size(); ++i) listeners_[i].fn(e);
+  }
+}
+
+void Platform::endFrame() {
+  if (present_) SDL_GL_SwapWindow(window_);
+}
+
+int Platform::addEventListener(EventListener listener) {
+  const int id = nextListenerId_++;
+  listeners_.push_back({id, std::move(listener)});
+  return id;
+}
+
+void Platform::removeEventListener(int id) {
+  std::erase_if(listeners_, [id](const Listener& l) { return l.id == id; });
+}
+
+bool Platform::setFullscreen(bool on) {
+  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    logWarning("cannot switch full screen ", on ? "on" : "off", ": ", SDL_GetError());
+    return false;
+  }
+  screen_.reportFullscreen(on);
+  syncScreen();
+  return true;
+}
+
+bool Platform::isFullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
+
+SDL_Point Platform::screenSize() const {
+  SDL_Point p{0, 0};
+  SDL_GL_GetDrawableSize(window_, &p.x, &p.y);
+  return p;
+}
+
+void Platform::syncScreen() {
+  const SDL_Point p = screenSize();
+  screen_.setSize(p.x, p.y);
+}
+
+}  // namespace hauler

@@ -1,0 +1,25 @@
+#pragma once
+// Which renderers a camera sees: active ones on a layer in its culling mask, inside its
+// view volume and within the layer's cull distance (0 = the far plane).
+#include <array>
+#include <span>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace hauler {
+
+class Camera;
+class MeshRenderer;
+
+/// The six planes of a view volume, each as (normal, distance) with the normal inward.
+struct Frustum {
+  std::array<Vec4, 6> planes;
+  static Frustum fromMatrix(const Mat4& viewProjection);
+  bool intersectsSphere(const Vec3& centre, float radius) const;
+};
+
+/// Appends to `out` (after clearing it) the candidates `camera` draws this frame.
+void selectVisible(const Camera& camera, std::span<MeshRenderer* const> candidates, std::vector<MeshRenderer*>& out);
+
+}  // namespace hauler

@@ -1,0 +1,252 @@
+#include "engine/render/render_backend.h"
+
+#include <vector>
+
+#include "engine/render/gpu_resource.h"
+#include "engine/render/mesh.h"
+#include "engine/render/render_texture.h"
+#include "engine/render/texture.h"
+
+namespace hauler {
+
+namespace {
+
+// GPU copies hold the function table weakly: once the window is gone they skip deletion,
+// and a copy made by another context is recognised and replaced.
+struct GlResource : GpuResource {
+  std::weak_ptr<const GlApi> owner;
+};
+
+struct GlMesh : GlResource {
+  GLuint vao = 0, vbo = 0, ibo = 0;
+  GLsizei count = 0;
+  ~GlMesh() override {
+    if (auto gl = owner.lock()) {
+      gl->deleteBuffers(1, &vbo);
+      gl->deleteBuffers(1, &ibo);
+      gl->deleteVertexArrays(1, &vao);
+    }
+  }
+};
+
+struct GlTexture : GlResource {
+  GLuint id = 0;
+  ~GlTexture() override {
+    if (auto gl = owner.lock()) gl->deleteTextures(1, &id);
+  }
+};
+
+struct GlRenderTarget : GlResource {
+  GlTarget target;
+  GLuint depth = 0;
+  ~GlRenderTarget() override {
+    if (auto gl = owner.lock()) {
+      gl->deleteFramebuffers(1, &target.framebuffer);
+      gl->deleteTextures(1, &target.colorTexture);
+      gl->deleteRenderbuffers(1, &depth);
+    }
+  }
+};
+
+GLuint compile(const GlApi& gl, GLenum type, const char* body, const char* what) {
+  const GLuint s = gl.createShader(type);
+  const char* parts[2] = {gl.versionLine(), body};
+  gl.shaderSource(s, 2, parts, nullptr);
+  gl.compileShader(s);
+  GLint ok = 0;
+  gl.getShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = {};
+    gl.getShaderInfoLog(s, sizeof log, nullptr, log);
+    gl.deleteShader(s);
+    throw RenderError(std::string("the ") + what + (type == GL_VERTEX_SHADER ? " vertex" : " fragment") +
+                      " shader does not compile: " + log);
+  }
+  return s;
+}
+
+void makeColorTarget(const GlApi& gl, GlTarget& t, GLuint& depth, int w, int h) {
+  t.width = w;
+  t.height = h;
+  gl.genTextures(1, &t.colorTexture);
+  gl.bindTexture(GL_TEXTURE_2D, t.colorTexture);
+  gl.texImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  gl.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  gl.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  gl.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  gl.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  gl.genRenderbuffers(1, &depth);
+  gl.bindRenderbuffer(GL_RENDERBUFFER, depth);
+  gl.renderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+  gl.genFramebuffers(1, &t.framebuffer);
+  gl.bindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
+  gl.framebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.colorTexture, 0);
+  gl.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+  const GLenum status = gl.checkFramebufferStatus(GL_FRAMEBUFFER);
+  gl.bindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (status != GL_FRAMEBUFFER_COMPLETE)
+    throw RenderError("off-screen buffer " + std::to_string(w) + "x" + std::to_string(h) + " is incomplete");
+}
+
+}  // namespace
+
+RenderBackend::RenderBackend(std::shared_ptr<const GlApi> gl) : gl_(std::move(gl)) {
+  const GlApi& g = *gl_;
+  const std::uint8_t white[4] = {255, 255, 255, 255};
+  g.genTextures(1, &white_);
+  g.bindTexture(GL_TEXTURE_2D, white_);
+  g.texImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  g.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  g.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+  g.genTextures(1, &shadowTex_);
+  g.bindTexture(GL_TEXTURE_2D, shadowTex_);
+  g.texImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+               nullptr);
+  g.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  g.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  g.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  g.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  g.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  g.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  g.genFramebuffers(1, &shadowFbo_);
+  g.bindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  g.framebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
+  const GLenum none = GL_NONE;
+  g.drawBuffers(1, &none);
+  g.readBuffer(GL_NONE);
+  const GLenum status = g.checkFramebufferStatus(GL_FRAMEBUFFER);
+  g.bindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (status != GL_FRAMEBUFFER_COMPLETE) throw RenderError("the shadow map buffer is incomplete");
+
+  g.genVertexArrays(1, &emptyVao_);
+}
+
+RenderBackend::~RenderBackend() {
+  const GlApi& g = *gl_;
+  g.deleteTextures(1, &white_);
+  g.deleteTextures(1, &shadowTex_);
+  g.deleteFramebuffers(1, &shadowFbo_);
+  g.deleteVertexArrays(1, &emptyVao_);
+  freeTarget(screenshot_, screenshotDepth_);
+}
+
+void RenderBackend::freeTarget(GlTarget& t, GLuint& depth) {
+  if (!t.framebuffer) return;
+  gl_->deleteFramebuffers(1, &t.framebuffer);
+  gl_->deleteTextures(1, &t.colorTexture);
+  gl_->deleteRenderbuffers(1, &depth);
+  t = {};
+  depth = 0;
+}
+
+GLuint RenderBackend::buildProgram(const char* vertex, const char* fragment, const char* what) {
+  const GlApi& g = *gl_;
+  const GLuint vs = compile(g, GL_VERTEX_SHADER, vertex, what);
+  GLuint fs = 0;
+  try {
+    fs = compile(g, GL_FRAGMENT_SHADER, fragment, what);
+  } catch (...) {
+    g.deleteShader(vs);
+    throw;
+  }
+  const GLuint p = g.createProgram();
+  g.attachShader(p, vs);
+  g.attachShader(p, fs);
+  g.linkProgram(p);
+  g.deleteShader(vs);
+  g.deleteShader(fs);
+  GLint ok = 0;
+  g.getProgramiv(p, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = {};
+    g.getProgramInfoLog(p, sizeof log, nullptr, log);
+    g.deleteProgram(p);
+    throw RenderError(std::string("the ") + what + " shaders do not link: " + log);
+  }
+  return p;
+}
+
+template <class R>
+R* RenderBackend::resourceFor(std::unique_ptr<GpuResource>& slot) {
+  auto* r = dynamic_cast<R*>(slot.get());
+  if (!r || r->owner.lock() != gl_) {
+    auto fresh = std::make_unique<R>();
+    fresh->owner = gl_;
+    r = fresh.get();
+    slot = std::move(fresh);
+  }
+  return r;
+}
+
+GlMeshView RenderBackend::mesh(const Mesh& m) {
+  const GlApi& g = *gl_;
+  auto* r = resourceFor<GlMesh>(m.gpu);
+  if (r->uploadedVersion != m.version()) {
+    if (!r->vao) {
+      g.genVertexArrays(1, &r->vao);
+      g.genBuffers(1, &r->vbo);
+      g.genBuffers(1, &r->ibo);
+    }
+    std::vector<float> data;
+    data.reserve(m.positions().size() * 8);
+    for (std::size_t i = 0; i < m.positions().size(); ++i) {
+      const Vec3& p = m.positions()[i];
+      const Vec3& n = m.normals()[i];
+      const Vec2& t = m.uvs()[i];
+      data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z, t.x, t.y});
+    }
+    g.bindVertexArray(r->vao);
+    g.bindBuffer(GL_ARRAY_BUFFER, r->vbo);
+    g.bufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+    g.bindBuffer(GL_ELEMENT_ARRAY_BUFFER, r->ibo);
+    g.bufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices().size() * sizeof(std::uint32_t)),
+                 m.indices().data(), GL_STATIC_DRAW);
+    const GLsizei stride = 8 * sizeof(float);
+    g.enableVertexAttribArray(0);
+    g.vertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    g.enableVertexAttribArray(1);
+    g.vertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
+    g.enableVertexAttribArray(2);
+    g.vertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(6 * sizeof(float)));
+    g.bindVertexArray(0);
+    r->count = static_cast<GLsizei>(m.indices().size());
+    r->uploadedVersion = m.version();
+  }
+  return {r->vao, r->count};
+}
+
+GLuint RenderBackend::texture(const Texture& t) {
+  const GlApi& g = *gl_;
+  auto* r = resourceFor<GlTexture>(t.gpu);
+  if (r->uploadedVersion != t.version()) {
+    if (!r->id) g.genTextures(1, &r->id);
+    g.bindTexture(GL_TEXTURE_2D, r->id);
+    g.pixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    g.texImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t.pixels().data());
+    const bool linear = t.filter == TextureFilter::Linear;
+    if (linear) g.generateMipmap(GL_TEXTURE_2D);
+    g.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
+    g.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
+    const GLint wrap = t.wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    g.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    g.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    r->uploadedVersion = t.version();
+  }
+  return r->id;
+}
+
+GlTarget RenderBackend::target(const RenderTexture& t) {
+  auto* r = resourceFor<GlRenderTarget>(t.gpu);
+  if (!r->target.framebuffer) makeColorTarget(*gl_, r->target, r->depth, t.width(), t.height());
+  return r->target;
+}
+
+GlTarget RenderBackend::screenshotTarget(int width, int height) {
+  if (screenshot_.framebuffer && (screenshot_.width != width || screenshot_.height != height))
+    freeTarget(screenshot_, screenshotDepth_);
+  if (!screenshot_.framebuffer) makeColorTarget(*gl_, screenshot_, screenshotDepth_, width, height);
+  return screenshot_;
+}
+
+}  // namespace hauler

@@ -1,0 +1,73 @@
+#pragma once
+// The GL side of the renderer: shader programs, GPU copies of meshes, textures and render
+// textures, the shadow map and the screenshot buffer. Engine-private.
+#include <memory>
+#include <string>
+
+#include "engine/platform/gl_api.h"
+#include "engine/render/gpu_resource.h"
+
+namespace hauler {
+
+class Mesh;
+class Texture;
+class RenderTexture;
+
+struct GlProgram {
+  GLuint id = 0;
+};
+
+struct GlMeshView {
+  GLuint vao = 0;
+  GLsizei indexCount = 0;
+};
+
+struct GlTarget {
+  GLuint framebuffer = 0;
+  GLuint colorTexture = 0;
+  int width = 0, height = 0;
+};
+
+class RenderBackend {
+ public:
+  explicit RenderBackend(std::shared_ptr<const GlApi> gl);
+  ~RenderBackend();
+  RenderBackend(const RenderBackend&) = delete;
+  RenderBackend& operator=(const RenderBackend&) = delete;
+
+  const GlApi& gl() const { return *gl_; }
+
+  /// Compiles and links; throws RenderError with the driver's log on failure.
+  GLuint buildProgram(const char* vertex, const char* fragment, const char* what);
+
+  GlMeshView mesh(const Mesh& m);
+  GLuint texture(const Texture& t);
+  GlTarget target(const RenderTexture& t);
+  GLuint whiteTexture() const { return white_; }
+
+  /// Off-screen buffer of the given size for screenshots (kept between calls).
+  GlTarget screenshotTarget(int width, int height);
+
+  /// Depth map for the sun's shadow.
+  GLuint shadowFramebuffer() const { return shadowFbo_; }
+  GLuint shadowTexture() const { return shadowTex_; }
+  int shadowSize() const { return shadowSize_; }
+
+  /// A vertex array with no buffers, for draws that make their vertices in the shader.
+  GLuint emptyVertexArray() const { return emptyVao_; }
+
+ private:
+  template <class R>
+  R* resourceFor(std::unique_ptr<GpuResource>& slot);
+  void freeTarget(GlTarget& t, GLuint& depth);
+
+  std::shared_ptr<const GlApi> gl_;
+  GLuint white_ = 0;
+  GLuint shadowFbo_ = 0, shadowTex_ = 0;
+  int shadowSize_ = 2048;
+  GLuint emptyVao_ = 0;
+  GlTarget screenshot_;
+  GLuint screenshotDepth_ = 0;
+};
+
+}  // namespace hauler

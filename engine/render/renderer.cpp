@@ -1,0 +1,554 @@
+#include "engine/render/renderer.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/platform/platform.h"
+#include "engine/render/camera.h"
+#include "engine/render/culling.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_backend.h"
+#include "engine/render/render_texture.h"
+#include "engine/render/shaders.h"
+#include "engine/render/sky_material.h"
+
+namespace hauler {
+
+struct SceneProgram {
+  GLuint id = 0;
+  GLint model, normalMatrix, viewProj, shadowMatrix, texST, tex, shadowMap, color, emission, unlit, specular, sunDir,
+      sunColor, ambientSky, ambientGround, cameraPos, fogColor, fog, shadowOn, shadowTexel;
+};
+
+struct SkyProgram {
+  GLuint id = 0;
+  GLint invViewProj, cameraPos, top, horizon, bottom, power, sunDir, sunColor, sunCos, tex, texBlend;
+};
+
+struct DepthProgram {
+  GLuint id = 0;
+  GLint model, viewProj;
+};
+
+// GL programs and per-frame scratch lists, reserved once so drawing allocates nothing.
+struct RendererGl {
+  SceneProgram scene;
+  SkyProgram sky;
+  DepthProgram depth;
+  std::vector<MeshRenderer*> visible;
+  std::vector<std::pair<float, MeshRenderer*>> transparent;
+  std::vector<MeshRenderer*> casters;
+  std::shared_ptr<SkyMaterial> skyMaterial;
+  Mat4 shadowMatrix{1};
+  bool shadowValid = false;
+};
+
+namespace {
+
+template <class T>
+void addUnique(std::vector<T*>& list, T& item) {
+  if (std::find(list.begin(), list.end(), &item) == list.end()) list.push_back(&item);
+}
+
+template <class T>
+void removeItem(std::vector<T*>& list, T& item) {
+  auto it = std::find(list.begin(), list.end(), &item);
+  if (it != list.end()) list.erase(it);
+}
+
+Vec3 rgb(const Color& c) { return {c.r, c.g, c.b}; }
+
+// Draw order of opaque surfaces: by material, then mesh, so state changes are few.
+bool opaqueOrder(const MeshRenderer* a, const MeshRenderer* b) {
+  const Material* ma = a->sharedMaterial().get();
+  const Material* mb = b->sharedMaterial().get();
+  if (ma != mb) return ma < mb;
+  return a->mesh.get() < b->mesh.get();
+}
+
+}  // namespace
+
+Renderer::Renderer(Engine& engine, Platform& platform)
+    : engine_(engine), platform_(platform), state_(std::make_unique<RendererGl>()) {
+  backend_ = std::make_unique<RenderBackend>(platform.glShared());
+  ui_ = std::make_unique<UiRenderer>(*backend_);
+  const GlApi& gl = backend_->gl();
+
+  SceneProgram& s = state_->scene;
+  s.id = backend_->buildProgram(shaders::kLitVertex, shaders::kLitFragment, "surface");
+  auto u = [&](GLuint p, const char* name) { return gl.getUniformLocation(p, name); };
+  s.model = u(s.id, "uModel");
+  s.normalMatrix = u(s.id, "uNormalMatrix");
+  s.viewProj = u(s.id, "uViewProj");
+  s.shadowMatrix = u(s.id, "uShadowMatrix");
+  s.texST = u(s.id, "uTexST");
+  s.tex = u(s.id, "uTex");
+  s.shadowMap = u(s.id, "uShadowMap");
+  s.color = u(s.id, "uColor");
+  s.emission = u(s.id, "uEmission");
+  s.unlit = u(s.id, "uUnlit");
+  s.specular = u(s.id, "uSpecular");
+  s.sunDir = u(s.id, "uSunDir");
+  s.sunColor = u(s.id, "uSunColor");
+  s.ambientSky = u(s.id, "uAmbientSky");
+  s.ambientGround = u(s.id, "uAmbientGround");
+  s.cameraPos = u(s.id, "uCameraPos");
+  s.fogColor = u(s.id, "uFogColor");
+  s.fog = u(s.id, "uFog");
+  s.shadowOn = u(s.id, "uShadowOn");
+  s.shadowTexel = u(s.id, "uShadowTexel");
+
+  SkyProgram& k = state_->sky;
+  k.id = backend_->buildProgram(shaders::kSkyVertex, shaders::kSkyFragment, "sky");
+  k.invViewProj = u(k.id, "uInvViewProj");
+  k.cameraPos = u(k.id, "uCameraPos");
+  k.top = u(k.id, "uTop");
+  k.horizon = u(k.id, "uHorizon");
+  k.bottom = u(k.id, "uBottom");
+  k.power = u(k.id, "uPower");
+  k.sunDir = u(k.id, "uSunDir");
+  k.sunColor = u(k.id, "uSunColor");
+  k.sunCos = u(k.id, "uSunCos");
+  k.tex = u(k.id, "uTex");
+  k.texBlend = u(k.id, "uTexBlend");
+
+  DepthProgram& d = state_->depth;
+  d.id = backend_->buildProgram(shaders::kDepthVertex, shaders::kDepthFragment, "shadow");
+  d.model = u(d.id, "uModel");
+  d.viewProj = u(d.id, "uViewProj");
+
+  state_->visible.reserve(4096);
+  state_->transparent.reserve(1024);
+  state_->casters.reserve(4096);
+  meshRenderers_.reserve(4096);
+  sortedCameras_.reserve(16);
+  setSky(SkyMaterial::highway());
+
+  // Components enabled before the renderer existed.
+  engine_.forEachObject([this](GameObject& o) {
+    if (!o.activeInHierarchy()) return;
+    for (auto& c : o.components()) {
+      if (!c->enabled() || c->isDestroyed() || !c->hasAwoken()) continue;
+      if (auto* m = dynamic_cast<MeshRenderer*>(c.get())) addMeshRenderer(*m);
+      if (auto* cam = dynamic_cast<Camera*>(c.get())) addCamera(*cam);
+      if (auto* l = dynamic_cast<Light*>(c.get())) addLight(*l);
+    }
+  });
+  overlayListener_ = platform_.addEventListener([this](const SDL_Event& e) { handleEvent(e); });
+  lastFrameCounter_ = SDL_GetPerformanceCounter();
+}
+
+Renderer::~Renderer() {
+  platform_.removeEventListener(overlayListener_);
+  if (overlayReady_) {
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui_ImplSDL2_Shutdown();
+    ImGui::DestroyContext();
+  }
+  for (MeshRenderer* m : meshRenderers_) m->rendererSlot = -1;
+  const GlApi& gl = backend_->gl();
+  gl.deleteProgram(state_->scene.id);
+  gl.deleteProgram(state_->sky.id);
+  gl.deleteProgram(state_->depth.id);
+  ui_.reset();
+  backend_.reset();
+}
+
+void Renderer::setSky(std::shared_ptr<SkyMaterial> sky) {
+  state_->skyMaterial = sky ? std::move(sky) : SkyMaterial::highway();
+  if (fog_.colorFromSky) fog_.color = state_->skyMaterial->fogColor();
+}
+
+const std::shared_ptr<SkyMaterial>& Renderer::sky() const { return state_->skyMaterial; }
+
+UiRenderer& Renderer::ui() { return *ui_; }
+
+void Renderer::addMeshRenderer(MeshRenderer& r) {
+  if (r.rendererSlot >= 0) return;
+  r.rendererSlot = static_cast<int>(meshRenderers_.size());
+  meshRenderers_.push_back(&r);
+}
+
+void Renderer::removeMeshRenderer(MeshRenderer& r) {
+  if (r.rendererSlot < 0) return;
+  // Swap with the last so removal is constant time.
+  const auto slot = static_cast<std::size_t>(r.rendererSlot);
+  meshRenderers_[slot] = meshRenderers_.back();
+  meshRenderers_[slot]->rendererSlot = r.rendererSlot;
+  meshRenderers_.pop_back();
+  r.rendererSlot = -1;
+}
+
+void Renderer::addCamera(Camera& c) { addUnique(cameras_, c); }
+void Renderer::removeCamera(Camera& c) { removeItem(cameras_, c); }
+void Renderer::addLight(Light& l) { addUnique(lights_, l); }
+void Renderer::removeLight(Light& l) { removeItem(lights_, l); }
+
+void Renderer::beginFrame() {
+  const std::uint64_t now = SDL_GetPerformanceCounter();
+  frameStats_.add(static_cast<double>(now - lastFrameCounter_) / static_cast<double>(SDL_GetPerformanceFrequency()));
+  lastFrameCounter_ = now;
+}
+
+void Renderer::render() {
+  const SDL_Point size = platform_.screenSize();
+  drawFrame(0, size.x, size.y);
+  if (overlayVisible_) drawOverlay();
+}
+
+void Renderer::drawFrame(unsigned targetFramebuffer, int width, int height) {
+  const GlApi& gl = backend_->gl();
+  stats_ = {};
+  // Cameras by depth; insertion sort keeps equal depths in registration order.
+  sortedCameras_.clear();
+  for (Camera* c : cameras_) {
+    if (!c->isActiveAndEnabled()) continue;
+    auto at = std::upper_bound(sortedCameras_.begin(), sortedCameras_.end(), c,
+                               [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    sortedCameras_.insert(at, c);
+  }
+  const Light* sun = nullptr;
+  for (const Light* l : lights_)
+    if (l->isActiveAndEnabled()) {
+      sun = l;
+      break;
+    }
+
+  gl.bindFramebuffer(GL_FRAMEBUFFER, targetFramebuffer);
+  gl.viewport(0, 0, width, height);
+  if (sortedCameras_.empty()) {
+    // Nothing looks at the world: clear to the sky's horizon so the UI has a background.
+    const Color c = state_->skyMaterial->horizonColor;
+    gl.clearColor(c.r, c.g, c.b, 1);
+    gl.clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+
+  state_->shadowValid = false;
+  if (shadows_ && sun && sun->shadows) {
+    const Camera* mainCam = nullptr;
+    for (const Camera* c : sortedCameras_)
+      if (!c->targetTexture && !c->orthographic && c->gameObject()->compareTag("MainCamera")) mainCam = c;
+    if (!mainCam)
+      for (const Camera* c : sortedCameras_)
+        if (!c->targetTexture && !c->orthographic) mainCam = c;
+    if (mainCam) drawShadowMap(*mainCam, *sun);
+  }
+
+  for (const Camera* c : sortedCameras_) drawCamera(*c, targetFramebuffer, width, height, sun);
+  stats_.cameras = static_cast<int>(sortedCameras_.size());
+
+  gl.bindFramebuffer(GL_FRAMEBUFFER, targetFramebuffer);
+  stats_.uiQuads = static_cast<int>(ui_->quadCount());
+  ui_->render(width, height);
+}
+
+void Renderer::drawShadowMap(const Camera& mainCamera, const Light& sun) {
+  const GlApi& gl = backend_->gl();
+  RendererGl& st = *state_;
+  const Vec3 l = glm::normalize(sun.direction());
+  const float r = shadowDistance;
+  const Vec3 centre = mainCamera.transform().position() + mainCamera.transform().forward() * (r * 0.6f);
+  const Vec3 up = std::abs(l.y) > 0.99f ? kForward : kUp;
+  const Mat4 lightView = glm::lookAtLH(Vec3(0), l, up);
+  // Snap the box to whole shadow texels so shadows do not crawl as the camera moves.
+  const float texel = 2 * r / static_cast<float>(backend_->shadowSize());
+  Vec3 c = Vec3(lightView * Vec4(centre, 1));
+  c.x = std::floor(c.x / texel) * texel;
+  c.y = std::floor(c.y / texel) * texel;
+  const Mat4 lightProj = glm::orthoLH_NO(c.x - r, c.x + r, c.y - r, c.y + r, c.z - 4 * r, c.z + 4 * r);
+  const Mat4 lightViewProj = lightProj * lightView;
+
+  st.casters.clear();
+  const Frustum box = Frustum::fromMatrix(lightViewProj);
+  for (MeshRenderer* m : meshRenderers_) {
+    if (!m->castShadows || !m->mesh || !m->sharedMaterial() || !m->isActiveAndEnabled()) continue;
+    if (m->sharedMaterial()->blends() || m->sharedMaterial()->unlit) continue;
+    Vec3 centreW;
+    float radius;
+    m->worldBoundingSphere(centreW, radius);
+    if (box.intersectsSphere(centreW, radius)) st.casters.push_back(m);
+  }
+  std::sort(st.casters.begin(), st.casters.end(),
+            [](const MeshRenderer* a, const MeshRenderer* b) { return a->mesh.get() < b->mesh.get(); });
+
+  gl.bindFramebuffer(GL_FRAMEBUFFER, backend_->shadowFramebuffer());
+  gl.viewport(0, 0, backend_->shadowSize(), backend_->shadowSize());
+  gl.depthMask(GL_TRUE);
+  gl.clear(GL_DEPTH_BUFFER_BIT);
+  gl.enable(GL_DEPTH_TEST);
+  gl.depthFunc(GL_LEQUAL);
+  gl.disable(GL_CULL_FACE);
+  gl.enable(GL_POLYGON_OFFSET_FILL);
+  gl.polygonOffset(2.0f, 4.0f);
+  gl.useProgram(st.depth.id);
+  gl.uniformMatrix4fv(st.depth.viewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+  const Mesh* boundMesh = nullptr;
+  GlMeshView view;
+  for (MeshRenderer* m : st.casters) {
+    if (m->mesh.get() != boundMesh) {
+      boundMesh = m->mesh.get();
+      view = backend_->mesh(*boundMesh);
+      gl.bindVertexArray(view.vao);
+    }
+    const Mat4 model = m->transform().localToWorldMatrix();
+    gl.uniformMatrix4fv(st.depth.model, 1, GL_FALSE, glm::value_ptr(model));
+    gl.drawElements(GL_TRIANGLES, view.indexCount, GL_UNSIGNED_INT, nullptr);
+    ++stats_.drawCalls;
+  }
+  gl.disable(GL_POLYGON_OFFSET_FILL);
+  gl.bindVertexArray(0);
+  // The surface shader maps the projected position from [-1, 1] to texture space itself.
+  st.shadowMatrix = lightViewProj;
+  st.shadowValid = true;
+}
+
+void Renderer::drawSky(const Camera& camera, const Light* sun) {
+  const GlApi& gl = backend_->gl();
+  const SkyProgram& k = state_->sky;
+  const SkyMaterial& sky = *state_->skyMaterial;
+  gl.disable(GL_DEPTH_TEST);
+  gl.depthMask(GL_FALSE);
+  gl.disable(GL_CULL_FACE);
+  gl.useProgram(k.id);
+  // The sky ignores the camera's position: it is infinitely far away.
+  const Mat4 view = glm::lookAtLH(Vec3(0), camera.transform().forward(), camera.transform().up());
+  const Mat4 inv = glm::inverse(camera.projectionMatrix() * view);
+  gl.uniformMatrix4fv(k.invViewProj, 1, GL_FALSE, glm::value_ptr(inv));
+  gl.uniform3f(k.cameraPos, 0, 0, 0);
+  gl.uniform3f(k.top, sky.topColor.r, sky.topColor.g, sky.topColor.b);
+  gl.uniform3f(k.horizon, sky.horizonColor.r, sky.horizonColor.g, sky.horizonColor.b);
+  gl.uniform3f(k.bottom, sky.bottomColor.r, sky.bottomColor.g, sky.bottomColor.b);
+  gl.uniform1f(k.power, std::max(0.05f, sky.gradientPower));
+  Vec3 toSun = sky.sunDirection;
+  if (glm::length(toSun) < 1e-4f) toSun = sun ? -sun->direction() : Vec3(0.3f, 0.6f, 0.5f);
+  toSun = glm::normalize(toSun);
+  gl.uniform3f(k.sunDir, toSun.x, toSun.y, toSun.z);
+  gl.uniform3f(k.sunColor, sky.sunColor.r, sky.sunColor.g, sky.sunColor.b);
+  gl.uniform1f(k.sunCos, sky.sunDisc ? std::cos(glm::radians(sky.sunSize)) : 2.0f);
+  gl.activeTexture(GL_TEXTURE0);
+  gl.bindTexture(GL_TEXTURE_2D, sky.texture ? backend_->texture(*sky.texture) : backend_->whiteTexture());
+  gl.uniform1i(k.tex, 0);
+  gl.uniform1f(k.texBlend, sky.texture ? std::clamp(sky.textureBlend, 0.0f, 1.0f) : 0.0f);
+  gl.bindVertexArray(backend_->emptyVertexArray());
+  gl.drawArrays(GL_TRIANGLES, 0, 3);
+  gl.bindVertexArray(0);
+  gl.depthMask(GL_TRUE);
+  ++stats_.drawCalls;
+}
+
+void Renderer::drawCamera(const Camera& camera, unsigned targetFramebuffer, int width, int height, const Light* sun) {
+  const GlApi& gl = backend_->gl();
+  RendererGl& st = *state_;
+  int tw = width, th = height;
+  GLuint fbo = targetFramebuffer;
+  if (camera.targetTexture) {
+    const GlTarget t = backend_->target(*camera.targetTexture);
+    fbo = t.framebuffer;
+    tw = t.width;
+    th = t.height;
+  }
+  gl.bindFramebuffer(GL_FRAMEBUFFER, fbo);
+  const ViewportRect& v = camera.viewport;
+  const auto vx = static_cast<GLint>(std::lround(v.x * static_cast<float>(tw)));
+  const auto vy = static_cast<GLint>(std::lround(v.y * static_cast<float>(th)));
+  const auto vw = static_cast<GLsizei>(std::lround(v.width * static_cast<float>(tw)));
+  const auto vh = static_cast<GLsizei>(std::lround(v.height * static_cast<float>(th)));
+  if (vw <= 0 || vh <= 0) return;
+  gl.viewport(vx, vy, vw, vh);
+  gl.enable(GL_SCISSOR_TEST);
+  gl.scissor(vx, vy, vw, vh);
+  gl.depthMask(GL_TRUE);
+  const bool skyClear = camera.clearFlags == CameraClear::Sky;
+  switch (camera.clearFlags) {
+    case CameraClear::Sky:
+    case CameraClear::SolidColor: {
+      const Color c = skyClear ? st.skyMaterial->horizonColor : camera.backgroundColor;
+      gl.clearColor(c.r, c.g, c.b, c.a);
+      gl.clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      break;
+    }
+    case CameraClear::DepthOnly:
+      gl.clear(GL_DEPTH_BUFFER_BIT);
+      break;
+    case CameraClear::Nothing:
+      break;
+  }
+  gl.disable(GL_SCISSOR_TEST);
+  if (skyClear && !camera.orthographic) drawSky(camera, sun);
+
+  selectVisible(camera, meshRenderers_, st.visible);
+  stats_.meshesCulled += static_cast<int>(meshRenderers_.size() - st.visible.size());
+  st.transparent.clear();
+  const Vec3 eye = camera.transform().position();
+  auto opaqueEnd = std::partition(st.visible.begin(), st.visible.end(),
+                                  [](const MeshRenderer* m) { return !m->sharedMaterial()->blends(); });
+  for (auto it = opaqueEnd; it != st.visible.end(); ++it)
+    st.transparent.push_back({glm::distance(eye, (*it)->transform().position()), *it});
+  std::sort(st.visible.begin(), opaqueEnd, opaqueOrder);
+  std::sort(st.transparent.begin(), st.transparent.end(),
+            [](const auto& a, const auto& b) { return a.first > b.first; });
+
+  const SceneProgram& s = st.scene;
+  gl.useProgram(s.id);
+  const Mat4 viewProj = camera.viewProjectionMatrix();
+  gl.uniformMatrix4fv(s.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+  gl.uniform3f(s.cameraPos, eye.x, eye.y, eye.z);
+  const Vec3 toSun = sun ? -glm::normalize(sun->direction()) : glm::normalize(Vec3(0.3f, 0.8f, 0.4f));
+  const Vec3 sunColor = sun ? rgb(sun->color) * sun->intensity : Vec3(0.9f);
+  gl.uniform3f(s.sunDir, toSun.x, toSun.y, toSun.z);
+  gl.uniform3f(s.sunColor, sunColor.x, sunColor.y, sunColor.z);
+  gl.uniform3f(s.ambientSky, ambientSky.r, ambientSky.g, ambientSky.b);
+  gl.uniform3f(s.ambientGround, ambientGround.r, ambientGround.g, ambientGround.b);
+  // Fog is for the perspective views; the top-down map stays clear.
+  const bool fogOn = fog_.enabled && !camera.orthographic;
+  gl.uniform3f(s.fogColor, fog_.color.r, fog_.color.g, fog_.color.b);
+  gl.uniform3f(s.fog, fog_.start, fog_.end, fogOn ? 1.0f : 0.0f);
+  const bool shadowOn = st.shadowValid && !camera.targetTexture && !camera.orthographic;
+  gl.uniform1f(s.shadowOn, shadowOn ? 1.0f : 0.0f);
+  gl.uniform1f(s.shadowTexel, 1.0f / static_cast<float>(backend_->shadowSize()));
+  gl.uniformMatrix4fv(s.shadowMatrix, 1, GL_FALSE, glm::value_ptr(st.shadowMatrix));
+  gl.activeTexture(GL_TEXTURE1);
+  gl.bindTexture(GL_TEXTURE_2D, backend_->shadowTexture());
+  gl.uniform1i(s.shadowMap, 1);
+  gl.activeTexture(GL_TEXTURE0);
+  gl.uniform1i(s.tex, 0);
+
+  gl.enable(GL_DEPTH_TEST);
+  gl.depthFunc(GL_LEQUAL);
+  gl.enable(GL_CULL_FACE);
+  gl.cullFace(GL_BACK);
+  // Left-handed view: faces wound counter-clockwise around their outward normal show clockwise.
+  gl.frontFace(GL_CW);
+
+  const Material* boundMaterial = nullptr;
+  const Mesh* boundMesh = nullptr;
+  GlMeshView view;
+  auto draw = [&](MeshRenderer* m) {
+    const Material* mat = m->sharedMaterial().get();
+    if (mat != boundMaterial) {
+      boundMaterial = mat;
+      gl.uniform4f(s.color, mat->color.r, mat->color.g, mat->color.b, mat->color.a);
+      gl.uniform3f(s.emission, mat->emission.r, mat->emission.g, mat->emission.b);
+      gl.uniform4f(s.texST, mat->mainTextureScale.x, mat->mainTextureScale.y, mat->mainTextureOffset.x,
+                   mat->mainTextureOffset.y);
+      gl.uniform1f(s.unlit, mat->unlit ? 1.0f : 0.0f);
+      gl.uniform1f(s.specular, mat->specular);
+      gl.bindTexture(GL_TEXTURE_2D, mat->mainTexture ? backend_->texture(*mat->mainTexture) : backend_->whiteTexture());
+    }
+    if (m->mesh.get() != boundMesh) {
+      boundMesh = m->mesh.get();
+      view = backend_->mesh(*boundMesh);
+      gl.bindVertexArray(view.vao);
+    }
+    const Mat4 model = m->transform().localToWorldMatrix();
+    const Mat4 normalMatrix = glm::transpose(glm::inverse(model));
+    gl.uniformMatrix4fv(s.model, 1, GL_FALSE, glm::value_ptr(model));
+    gl.uniformMatrix4fv(s.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    gl.drawElements(GL_TRIANGLES, view.indexCount, GL_UNSIGNED_INT, nullptr);
+    ++stats_.drawCalls;
+    ++stats_.meshesDrawn;
+  };
+  for (auto it = st.visible.begin(); it != opaqueEnd; ++it) draw(*it);
+  if (!st.transparent.empty()) {
+    gl.enable(GL_BLEND);
+    gl.blendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    gl.depthMask(GL_FALSE);
+    for (auto& [d, m] : st.transparent) draw(m);
+    gl.depthMask(GL_TRUE);
+    gl.disable(GL_BLEND);
+  }
+  gl.bindVertexArray(0);
+  gl.disable(GL_CULL_FACE);
+}
+
+bool Renderer::saveScreenshot(const std::string& pngPath) {
+  const SDL_Point size = platform_.screenSize();
+  const GlApi& gl = backend_->gl();
+  GlTarget target;
+  try {
+    target = backend_->screenshotTarget(size.x, size.y);
+  } catch (const RenderError& e) {
+    logError("screenshot '", pngPath, "' failed: ", e.what());
+    return false;
+  }
+  drawFrame(target.framebuffer, size.x, size.y);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_ABGR8888);
+  if (!surface) {
+    logError("screenshot '", pngPath, "' failed: ", SDL_GetError());
+    return false;
+  }
+  gl.bindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+  gl.pixelStorei(GL_PACK_ALIGNMENT, 1);
+  // GL rows run bottom to top; the file's run top to bottom.
+  auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
+  std::vector<std::uint8_t> row(static_cast<std::size_t>(size.x) * 4);
+  for (int y = 0; y < size.y; ++y) {
+    gl.readPixels(0, size.y - 1 - y, size.x, 1, GL_RGBA, GL_UNSIGNED_BYTE, row.data());
+    std::copy(row.begin(), row.end(), pixels + static_cast<std::ptrdiff_t>(y) * surface->pitch);
+  }
+  gl.bindFramebuffer(GL_FRAMEBUFFER, 0);
+  // Screenshots are opaque even where the clear colour had alpha.
+  for (int y = 0; y < size.y; ++y)
+    for (int x = 0; x < size.x; ++x) pixels[static_cast<std::ptrdiff_t>(y) * surface->pitch + x * 4 + 3] = 255;
+  const bool ok = IMG_SavePNG(surface, pngPath.c_str()) == 0;
+  if (!ok) logError("cannot write screenshot '", pngPath, "': ", IMG_GetError());
+  SDL_FreeSurface(surface);
+  return ok;
+}
+
+void Renderer::handleEvent(const SDL_Event& e) {
+  if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F3 && e.key.repeat == 0) overlayVisible_ = !overlayVisible_;
+  if (overlayReady_) ImGui_ImplSDL2_ProcessEvent(&e);
+}
+
+void Renderer::drawOverlay() {
+  if (backend_->gl().es) return;  // the overlay's GL backend is desktop-only
+  if (!overlayReady_) {
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGui::GetIO().IniFilename = nullptr;
+    ImGui_ImplSDL2_InitForOpenGL(platform_.window(), SDL_GL_GetCurrentContext());
+    ImGui_ImplOpenGL3_Init("#version 330 core");
+    overlayReady_ = true;
+  }
+  ImGui_ImplOpenGL3_NewFrame();
+  ImGui_ImplSDL2_NewFrame();
+  ImGui::NewFrame();
+  ImGui::SetNextWindowPos({10, 10}, ImGuiCond_FirstUseEver);
+  ImGui::SetNextWindowBgAlpha(0.6f);
+  ImGui::Begin("Frame time", nullptr, ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoFocusOnAppearing);
+  const double ms = frameStats_.last() * 1000.0;
+  ImGui::Text("%.2f ms  (%.0f fps)", ms, ms > 0 ? 1000.0 / ms : 0.0);
+  ImGui::Text("median %.2f ms   99%% %.2f ms", frameStats_.median() * 1000.0, frameStats_.percentile(0.99) * 1000.0);
+  ImGui::Text("draws %d  meshes %d  culled %d  UI quads %d", stats_.drawCalls, stats_.meshesDrawn, stats_.meshesCulled,
+              stats_.uiQuads);
+  const std::size_t n = std::min<std::size_t>(frameStats_.count(), 240);
+  if (n > 1) {
+    struct Window {
+      const FrameStats* stats;
+      std::size_t first;
+    } window{&frameStats_, frameStats_.count() - n};
+    ImGui::PlotLines("##frames",
+                     [](void* data, int i) {
+                       auto* w = static_cast<Window*>(data);
+                       return static_cast<float>(w->stats->recent(w->first + static_cast<std::size_t>(i)) * 1000.0);
+                     },
+                     &window, static_cast<int>(n), 0, nullptr, 0.0f, 50.0f, {240, 60});
+  }
+  ImGui::End();
+  ImGui::Render();
+  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+}  // namespace hauler

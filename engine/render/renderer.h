@@ -1,0 +1,113 @@
+#pragma once
+// Draws the frame: every active camera by depth (sky, opaque surfaces batched by material,
+// then transparent ones far to near, with sun light, fog and one shadow map for the main
+// camera), then the UI pass, then the frame-time overlay (F3). Exists only with a window;
+// components check engine().get<Renderer>() and work without it.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/core/subsystem.h"
+#include "engine/render/frame_stats.h"
+#include "engine/render/ui_renderer.h"
+
+union SDL_Event;
+
+namespace hauler {
+
+class Engine;
+class Platform;
+class Camera;
+class Light;
+class MeshRenderer;
+struct SkyMaterial;
+class RenderBackend;
+struct RendererGl;
+
+struct FogSettings {
+  bool enabled = true;
+  Color color{0.72f, 0.84f, 0.96f, 1};
+  float start = 60.0f;
+  float end = 450.0f;
+  /// Follow the sky's horizon colour whenever the sky changes.
+  bool colorFromSky = true;
+};
+
+struct RenderStats {
+  int cameras = 0;
+  int drawCalls = 0;
+  int meshesDrawn = 0;
+  int meshesCulled = 0;
+  int uiQuads = 0;
+};
+
+class Renderer : public Subsystem {
+ public:
+  Renderer(Engine& engine, Platform& platform);
+  ~Renderer() override;
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  void beginFrame() override;
+  void render() override;
+
+  void setSky(std::shared_ptr<SkyMaterial> sky);
+  const std::shared_ptr<SkyMaterial>& sky() const;
+  FogSettings& fog() { return fog_; }
+  /// Light that reaches surfaces from the sky and from the ground, added to the sun.
+  Color ambientSky{0.55f, 0.6f, 0.7f, 1};
+  Color ambientGround{0.32f, 0.3f, 0.27f, 1};
+  void setShadowsEnabled(bool on) { shadows_ = on; }
+  bool shadowsEnabled() const { return shadows_; }
+  /// Half the width of the area around the main camera that casts shadows.
+  float shadowDistance = 45.0f;
+
+  UiRenderer& ui();
+
+  /// Renders the frame (cameras and UI) into an off-screen buffer and writes it as a PNG.
+  bool saveScreenshot(const std::string& pngPath);
+
+  /// Frame times measured between successive frames (wall clock).
+  FrameStats& frameStats() { return frameStats_; }
+  const RenderStats& stats() const { return stats_; }
+  void setOverlayVisible(bool on) { overlayVisible_ = on; }
+  bool overlayVisible() const { return overlayVisible_; }
+
+  // Registration by the components (onEnable / onDisable).
+  void addMeshRenderer(MeshRenderer& r);
+  void removeMeshRenderer(MeshRenderer& r);
+  void addCamera(Camera& c);
+  void removeCamera(Camera& c);
+  void addLight(Light& l);
+  void removeLight(Light& l);
+  const std::vector<MeshRenderer*>& meshRenderers() const { return meshRenderers_; }
+
+ private:
+  void drawFrame(unsigned targetFramebuffer, int width, int height);
+  void drawShadowMap(const Camera& mainCamera, const Light& sun);
+  void drawCamera(const Camera& camera, unsigned targetFramebuffer, int width, int height, const Light* sun);
+  void drawSky(const Camera& camera, const Light* sun);
+  void drawOverlay();
+  void handleEvent(const SDL_Event& e);
+
+  Engine& engine_;
+  Platform& platform_;
+  std::unique_ptr<RenderBackend> backend_;
+  std::unique_ptr<UiRenderer> ui_;
+  std::unique_ptr<RendererGl> state_;
+  std::vector<MeshRenderer*> meshRenderers_;
+  std::vector<Camera*> cameras_;
+  std::vector<Light*> lights_;
+  std::vector<Camera*> sortedCameras_;
+  FogSettings fog_;
+  bool shadows_ = true;
+  bool overlayVisible_ = false;
+  bool overlayReady_ = false;
+  int overlayListener_ = 0;
+  FrameStats frameStats_;
+  RenderStats stats_;
+  std::uint64_t lastFrameCounter_ = 0;
+};
+
+}  // namespace hauler

@@ -1,0 +1,213 @@
+#include "engine/render/ui_renderer.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "engine/render/render_backend.h"
+#include "engine/render/render_texture.h"
+#include "engine/render/shaders.h"
+#include "engine/render/texture.h"
+
+namespace hauler {
+
+namespace {
+constexpr int kFloatsPerVertex = 8;  // x, y, u, v, r, g, b, a
+}
+
+UiRenderer::UiRenderer(RenderBackend& backend) : backend_(backend) {
+  const GlApi& gl = backend_.gl();
+  program_ = backend_.buildProgram(shaders::kUiVertex, shaders::kUiFragment, "UI");
+  uScreen_ = gl.getUniformLocation(program_, "uScreen");
+  uTex_ = gl.getUniformLocation(program_, "uTex");
+  gl.genVertexArrays(1, &vao_);
+  gl.genBuffers(1, &vbo_);
+  gl.bindVertexArray(vao_);
+  gl.bindBuffer(GL_ARRAY_BUFFER, vbo_);
+  const GLsizei stride = kFloatsPerVertex * sizeof(float);
+  gl.enableVertexAttribArray(0);
+  gl.vertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
+  gl.enableVertexAttribArray(1);
+  gl.vertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(2 * sizeof(float)));
+  gl.enableVertexAttribArray(2);
+  gl.vertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(4 * sizeof(float)));
+  gl.bindVertexArray(0);
+  quads_.reserve(1024);
+  clips_.reserve(64);
+  clipStack_.reserve(64);
+  vertices_.reserve(1024 * 6 * kFloatsPerVertex);
+}
+
+UiRenderer::~UiRenderer() {
+  const GlApi& gl = backend_.gl();
+  for (GLuint t : glTextures_)
+    if (t) gl.deleteTextures(1, &t);
+  gl.deleteBuffers(1, &vbo_);
+  gl.deleteVertexArrays(1, &vao_);
+  gl.deleteProgram(program_);
+}
+
+TextureId UiRenderer::uploadTexture(const std::uint8_t* rgba, int w, int h) {
+  const GlApi& gl = backend_.gl();
+  GLuint t = 0;
+  gl.genTextures(1, &t);
+  gl.bindTexture(GL_TEXTURE_2D, t);
+  gl.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  gl.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  gl.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  gl.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  auto free = std::find(glTextures_.begin(), glTextures_.end(), 0u);
+  if (free == glTextures_.end()) {
+    glTextures_.push_back(t);
+    sizes_.push_back({});
+    free = glTextures_.end() - 1;
+  } else {
+    *free = t;
+  }
+  const auto id = static_cast<TextureId>(free - glTextures_.begin() + 1);
+  updateTexture(id, rgba, w, h);
+  return id;
+}
+
+void UiRenderer::updateTexture(TextureId id, const std::uint8_t* rgba, int w, int h) {
+  if (id == 0 || id > glTextures_.size() || !glTextures_[id - 1]) {
+    logError("UI texture ", id, " is not known; update skipped");
+    return;
+  }
+  const GlApi& gl = backend_.gl();
+  gl.bindTexture(GL_TEXTURE_2D, glTextures_[id - 1]);
+  gl.pixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  gl.texImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  sizes_[id - 1] = {static_cast<float>(w), static_cast<float>(h)};
+}
+
+void UiRenderer::releaseTexture(TextureId id) {
+  if (id == 0 || id > glTextures_.size() || !glTextures_[id - 1]) return;
+  backend_.gl().deleteTextures(1, &glTextures_[id - 1]);
+  glTextures_[id - 1] = 0;
+  sizes_[id - 1] = {};
+}
+
+Vec2 UiRenderer::textureSize(TextureId id) const {
+  if (id == 0 || id > glTextures_.size() || !glTextures_[id - 1]) return {0, 0};
+  return sizes_[id - 1];
+}
+
+void UiRenderer::beginSubmission() {
+  if (!drawn_) return;
+  quads_.clear();
+  clips_.clear();
+  clipStack_.clear();
+  drawn_ = false;
+}
+
+void UiRenderer::submit(const Vec2 corners[4], std::uint32_t glTexture, Vec4 uv, Color color) {
+  beginSubmission();
+  Quad q;
+  std::copy_n(corners, 4, q.corners);
+  q.uv = uv;
+  q.color = color;
+  q.glTexture = glTexture;
+  q.clip = clipStack_.empty() ? -1 : clipStack_.back();
+  quads_.push_back(q);
+}
+
+void UiRenderer::drawQuad(const Vec2 corners[4], TextureId tex, Vec4 uvRect, Color color) {
+  std::uint32_t gl = backend_.whiteTexture();
+  if (tex != 0) {
+    if (tex > glTextures_.size() || !glTextures_[tex - 1]) {
+      logError("UI texture ", tex, " is not known; drawn as plain colour");
+    } else {
+      gl = glTextures_[tex - 1];
+    }
+  }
+  submit(corners, gl, uvRect, color);
+}
+
+void UiRenderer::drawQuad(const Vec2 corners[4], const RenderTexture& tex, Vec4 uvRect, Color color) {
+  // A camera's picture has its first row at the bottom.
+  submit(corners, backend_.target(tex).colorTexture, {uvRect.x, 1 - uvRect.y, uvRect.z, 1 - uvRect.w}, color);
+}
+
+void UiRenderer::drawQuad(const Vec2 corners[4], const Texture& tex, Vec4 uvRect, Color color) {
+  submit(corners, backend_.texture(tex), uvRect, color);
+}
+
+void UiRenderer::drawRect(float x, float y, float w, float h, TextureId tex, Color color, Vec4 uvRect) {
+  const Vec2 corners[4] = {{x, y + h}, {x, y}, {x + w, y}, {x + w, y + h}};
+  drawQuad(corners, tex, uvRect, color);
+}
+
+void UiRenderer::pushClipRect(ClipRect rect) {
+  beginSubmission();
+  if (!clipStack_.empty()) {
+    const ClipRect& outer = clips_[static_cast<std::size_t>(clipStack_.back())];
+    const float x0 = std::max(rect.x, outer.x), y0 = std::max(rect.y, outer.y);
+    const float x1 = std::min(rect.x + rect.width, outer.x + outer.width);
+    const float y1 = std::min(rect.y + rect.height, outer.y + outer.height);
+    rect = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+  }
+  clips_.push_back(rect);
+  clipStack_.push_back(static_cast<int>(clips_.size() - 1));
+}
+
+void UiRenderer::popClipRect() {
+  if (clipStack_.empty()) {
+    logWarning("UI clip rectangle popped more often than pushed");
+    return;
+  }
+  clipStack_.pop_back();
+}
+
+void UiRenderer::render(int width, int height) {
+  drawn_ = true;
+  if (quads_.empty()) return;
+  const GlApi& gl = backend_.gl();
+  vertices_.clear();
+  for (const Quad& q : quads_) {
+    // Corner order is bottom-left, top-left, top-right, bottom-right.
+    const Vec2 uv[4] = {{q.uv.x, q.uv.w}, {q.uv.x, q.uv.y}, {q.uv.z, q.uv.y}, {q.uv.z, q.uv.w}};
+    for (int k : {0, 1, 2, 0, 2, 3})
+      vertices_.insert(vertices_.end(),
+                       {q.corners[k].x, q.corners[k].y, uv[k].x, uv[k].y, q.color.r, q.color.g, q.color.b, q.color.a});
+  }
+  gl.viewport(0, 0, width, height);
+  gl.disable(GL_DEPTH_TEST);
+  gl.depthMask(GL_FALSE);
+  gl.disable(GL_CULL_FACE);
+  gl.enable(GL_BLEND);
+  gl.blendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  gl.useProgram(program_);
+  gl.uniform2f(uScreen_, static_cast<float>(width), static_cast<float>(height));
+  gl.uniform1i(uTex_, 0);
+  gl.activeTexture(GL_TEXTURE0);
+  gl.bindVertexArray(vao_);
+  gl.bindBuffer(GL_ARRAY_BUFFER, vbo_);
+  gl.bufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(float)), vertices_.data(),
+                GL_STREAM_DRAW);
+  // Runs of quads with the same texture and clip go in one draw.
+  std::size_t start = 0;
+  while (start < quads_.size()) {
+    std::size_t end = start + 1;
+    while (end < quads_.size() && quads_[end].glTexture == quads_[start].glTexture &&
+           quads_[end].clip == quads_[start].clip)
+      ++end;
+    const int clip = quads_[start].clip;
+    if (clip >= 0) {
+      const ClipRect& c = clips_[static_cast<std::size_t>(clip)];
+      gl.enable(GL_SCISSOR_TEST);
+      gl.scissor(static_cast<GLint>(c.x), static_cast<GLint>(static_cast<float>(height) - c.y - c.height),
+                 static_cast<GLsizei>(c.width), static_cast<GLsizei>(c.height));
+    } else {
+      gl.disable(GL_SCISSOR_TEST);
+    }
+    gl.bindTexture(GL_TEXTURE_2D, quads_[start].glTexture);
+    gl.drawArrays(GL_TRIANGLES, static_cast<GLint>(start * 6), static_cast<GLsizei>((end - start) * 6));
+    start = end;
+  }
+  gl.disable(GL_SCISSOR_TEST);
+  gl.disable(GL_BLEND);
+  gl.depthMask(GL_TRUE);
+  gl.bindVertexArray(0);
+}
+
+}  // namespace hauler

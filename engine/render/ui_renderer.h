@@ -1,0 +1,82 @@
+#pragma once
+// The 2D pass for the UI, drawn over every camera: textured, tinted quads in screen pixels
+// (top-left origin), clipped by a stack of rectangles and drawn in submission order.
+// Submissions of one frame are kept until the first submission after they were drawn, so
+// a screenshot taken between frames shows them too.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace hauler {
+
+class RenderTexture;
+class Texture;
+struct GlApi;
+class RenderBackend;
+
+using TextureId = std::uint32_t;
+
+/// Pixel rectangle, top-left origin.
+struct ClipRect {
+  float x = 0, y = 0, width = 0, height = 0;
+};
+
+class UiRenderer {
+ public:
+  explicit UiRenderer(RenderBackend& backend);
+  ~UiRenderer();
+  UiRenderer(const UiRenderer&) = delete;
+  UiRenderer& operator=(const UiRenderer&) = delete;
+
+  /// Uploads w × h RGBA pixels (first row at the top); the id stays valid until released.
+  TextureId uploadTexture(const std::uint8_t* rgba, int w, int h);
+  void updateTexture(TextureId id, const std::uint8_t* rgba, int w, int h);
+  void releaseTexture(TextureId id);
+  /// Size of an uploaded texture, or (0, 0) for an unknown id.
+  Vec2 textureSize(TextureId id) const;
+
+  /// Corners in screen pixels in the order bottom-left, top-left, top-right, bottom-right.
+  /// `tex` 0 draws plain colour. `uvRect` is (u0, v0, u1, v1) with (u0, v0) at the top-left
+  /// corner and v counted from the picture's first (top) row.
+  void drawQuad(const Vec2 corners[4], TextureId tex, Vec4 uvRect, Color color);
+  /// The same with a camera's picture (the minimap) or a material texture.
+  void drawQuad(const Vec2 corners[4], const RenderTexture& tex, Vec4 uvRect, Color color);
+  void drawQuad(const Vec2 corners[4], const Texture& tex, Vec4 uvRect, Color color);
+  /// Axis-aligned helper: a rectangle at (x, y) from the top-left.
+  void drawRect(float x, float y, float w, float h, TextureId tex, Color color, Vec4 uvRect = {0, 0, 1, 1});
+
+  /// Later quads are clipped to `rect` within the current clip.
+  void pushClipRect(ClipRect rect);
+  void popClipRect();
+
+  std::size_t quadCount() const { return quads_.size(); }
+
+  /// Draws the submitted quads into the bound framebuffer of `width` × `height` pixels.
+  void render(int width, int height);
+
+ private:
+  struct Quad {
+    Vec2 corners[4];
+    Vec4 uv;
+    Color color;
+    std::uint32_t glTexture;
+    int clip;  // index into clips_, -1 for none
+  };
+  void beginSubmission();
+  void submit(const Vec2 corners[4], std::uint32_t glTexture, Vec4 uv, Color color);
+
+  RenderBackend& backend_;
+  std::vector<Quad> quads_;
+  std::vector<ClipRect> clips_;            // every rect used this frame
+  std::vector<int> clipStack_;             // indices into clips_
+  std::vector<std::uint32_t> glTextures_;  // by TextureId - 1; 0 marks a free slot
+  std::vector<Vec2> sizes_;
+  std::vector<float> vertices_;
+  bool drawn_ = false;
+  std::uint32_t vao_ = 0, vbo_ = 0, program_ = 0;
+  int uScreen_ = -1, uTex_ = -1;
+};
+
+}  // namespace hauler

@@ -1,0 +1,187 @@
+#include "engine/ui/font_library.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <tuple>
+
+namespace hauler {
+
+namespace {
+
+struct FamilyFile {
+  std::string_view family;
+  std::string_view file;
+  std::string_view package;
+};
+
+constexpr FamilyFile kFamilies[] = {
+    {"ForkAwesome", "forkawesome-webfont.ttf", "fonts-fork-awesome"},
+    {"DejaVuSans", "DejaVuSans.ttf", "fonts-dejavu-core"},
+    {"DejaVuSans-Bold", "DejaVuSans-Bold.ttf", "fonts-dejavu-core"},
+};
+
+constexpr const char* kFontRoots[] = {"/usr/share/fonts", "/usr/local/share/fonts"};
+
+std::string packageFor(std::string_view family) {
+  for (auto& f : kFamilies)
+    if (f.family == family) return std::string(f.package);
+  if (family.starts_with("Lato")) return "fonts-lato";
+  if (family.starts_with("DejaVu")) return "fonts-dejavu-core";
+  return "a font package providing it";
+}
+
+std::string fileFor(std::string_view family) {
+  for (auto& f : kFamilies)
+    if (f.family == family) return std::string(f.file);
+  return std::string(family) + ".ttf";
+}
+
+// Decodes one code point; advances i. Broken bytes read as U+FFFD.
+char32_t nextCodepoint(std::string_view s, std::size_t& i) {
+  const auto c = static_cast<unsigned char>(s[i++]);
+  int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+  char32_t cp = extra == 3 ? c & 0x07u : extra == 2 ? c & 0x0Fu : extra == 1 ? c & 0x1Fu : c;
+  if (c >= 0x80 && extra == 0) return 0xFFFD;
+  while (extra-- > 0) {
+    if (i >= s.size()) return 0xFFFD;
+    cp = (cp << 6) | (static_cast<unsigned char>(s[i++]) & 0x3Fu);
+  }
+  return cp;
+}
+
+}  // namespace
+
+std::string utf8Of(char32_t cp) {
+  std::string out;
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+  return out;
+}
+
+std::string FontLibrary::findFontFile(std::string_view family) {
+  namespace fs = std::filesystem;
+  const std::string file = fileFor(family);
+  for (const char* root : kFontRoots) {
+    std::error_code ec;
+    if (!fs::is_directory(root, ec)) continue;
+    for (auto it = fs::recursive_directory_iterator(root, fs::directory_options::skip_permission_denied, ec);
+         it != fs::recursive_directory_iterator(); it.increment(ec)) {
+      if (ec) break;
+      if (it->path().filename() == file) return it->path().string();
+    }
+  }
+  throw FontError("font '" + std::string(family) + "' (" + file + ") not found under /usr/share/fonts; install " +
+                  packageFor(family));
+}
+
+struct FontLibrary::Impl {
+  bool ttfStarted = false;
+  std::map<std::string, std::string> files;                     // family -> path
+  std::map<std::tuple<std::string, int, int>, TTF_Font*> open;  // (family, size, outline)
+
+  ~Impl() {
+    for (auto& [key, f] : open) TTF_CloseFont(f);
+    if (ttfStarted) TTF_Quit();
+  }
+
+  TTF_Font* font(const std::string& family, int size, int outline) {
+    const auto key = std::make_tuple(family, size, outline);
+    if (auto it = open.find(key); it != open.end()) return it->second;
+    if (!ttfStarted) {
+      if (TTF_Init() != 0) throw FontError(std::string("cannot start the font renderer: ") + TTF_GetError());
+      ttfStarted = true;
+    }
+    auto fit = files.find(family);
+    if (fit == files.end()) fit = files.emplace(family, findFontFile(family)).first;
+    TTF_Font* f = TTF_OpenFont(fit->second.c_str(), size);
+    if (!f) throw FontError("cannot open font '" + fit->second + "': " + TTF_GetError());
+    if (outline > 0) TTF_SetFontOutline(f, outline);
+    open.emplace(key, f);
+    return f;
+  }
+};
+
+FontLibrary::FontLibrary() : impl_(std::make_unique<Impl>()) {}
+FontLibrary::~FontLibrary() = default;
+
+void FontLibrary::render(std::string_view family, int pixelSize, int outline, std::string_view utf8, int wrap,
+                         GlyphRaster& out) {
+  out.width = out.height = 0;
+  out.rgba.clear();
+  if (utf8.empty() || pixelSize <= 0) return;
+  std::string fam(family);
+  TTF_Font* font = impl_->font(fam, pixelSize, 0);
+  for (std::size_t i = 0; i < utf8.size();) {
+    const char32_t cp = nextCodepoint(utf8, i);
+    if (cp == '\n' || cp == ' ') continue;
+    if (!TTF_GlyphIsProvided32(font, cp)) {
+      fam = fam.find("Bold") != std::string::npos || fam.find("Black") != std::string::npos ? "DejaVuSans-Bold"
+                                                                                            : "DejaVuSans";
+      break;
+    }
+  }
+  font = impl_->font(fam, pixelSize, outline);
+  const std::string text(utf8);
+  const SDL_Color white{255, 255, 255, 255};
+  SDL_Surface* s = wrap > 0 ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, static_cast<Uint32>(wrap))
+                            : TTF_RenderUTF8_Blended(font, text.c_str(), white);
+  if (!s) throw FontError("cannot render text '" + text + "': " + TTF_GetError());
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(s);
+  if (!rgba) throw FontError(std::string("cannot convert rendered text: ") + SDL_GetError());
+  out.width = rgba->w;
+  out.height = rgba->h;
+  out.rgba.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height) * 4);
+  SDL_LockSurface(rgba);
+  for (int y = 0; y < rgba->h; ++y)
+    std::copy_n(static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch,
+                rgba->w * 4, out.rgba.begin() + static_cast<std::ptrdiff_t>(y) * rgba->w * 4);
+  SDL_UnlockSurface(rgba);
+  SDL_FreeSurface(rgba);
+}
+
+std::optional<char32_t> iconCodepoint(std::string_view name) {
+  // The icon package lists every glyph with its name in its SVG edition; read it once.
+  static const std::map<std::string, char32_t, std::less<>> table = [] {
+    std::map<std::string, char32_t, std::less<>> t;
+    std::ifstream in("/usr/share/fonts/svg/fork-awesome/forkawesome-webfont.svg");
+    std::stringstream buf;
+    buf << in.rdbuf();
+    const std::string svg = buf.str();
+    const std::string nameKey = "glyph-name=\"", codeKey = "unicode=\"&#x";
+    for (std::size_t at = svg.find(nameKey); at != std::string::npos; at = svg.find(nameKey, at + 1)) {
+      const std::size_t nameStart = at + nameKey.size();
+      const std::size_t nameEnd = svg.find('"', nameStart);
+      const std::size_t tagEnd = svg.find('>', nameStart);
+      const std::size_t code = svg.find(codeKey, nameStart);
+      if (nameEnd == std::string::npos || code == std::string::npos || code > tagEnd) continue;
+      t.emplace(svg.substr(nameStart, nameEnd - nameStart),
+                static_cast<char32_t>(std::stoul(svg.substr(code + codeKey.size(), 6), nullptr, 16)));
+    }
+    return t;
+  }();
+  auto it = table.find(name);
+  if (it == table.end()) return std::nullopt;
+  return it->second;
+}
+
+}  // namespace hauler

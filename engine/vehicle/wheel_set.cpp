@@ -1,0 +1,87 @@
+#include "engine/vehicle/wheel_set.h"
+
+namespace hauler {
+
+namespace {
+
+struct WheelRay : btCollisionWorld::ClosestRayResultCallback {
+  WheelRay(const btVector3& from, const btVector3& to, const btCollisionObject* own, const btCollisionObject* other)
+      : ClosestRayResultCallback(from, to), own_(own), other_(other) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    return obj != own_ && obj != other_ && obj->hasContactResponse() && obj->getUserPointer();
+  }
+  const btCollisionObject* own_;
+  const btCollisionObject* other_;
+};
+
+}  // namespace
+
+WheelSet::WheelSet(PhysicsWorld& world, Rigidbody& body, const VehicleSpec& spec) : world_(world), body_(body) {
+  btRaycastVehicle::btVehicleTuning tuning;
+  tuning.m_suspensionStiffness = spec.suspensionStiffness;
+  tuning.m_suspensionCompression = spec.suspensionCompression;
+  tuning.m_suspensionDamping = spec.suspensionRelaxation;
+  tuning.m_maxSuspensionTravelCm = spec.suspensionTravel * 100;
+  tuning.m_frictionSlip = spec.tireGrip;
+  // The spring force is scaled by the body's mass; the cap must not be what holds it up.
+  tuning.m_maxSuspensionForce = spec.mass * 40;
+  vehicle_ = std::make_unique<btRaycastVehicle>(tuning, &bulletBody(body), &raycaster_);
+  vehicle_->setCoordinateSystem(0, 1, 2);
+  for (const WheelSpec& w : spec.wheels) {
+    btWheelInfo& info = vehicle_->addWheel(toBt(w.position - spec.centerOfMass), btVector3(0, -1, 0),
+                                           btVector3(-1, 0, 0), w.suspensionRestLength, w.radius, tuning, w.steer);
+    info.m_rollInfluence = spec.rollInfluence;
+  }
+  vehicle_->resetSuspension();
+}
+
+WheelSet::~WheelSet() { setActive(false); }
+
+void WheelSet::setActive(bool on) {
+  if (on == active_) return;
+  active_ = on;
+  if (on)
+    world_.impl().addAction(*this);
+  else
+    world_.impl().removeAction(*this);
+}
+
+void WheelSet::updateAction(btCollisionWorld*, btScalar step) {
+  // A held (kinematic) or absent body has nothing for the wheels to push.
+  if (!body_.inWorld() || body_.isKinematic()) return;
+  vehicle_->updateVehicle(step);
+}
+
+void* WheelSet::Raycaster::castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) {
+  WheelRay ray(from, to, owner_.body_.state().body.get(), owner_.ignored_);
+  owner_.world_.impl().world.rayTest(from, to, ray);
+  if (!ray.hasHit()) return nullptr;
+  result.m_hitPointInWorld = ray.m_hitPointWorld;
+  result.m_hitNormalInWorld = ray.m_hitNormalWorld.normalized();
+  result.m_distFraction = ray.m_closestHitFraction;
+  return const_cast<btCollisionObject*>(ray.m_collisionObject);
+}
+
+int WheelSet::wheelsOnGround() const {
+  int n = 0;
+  for (int i = 0; i < vehicle_->getNumWheels(); ++i)
+    if (vehicle_->getWheelInfo(i).m_raycastInfo.m_isInContact) ++n;
+  return n;
+}
+
+void WheelSet::stopSpinning() {
+  for (int i = 0; i < vehicle_->getNumWheels(); ++i) vehicle_->getWheelInfo(i).m_deltaRotation = 0;
+}
+
+void WheelSet::wheelPose(int i, const Vec3& bodyPos, const Quat& bodyRot, const Vec3& wheelPos, Vec3& outPos,
+                         Quat& outRot) const {
+  const btWheelInfo& w = vehicle_->getWheelInfo(i);
+  const float suspension = static_cast<float>(w.m_raycastInfo.m_suspensionLength);
+  outPos = bodyPos + bodyRot * (wheelPos + Vec3(0, -suspension, 0));
+  const Quat steer = glm::angleAxis(static_cast<float>(w.m_steering), Vec3(0, 1, 0));
+  const Quat spin = glm::angleAxis(static_cast<float>(-w.m_rotation), Vec3(1, 0, 0));
+  outRot = bodyRot * steer * spin;
+}
+
+}  // namespace hauler

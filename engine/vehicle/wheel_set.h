@@ -1,0 +1,55 @@
+#pragma once
+// Private to the vehicle layer: the ray-cast wheels of one body (Bullet's raycast vehicle),
+// stepped inside the physics step as a world action.
+#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
+
+#include <memory>
+
+#include "engine/physics/physics_internal.h"
+#include "engine/vehicle/vehicle_spec.h"
+
+namespace hauler {
+
+class WheelSet : public btActionInterface {
+ public:
+  WheelSet(PhysicsWorld& world, Rigidbody& body, const VehicleSpec& spec);
+  ~WheelSet() override;
+  WheelSet(const WheelSet&) = delete;
+  WheelSet& operator=(const WheelSet&) = delete;
+
+  void updateAction(btCollisionWorld* world, btScalar step) override;
+  void debugDraw(btIDebugDraw*) override {}
+
+  /// Joins or leaves the world's step.
+  void setActive(bool on);
+  /// Wheel rays pass through this body too (the truck and its trailer ignore each other).
+  void ignore(const Rigidbody* other) { ignored_ = other ? other->state().body.get() : nullptr; }
+
+  btRaycastVehicle& vehicle() { return *vehicle_; }
+  int wheelCount() const { return vehicle_->getNumWheels(); }
+  int wheelsOnGround() const;
+  /// Resets wheel spin after the body's speed was set by hand.
+  void stopSpinning();
+  /// The pose of wheel i for drawing, given the body object's pose.
+  void wheelPose(int i, const Vec3& bodyPos, const Quat& bodyRot, const Vec3& wheelPos, Vec3& outPos,
+                 Quat& outRot) const;
+
+ private:
+  class Raycaster : public btVehicleRaycaster {
+   public:
+    explicit Raycaster(WheelSet& owner) : owner_(owner) {}
+    void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override;
+
+   private:
+    WheelSet& owner_;
+  };
+
+  PhysicsWorld& world_;
+  Rigidbody& body_;
+  Raycaster raycaster_{*this};
+  std::unique_ptr<btRaycastVehicle> vehicle_;
+  const btCollisionObject* ignored_ = nullptr;
+  bool active_ = false;
+};
+
+}  // namespace hauler
