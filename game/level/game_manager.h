@@ -17,7 +17,7 @@ namespace hauler {
 class AudioClip;
 class FollowCamera;
 class GameObject;
-class SkyMaterial;
+struct SkyMaterial;
 class Text;
 
 class GameManager : public Component {
