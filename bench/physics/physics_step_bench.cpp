@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "bench/physics/alloc_counter.h"
+#include "bench/support/alloc_counter.h"
 #include "engine/core/engine.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
@@ -16,8 +16,10 @@
 namespace hauler::bench {
 namespace {
 
+// Bullet's allocator calls malloc directly, past the replaced operator new.
+long bulletAllocations = 0;
 void* countedBulletAlloc(std::size_t n) {
-  countAllocation();
+  ++bulletAllocations;
   return std::malloc(n);
 }
 void bulletFree(void* p) { std::free(p); }
@@ -79,14 +81,14 @@ void BM_PhysicsStepBusyLevel(benchmark::State& state) {
     controller.controls().steer = 0.2f;
     for (int i = 0; i < 200; ++i) e.frame(0.02);  // settle: pools and buffers reach their size
 
-    const long before = allocationCount();
+    const long before = allocationCount() + bulletAllocations;
 
     long frames = 0;
     for (auto _ : state) {
       e.frame(0.02);
       ++frames;
     }
-    const long allocations = allocationCount() - before;
+    const long allocations = allocationCount() + bulletAllocations - before;
     state.counters["allocs"] = frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
   }
   btAlignedAllocSetCustom(nullptr, nullptr);

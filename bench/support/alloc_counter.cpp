@@ -8,6 +8,7 @@ long g_allocations = 0;  // single-threaded benchmarks only; read through alloca
 }
 
 long hauler::bench::allocationCount() { return g_allocations; }
+void hauler::bench::countAllocation() { ++g_allocations; }
 
 void* operator new(std::size_t n) {
   ++g_allocations;

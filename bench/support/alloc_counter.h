@@ -6,5 +6,7 @@ namespace hauler::bench {
 
 /// Allocations made since the program started.
 long allocationCount();
+/// Counts an allocation made outside operator new (a library's own allocator hook).
+void countAllocation();
 
 }  // namespace hauler::bench

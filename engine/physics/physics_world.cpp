@@ -754,13 +754,17 @@ bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float maxD
 }
 
 void PhysicsWorld::afterLateUpdate() {
+  // Steps dropped by the per-frame cap leave the step clock behind the frame clock; catch up so
+  // the blend factor stays within one step.
   const double fixed = engine_.time().fixedDeltaTime();
-  double lag = engine_.time().timeExact() - steppedTime_;
-  if (lag >= fixed) {
-    lag = std::fmod(lag, fixed);
-    steppedTime_ = engine_.time().timeExact() - lag;
-  }
-  alpha_ = static_cast<float>(std::clamp(lag / fixed, 0.0, 1.0));
+  const double lag = engine_.time().timeExact() - steppedTime_;
+  if (lag >= fixed) steppedTime_ = engine_.time().timeExact() - std::fmod(lag, fixed);
+}
+
+float PhysicsWorld::interpolationFactor() const {
+  const double fixed = engine_.time().fixedDeltaTime();
+  const double lag = engine_.time().timeExact() - steppedTime_;
+  return static_cast<float>(std::clamp(lag / fixed, 0.0, 1.0));
 }
 
 }  // namespace hauler

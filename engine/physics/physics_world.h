@@ -49,7 +49,8 @@ class PhysicsWorld : public Subsystem {
   bool layersCollide(int a, int b) const;
 
   /// How far the frame clock has run past the last step, as a fraction of a step (0..1).
-  float interpolationFactor() const { return alpha_; }
+  /// Valid from the update pass of a frame on (cameras read it in lateUpdate).
+  float interpolationFactor() const;
   /// Number of steps taken so far.
   long stepCount() const { return steps_; }
 
@@ -63,7 +64,6 @@ class PhysicsWorld : public Subsystem {
   Vec3 gravity_{0, -9.81f, 0};
   std::array<std::uint32_t, kLayerCount> layerMatrix_{};
   double steppedTime_ = 0;
-  float alpha_ = 0;
   long steps_ = 0;
 };
 

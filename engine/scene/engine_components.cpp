@@ -5,6 +5,7 @@
 #include "engine/path/path_mover.h"
 #include "engine/physics/physics_world.h"
 #include "engine/ui/ui_components.h"
+#include "engine/vehicle/vehicle_components.h"
 
 namespace hauler {
 
@@ -15,6 +16,7 @@ void registerEngineComponents() {
   registerAudioComponents(registry);
   registerPhysicsComponents(registry);
   registerUiComponents(registry);
+  registerVehicleComponents(registry);
 }
 
 }  // namespace hauler

@@ -15,7 +15,8 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/renderer.h"
 #include "engine/runner/scenario_runner.h"
-#include "engine/scene/engine_components.h"
+#include "game/game_components.h"
+#include "engine/scene/asset_folder.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/settings/settings_store.h"
 #include "engine/ui/text.h"
@@ -61,8 +62,9 @@ bool App::setUp() {
   if (options_.script) Log::get().setStderrLevel(LogLevel::Error);
   Log::get().openFile((dataDir_ / "hauler.log").string());
 
-  registerEngineComponents();
+  registerGameComponents();
   engine_ = std::make_unique<Engine>();
+  engine_->addSubsystem<AssetFolder>(assetsDir_);
   if (!addSubsystems()) return false;
 
   engine_->scenes().setBuildList({"Start", "MainMenu", "InGame"});

@@ -2,7 +2,7 @@
 
 #include "engine/audio/audio_clip_codec.h"
 #include "engine/core/component_registry.h"
-#include "engine/render/sky_material.h"
+#include "engine/render/sky_material_codec.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_actions.h"
 #include "engine/vehicle/follow_camera.h"

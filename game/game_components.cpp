@@ -1,0 +1,20 @@
+#include "game/game_components.h"
+
+#include "engine/core/component_registry.h"
+#include "engine/scene/engine_components.h"
+#include "engine/ui/ui_actions.h"
+#include "game/frontend/sound_components.h"
+#include "game/level/level_play_components.h"
+
+namespace hauler {
+
+void registerGameComponents() {
+  registerEngineComponents();
+  auto& registry = ComponentRegistry::get();
+  if (registry.find("GameManager")) return;  // already done
+  registerLevelPlayComponents(registry);
+  registerLevelPlayActions(UiActions::get());
+  registerSoundComponents(registry);
+}
+
+}  // namespace hauler

@@ -1,1 +1,0 @@
-// Game sources are added per folder.
