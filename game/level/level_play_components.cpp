@@ -25,22 +25,6 @@
 
 namespace hauler {
 
-/// A level's sky in scene data: "highway" or "desert" (the renderer's two skies), or null.
-template <>
-struct FieldCodec<std::shared_ptr<SkyMaterial>> {
-  static void read(const nlohmann::json& j, LoadContext&, std::shared_ptr<SkyMaterial>& out) {
-    if (j.is_null()) {
-      out.reset();
-    } else if (j == "highway") {
-      out = SkyMaterial::highway();
-    } else if (j == "desert") {
-      out = SkyMaterial::desert();
-    } else {
-      throw SceneDataError("expected a sky name, \"highway\" or \"desert\"");
-    }
-  }
-};
-
 template <>
 struct FieldCodec<LevelObjects> {
   static void read(const nlohmann::json& j, LoadContext& ctx, LevelObjects& out) {
