@@ -7,6 +7,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/screen.h"
+#include "engine/render/render_assets.h"
 #include "engine/render/renderer.h"
 #include "engine/settings/settings_store.h"
 #include "engine/tween/tween_system.h"
@@ -33,6 +34,9 @@ bool addEngineLayers(Engine& engine, const EngineSetup& setup, std::string& erro
   } else {
     Screen::of(engine).setSize(setup.width, setup.height);
   }
+  // Added up front so that no subsystem's hook creates them half-way through a frame.
+  Screen::of(engine);
+  RenderAssets::of(engine);
   auto& input = engine.addSubsystem<InputSystem>();
   if (platform) platform->addEventListener([&input](const SDL_Event& e) { input.handleEvent(e); });
   engine.addSubsystem<TweenSystem>(engine);
