@@ -131,6 +131,9 @@ void GameManager::SetLevelsAndTrucks() {
       truck->transform().setPositionAndRotation(start->transform().position(), start->transform().rotation());
   }
   if (camera && truck) camera->setPlayerVehicle(truck);
+  // The player's controls drive the truck in play.
+  if (auto* controls = drivingControls(); controls && truck)
+    controls->setVehicle(truck->getComponent<VehicleController>());
 }
 
 void GameManager::UpdateCoinText() {
