@@ -13,6 +13,7 @@
 #include "game/game_components.h"
 #include "tests/render/leak_check.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/gl_display.h"
 
 #ifndef HAULER_SOURCE_DATA_DIR
 #error "HAULER_SOURCE_DATA_DIR must name the data folder"
@@ -47,8 +48,7 @@ class DemoSceneScreenshotTest : public EngineFixture {};
 
 TEST_F(DemoSceneScreenshotTest, ShowsSkyAtTheTopAndTheHudTitle) {
   ScopedLeakCheckPause leakPause;  // the GL driver keeps allocations of its own
-  const char* display = std::getenv("DISPLAY");
-  if (!display || !*display) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  useTestDisplay();
   registerGameComponents();
   engine->addSubsystem<AssetFolder>(kData);
   EngineSetup setup;
