@@ -358,12 +358,13 @@ void LevelBuilder::buildPickup() {
   });
   addRenderer(pickup, boxAt({box.size.x, 0.04f, box.size.z}, {box.center.x, 0.03f, box.center.z}), marker).castShadows =
       false;
+  // The coupler goes first: the trigger switches its collider off as it reacts to the truck.
+  pickup.addComponent<TrailerCoupler>().trailer = trailer.ref();
   auto& trigger = pickup.addComponent<TrailerTrigger>();
   trigger.truckTrailer = trailer.ref();
   trigger.wheelColliderObject = wheels.ref();
   trigger.goodsToTransport = std::move(goods);
   trigger.AllPassemgers = std::move(riders);
-  pickup.addComponent<TrailerCoupler>().trailer = trailer.ref();
 }
 
 void LevelBuilder::buildSavePoints() {

@@ -37,6 +37,7 @@ TEST_F(LevelDriveTest, TheTrailerIsHitchedAtThePickupWithItsCargoAboard) {
   Autopilot& pilot = scene.autopilot();
   while (!coupler().coupled() && engine->time().timeExact() < 30) engine->frame(DriveScene::kFrame);
   ASSERT_TRUE(coupler().coupled());
+  engine->frame(DriveScene::kFrame);
   EXPECT_EQ(pilot.phase(), Autopilot::Phase::Loading);
 
   // Held for the loading; by its end the hitch points meet and the cargo still rides on the deck.
@@ -66,6 +67,7 @@ TEST_F(LevelDriveTest, TheAutopilotDrivesAShortLevelToTheFinishInTime) {
   scene.runUntilDone(90);
   EXPECT_TRUE(scene.gm->isLevelComplete);
   EXPECT_FALSE(scene.gm->isLevelFail || scene.gm->isPreLevelFail);
+  engine->frame(DriveScene::kFrame);
   EXPECT_EQ(pilot.phase(), Autopilot::Phase::Done);
   EXPECT_GT(scene.data->timeToReach, 0);
   EXPECT_TRUE(trailer().getComponent<VehicleTrailer>()->isCoupled());
