@@ -7,6 +7,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/screen.h"
+#include "engine/render/render_assets.h"
 #include "engine/render/renderer.h"
 #include "engine/settings/settings_store.h"
 #include "engine/tween/tween_system.h"
@@ -17,7 +18,7 @@ namespace hauler {
 bool addEngineLayers(Engine& engine, const EngineSetup& setup, std::string& error) {
   // The order is the order of each frame's subsystem hooks: window events are read first, the
   // UI dispatches taps before any component updates, tweens move the UI before it is laid out,
-  // the renderer draws, and the settings store commits the frame's writes last of all.
+  // and the settings store commits the frame's writes last of all.
   Platform* platform = nullptr;
   if (!setup.headless) {
     WindowOptions w;
@@ -33,8 +34,14 @@ bool addEngineLayers(Engine& engine, const EngineSetup& setup, std::string& erro
   } else {
     Screen::of(engine).setSize(setup.width, setup.height);
   }
+  // Added up front so that no subsystem's hook creates them half-way through a frame.
+  Screen::of(engine);
+  RenderAssets::of(engine);
   auto& input = engine.addSubsystem<InputSystem>();
   if (platform) platform->addEventListener([&input](const SDL_Event& e) { input.handleEvent(e); });
+  // Before the UI, which hands its textures back to the renderer when it goes; the renderer
+  // draws in the render pass, after every layer's late-update work.
+  if (platform) engine.addSubsystem<Renderer>(engine, *platform);
   engine.addSubsystem<TweenSystem>(engine);
   auto& ui = engine.addSubsystem<UiSystem>(engine);
   engine.addSubsystem<PhysicsWorld>(engine);
@@ -44,7 +51,6 @@ bool addEngineLayers(Engine& engine, const EngineSetup& setup, std::string& erro
   auto& services = engine.addSubsystem<AppServices>();
   services.setOffline(setup.offline);
   services.setToastHandler([&ui](const std::string& text) { ui.showToast(text); });
-  if (platform) engine.addSubsystem<Renderer>(engine, *platform);
   if (setup.settingsFile.empty())
     engine.addSubsystem<SettingsStore>();
   else

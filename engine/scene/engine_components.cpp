@@ -4,6 +4,7 @@
 #include "engine/audio/audio_components.h"
 #include "engine/path/path_mover.h"
 #include "engine/physics/physics_world.h"
+#include "engine/render/render_components.h"
 #include "engine/ui/ui_components.h"
 #include "engine/vehicle/vehicle_components.h"
 
@@ -17,6 +18,7 @@ void registerEngineComponents() {
   registerPhysicsComponents(registry);
   registerUiComponents(registry);
   registerVehicleComponents(registry);
+  registerRenderComponents(registry);
 }
 
 }  // namespace hauler

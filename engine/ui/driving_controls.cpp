@@ -1,5 +1,7 @@
 #include "engine/ui/driving_controls.h"
 
+#include "engine/vehicle/vehicle_controller.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -107,7 +109,21 @@ void DrivingControls::sample(float dt) {
   }
 }
 
-void DrivingControls::fixedUpdate() { sample(time().deltaTime()); }
+void DrivingControls::fixedUpdate() {
+  sample(time().deltaTime());
+  if (VehicleController* v = vehicle_.get()) {
+    VehicleControls& c = v->controls();
+    c.throttle = input_.throttle;
+    c.brake = input_.brake;
+    c.steer = input_.steer;
+    c.reverse = input_.reverse;
+  }
+}
+
+void DrivingControls::setVehicle(VehicleController* vehicle) {
+  vehicle_ = vehicle ? Ref<VehicleController>(std::static_pointer_cast<VehicleController>(vehicle->shared_from_this()))
+                     : Ref<VehicleController>();
+}
 
 void DrivingControls::update() {
   // Gear and camera keys are edges: once per frame, not once per physics step.

@@ -17,6 +17,7 @@ namespace hauler {
 
 class GameObject;
 class HoldButton;
+class VehicleController;
 
 /// What the driver asks of the truck this step.
 struct DriverInput {
@@ -47,6 +48,10 @@ class DrivingControls : public Component {
   void toggleReverse() { setReverse(!input_.reverse); }
   /// Asks for the next camera view (the camera button, the C key, or code).
   void requestNextCameraView();
+  /// The vehicle these controls drive each physics step (null: drive nothing, e.g. while an
+  /// autopilot has the wheel).
+  void setVehicle(VehicleController* vehicle);
+  VehicleController* vehicle() const { return vehicle_.get(); }
 
   /// Called with the new gear each time it changes (true: reverse).
   int addReverseListener(std::function<void(bool)> fn);
@@ -65,6 +70,7 @@ class DrivingControls : public Component {
   void sample(float dt);
 
   DriverInput input_;
+  Ref<VehicleController> vehicle_;
   std::vector<std::pair<int, std::function<void(bool)>>> reverseListeners_;
   std::vector<std::pair<int, std::function<void()>>> cameraListeners_;
   int nextListener_ = 1;

@@ -71,7 +71,7 @@ bool App::setUp() {
   engine_->addSubsystem<AssetFolder>(assetsDir_);
   if (!addSubsystems()) return false;
 
-  engine_->scenes().setBuildList({"Start", "MainMenu", "InGame"});
+  engine_->scenes().setBuildList({"Start", "MainMenu", "InGame", "Demo"});
   const SceneLoader loader(assetsDir_);
   engine_->scenes().setBuilder([loader](Engine& e, const SceneInfo& s) { loader.loadScene(e, s.name); });
   return true;
@@ -124,6 +124,10 @@ void attachAutopilot(GameObject& truck, Engine&) { logError("autopilot: no drive
 
 void App::loadFirstScene() {
   // Until the menu scene exists, a plain start plays level 1 in testing mode.
+  if (options_.scene) {
+    engine_->scenes().loadSceneNow(*options_.scene);
+    return;
+  }
   const bool testing = options_.level.has_value() || !options_.script;
   if (!testing) {
     engine_->scenes().loadSceneNow("Start");

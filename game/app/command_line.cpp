@@ -47,6 +47,7 @@ std::string usage() {
          "  --autopilot             with --headless: drive the level by itself and print a result line\n"
          "  --level N               start level N (1-15) directly, in testing mode\n"
          "  --truck I               with --level: use truck I (1-10)\n"
+         "  --scene NAME            start in that scene (Start, MainMenu, InGame, Demo)\n"
          "  --screenshot FILE       save a PNG of the window after --after seconds of game time, then quit\n"
          "  --after SECONDS         when to take the screenshot (default 1)\n"
          "  --offline               behave as if there were no network\n"
@@ -92,6 +93,14 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
         r.error = "--size: expected WIDTHxHEIGHT like 1280x720, got '" + *v + "'";
         return r;
       }
+    } else if (a == "--scene") {
+      auto v = value("a scene name");
+      if (!v) return r;
+      if (*v != "Start" && *v != "MainMenu" && *v != "InGame" && *v != "Demo") {
+        r.error = "--scene: expected Start, MainMenu, InGame or Demo, got '" + *v + "'";
+        return r;
+      }
+      o.scene = *v;
     } else if (a == "--data-dir" || a == "--assets" || a == "--script" || a == "--screenshot") {
       auto v = value(a == "--script" || a == "--screenshot" ? "a file" : "a folder");
       if (!v) return r;

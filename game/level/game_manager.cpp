@@ -8,6 +8,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/renderer.h"
 #include "engine/tween/tween_system.h"
+#include "engine/ui/driving_controls.h"
 #include "engine/ui/text.h"
 #include "engine/vehicle/follow_camera.h"
 #include "engine/vehicle/vehicle_controller.h"
@@ -130,6 +131,9 @@ void GameManager::SetLevelsAndTrucks() {
       truck->transform().setPositionAndRotation(start->transform().position(), start->transform().rotation());
   }
   if (camera && truck) camera->setPlayerVehicle(truck);
+  // The player's controls drive the truck in play.
+  if (auto* controls = drivingControls(); controls && truck)
+    controls->setVehicle(truck->getComponent<VehicleController>());
 }
 
 void GameManager::UpdateCoinText() {
@@ -158,6 +162,38 @@ void GameManager::start() {
     player->Play(0);
   }
   isReverse = false;
+  listenToDrivingControls();
+}
+
+DrivingControls* GameManager::drivingControls() const {
+  if (auto* c = controls_.get()) return c;
+  return engine().findObjectOfType<DrivingControls>();
+}
+
+// The gear button sets isReverse; the camera button switches the follow camera's view.
+void GameManager::listenToDrivingControls() {
+  auto* controls = engine().findObjectOfType<DrivingControls>();
+  if (!controls) return;
+  controls_ = Ref<DrivingControls>(std::static_pointer_cast<DrivingControls>(controls->shared_from_this()));
+  reverseListener_ = controls->addReverseListener([this](bool reverse) { isReverse = reverse; });
+  cameraListener_ = controls->addCameraViewListener([this] {
+    if (auto* camera = followCamera.get()) camera->nextView();
+  });
+}
+
+void GameManager::nextCameraView() {
+  if (auto* controls = controls_.get()) {
+    controls->requestNextCameraView();
+  } else if (auto* camera = followCamera.get()) {
+    camera->nextView();
+  }
+}
+
+void GameManager::onDestroy() {
+  if (auto* controls = controls_.get()) {
+    controls->removeListener(reverseListener_);
+    controls->removeListener(cameraListener_);
+  }
 }
 
 void GameManager::ShowInstruction_1() { show(instruction_1, true); }

@@ -15,6 +15,7 @@
 namespace hauler {
 
 class AudioClip;
+class DrivingControls;
 class FollowCamera;
 class GameObject;
 struct SkyMaterial;
@@ -98,12 +99,23 @@ class GameManager : public Component {
   void GotoRetry();
   void closeLoading();
 
+  /// The scene's on-screen driving controls, if any.
+  DrivingControls* drivingControls() const;
+  /// Switches the follow camera to its next view, through the driving controls when the scene
+  /// has them (so everything listening to the camera button hears it).
+  void nextCameraView();
+
   void awake() override;
   void start() override;
+  void onDestroy() override;
 
  private:
+  void listenToDrivingControls();
   void applyTestingLaunch();
   int menuLevel() const;
+  Ref<DrivingControls> controls_;
+  int reverseListener_ = 0;
+  int cameraListener_ = 0;
   void setSky(int level);
 };
 

@@ -47,7 +47,12 @@ void LevelData::start() {
   if (auto* gm = GameManager::_instance.get()) showLabel(gm->outOfTimeTxt, false);
 }
 
-void LevelData::StartTimer() { startRoutine(CountDown(1)); }
+// A continue right after a crash can find the previous chain still waiting for its tick; it is
+// replaced, so the time never runs at double speed.
+void LevelData::StartTimer() {
+  if (countdown_) stopRoutine(countdown_);
+  countdown_ = startRoutine(CountDown(1));
+}
 
 Routine LevelData::CountDown(float delay) {
   co_await WaitForSeconds{delay};
@@ -69,7 +74,7 @@ Routine LevelData::CountDown(float delay) {
   }
   timerFormatted = formatCountdown(timeToReach);
   if (label) label->setText(timerFormatted);
-  startRoutine(CountDown(1));
+  countdown_ = startRoutine(CountDown(1));
 }
 
 }  // namespace hauler

@@ -44,6 +44,9 @@ class LevelData : public Component {
 
   void awake() override;
   void start() override;
+
+ private:
+  long countdown_ = 0;  // the routine waiting for the next tick
 };
 
 /// The countdown display: whole minutes (of the hour), a colon, two-digit seconds. Fractions

@@ -6,7 +6,6 @@
 #include "engine/physics/joint.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/vehicle/follow_camera.h"
 #include "engine/vehicle/vehicle_trailer.h"
 #include "game/level/game_manager.h"
 #include "game/level/level_data.h"
@@ -42,8 +41,7 @@ void TrailerTrigger::start() {
 }
 
 void TrailerTrigger::nextCameraView() {
-  if (auto* gm = GameManager::_instance.get())
-    if (auto* camera = gm->followCamera.get()) camera->nextView();
+  if (auto* gm = GameManager::_instance.get()) gm->nextCameraView();
 }
 
 void TrailerTrigger::onTriggerEnter(Collider& other) {

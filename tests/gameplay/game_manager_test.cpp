@@ -130,6 +130,18 @@ TEST_F(GameManagerTest, CompletionInTestingModeStoresNoProgress) {
   EXPECT_EQ(store->getInt(GameEnum::levelUnlocked), 1);
 }
 
+TEST_F(GameManagerTest, TheGearButtonSetsReverseAndTheCameraButtonSwitchesTheView) {
+  startScene();
+  EXPECT_FALSE(gm->isReverse);
+  controls->toggleReverse();
+  EXPECT_TRUE(gm->isReverse);
+  controls->toggleReverse();
+  EXPECT_FALSE(gm->isReverse);
+  const int view = camera->currentView();
+  controls->requestNextCameraView();
+  EXPECT_NE(camera->currentView(), view);
+}
+
 TEST_F(GameManagerTest, HomeAndRetryWhilePausedLeaveAfterOneAndAHalfSeconds) {
   startScene();
   gm->PauseClick();

@@ -16,7 +16,9 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/settings/settings_store.h"
 #include "engine/tween/tween_system.h"
+#include "engine/ui/driving_controls.h"
 #include "engine/ui/text.h"
+#include "engine/vehicle/follow_camera.h"
 #include "game/frontend/audio_clip_manager.h"
 #include "game/level/game_manager.h"
 #include "game/level/level_complete.h"
@@ -118,6 +120,8 @@ class LevelPlayFixture : public EngineFixture {
              *loading = nullptr, *instruction1 = nullptr, *instruction2 = nullptr, *help = nullptr, *handHelp = nullptr,
              *miniMap = nullptr, *topArrow = nullptr, *initArrow = nullptr;
   GameObject *youCrashed = nullptr, *timeUp = nullptr;
+  DrivingControls* controls = nullptr;
+  FollowCamera* camera = nullptr;
   Text *outOfTime = nullptr, *coins = nullptr, *pageCoins = nullptr, *rewardText = nullptr;
 
  private:
@@ -149,6 +153,9 @@ class LevelPlayFixture : public EngineFixture {
     ground->addComponent<BoxCollider>();
 
     GameObject& ui = make("UI", &top);
+    controls = &make("DrivingControls", &ui).addComponent<DrivingControls>();
+    GameObject& cameraObj = make("FollowCamera", &top, false);
+    camera = &cameraObj.addComponent<FollowCamera>();
     coins = &label("Coins", &ui);
     outOfTime = &label("OutOfTime", &ui);
     instruction1 = &make("Instruction1", &ui);
@@ -205,6 +212,7 @@ class LevelPlayFixture : public EngineFixture {
     gm->help = help->ref();
     gm->handHelp = handHelp->ref();
     gm->LoadingePanelNew = loading->ref();
+    gm->followCamera = refOf(*camera);
 
     top.setActive(true);
   }

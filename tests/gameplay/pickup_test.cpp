@@ -16,7 +16,12 @@ TEST_F(PickupTest, HoldsTheTruckGoesLiveAtHalfASecondAndReleasesAtThree) {
   EXPECT_FALSE(shown(l.finish)) << "the finish waits for the pickup";
   EXPECT_TRUE(shown(topArrow));
 
+  EXPECT_EQ(camera->playerVehicle(), truck().obj);
+  EXPECT_TRUE(shown(camera->gameObject()));
+  const int view = camera->currentView();
+
   pickUp();
+  EXPECT_NE(camera->currentView(), view) << "the pickup switches the camera view";
   EXPECT_TRUE(truckBody.isKinematic());
   EXPECT_FLOAT_EQ(truckBody.drag(), 100);
   EXPECT_FALSE(l.pickup->getComponent<BoxCollider>()->enabled()) << "the pickup happens once";

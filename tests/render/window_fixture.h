@@ -11,6 +11,7 @@
 #include "engine/platform/platform.h"
 #include "engine/render/renderer.h"
 #include "tests/render/leak_check.h"
+#include "tests/support/gl_display.h"
 #include "tests/support/engine_fixture.h"
 
 namespace hauler::test {
@@ -21,8 +22,7 @@ class WindowFixture : public EngineFixture {
     // The GL driver keeps allocations of its own for the life of the process; our own
     // render code is leak-checked by the headless tests.
     leakPause_ = std::make_unique<ScopedLeakCheckPause>();
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    useTestDisplay();
     // Software GL draws on this thread only, so the leak checker pause below covers it.
     setenv("LP_NUM_THREADS", "0", 0);
     try {
