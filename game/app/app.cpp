@@ -119,11 +119,6 @@ int App::run() {
   }
 }
 
-namespace {
-// Replaced by the level autopilot once it lands.
-void attachAutopilot(GameObject& truck, Engine&) { logError("autopilot: no driver available for ", truck.name()); }
-}  // namespace
-
 void App::loadFirstScene() {
   // Until the menu scene exists, a plain start plays level 1 in testing mode.
   if (options_.scene) {
