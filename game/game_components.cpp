@@ -4,6 +4,7 @@
 #include "engine/scene/engine_components.h"
 #include "engine/ui/ui_actions.h"
 #include "game/frontend/sound_components.h"
+#include "game/level/level_build_components.h"
 #include "game/level/level_play_components.h"
 
 namespace hauler {
@@ -13,6 +14,7 @@ void registerGameComponents() {
   auto& registry = ComponentRegistry::get();
   if (registry.find("GameManager")) return;  // already done
   registerLevelPlayComponents(registry);
+  registerLevelBuildComponents(registry);
   registerLevelPlayActions(UiActions::get());
   registerSoundComponents(registry);
 }

@@ -63,20 +63,24 @@ void Engine::destroy(Component& c) {
   componentDestroyQueue_.push_back(c.weak_from_this());
 }
 
+void Engine::endComponent(Component& c) {
+  c.destroyed_ = true;
+  if (c.enabledCalled_) {
+    c.enabledCalled_ = false;
+    c.onDisable();
+  }
+  if (c.awoken_ && !c.destroyHookRan_) {
+    c.destroyHookRan_ = true;
+    c.onDestroy();
+  }
+  scheduler_.cancelAllInvokes(c);
+  scheduler_.stopRoutines(c);
+}
+
 void Engine::runDestroyHooks(GameObject& obj) {
   for (std::size_t i = 0; i < obj.components_.size(); ++i) {
-    auto c = obj.components_[i];
-    c->destroyed_ = true;
-    if (c->enabledCalled_) {
-      c->enabledCalled_ = false;
-      c->onDisable();
-    }
-    if (c->awoken_ && !c->destroyHookRan_) {
-      c->destroyHookRan_ = true;
-      c->onDestroy();
-    }
-    scheduler_.cancelAllInvokes(*c);
-    scheduler_.stopRoutines(*c);
+    auto c = obj.components_[i];  // keeps it alive through its hooks
+    endComponent(*c);
   }
   obj.activeInHierarchy_ = false;
   obj.destroyed_ = true;
@@ -115,16 +119,7 @@ void Engine::flushDestroyQueue() {
     for (auto& w : comps) {
       auto c = w.lock();
       if (!c) continue;
-      if (c->enabledCalled_) {
-        c->enabledCalled_ = false;
-        c->onDisable();
-      }
-      if (c->awoken_ && !c->destroyHookRan_) {
-        c->destroyHookRan_ = true;
-        c->onDestroy();
-      }
-      scheduler_.cancelAllInvokes(*c);
-      scheduler_.stopRoutines(*c);
+      endComponent(*c);
       if (GameObject* o = c->object_) std::erase_if(o->components_, [&](auto& p) { return p.get() == c.get(); });
       c->object_ = nullptr;
     }

@@ -104,6 +104,8 @@ class Engine {
   void flushDestroyQueue();
   void destroyNow(GameObject& obj);
   void runDestroyHooks(GameObject& obj);
+  /// Runs a departing component's last hooks and ends its delayed calls and routines.
+  void endComponent(Component& c);
 
   Time time_;
   Scheduler scheduler_{time_};

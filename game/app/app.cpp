@@ -18,10 +18,12 @@
 #include "engine/scene/asset_folder.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/settings/settings_store.h"
+#include "engine/ui/driving_controls.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 #include "game/app/pose_hash.h"
 #include "game/game_components.h"
+#include "game/level/autopilot.h"
 #include "game/level/game_manager.h"
 #include "game/level/level_data.h"
 #include "game/level/testing_launch.h"
@@ -117,11 +119,6 @@ int App::run() {
   }
 }
 
-namespace {
-// Replaced by the level autopilot once it lands.
-void attachAutopilot(GameObject& truck, Engine&) { logError("autopilot: no driver available for ", truck.name()); }
-}  // namespace
-
 void App::loadFirstScene() {
   // Until the menu scene exists, a plain start plays level 1 in testing mode.
   if (options_.scene) {
@@ -151,6 +148,8 @@ int App::runAutopilot() {
   const int level = gm->levelNumber();
   const int truck = gm->truckIndex() + 1;
   const float limit = LevelData::_instance ? LevelData::_instance->timeToReach : 300.0f;
+  // The autopilot has the wheel: the on-screen controls drive nothing.
+  if (auto* controls = engine_->findObjectOfType<DrivingControls>()) controls->setVehicle(nullptr);
   attachAutopilot(*gm->myTruck, *engine_);
   const auto wallStart = std::chrono::steady_clock::now();
   bool complete = false;

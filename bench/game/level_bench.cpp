@@ -1,0 +1,84 @@
+// A whole level run headless: building level 15, and the autopilot driving a level from the
+// start through the pickup to the finish with truck 1. Reports game seconds simulated per
+// wall second and heap allocations per frame once the rig is rolling after the pickup.
+#include <LinearMath/btAlignedAllocator.h>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+
+#include "bench/support/alloc_counter.h"
+#include "engine/core/engine.h"
+#include "engine/core/instance.h"
+#include "engine/core/log.h"
+#include "tests/game/drive_scene.h"
+
+namespace hauler::bench {
+namespace {
+
+long bulletAllocations = 0;
+void* countedBulletAlloc(std::size_t n) {
+  ++bulletAllocations;
+  return std::malloc(n);
+}
+void bulletFree(void* p) { std::free(p); }
+
+void BM_BuildLevel15(benchmark::State& state) {
+  Log::get().setStderrLevel(LogLevel::Error);
+  for (auto _ : state) {
+    state.PauseTiming();
+    InstanceRegistry::get().resetAll();
+    auto e = std::make_unique<Engine>();
+    test::DriveScene scene(*e, HAULER_SOURCE_DATA_DIR);
+    state.ResumeTiming();
+    scene.load(15, 1);
+    benchmark::DoNotOptimize(scene.root);
+    state.PauseTiming();
+    e.reset();
+    state.ResumeTiming();
+  }
+  InstanceRegistry::get().resetAll();
+}
+BENCHMARK(BM_BuildLevel15)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_AutopilotLevel(benchmark::State& state) {
+  Log::get().setStderrLevel(LogLevel::Error);
+  const int level = static_cast<int>(state.range(0));
+  btAlignedAllocSetCustom(countedBulletAlloc, bulletFree);
+  for (auto _ : state) {
+    InstanceRegistry::get().resetAll();
+    auto e = std::make_unique<Engine>();
+    test::DriveScene scene(*e, HAULER_SOURCE_DATA_DIR);
+    scene.load(level, 1);
+    Autopilot& pilot = scene.autopilot();
+    const float limit = scene.data->timeToReach;
+    const auto wallStart = std::chrono::steady_clock::now();
+    // Counting starts a few seconds after the release, when pools have grown to their size.
+    double countFrom = -1;
+    long allocsBefore = 0, frames = 0;
+    const double cap = limit + 120.0;
+    while (!scene.done() && e->time().timeExact() < cap) {
+      e->frame(test::DriveScene::kFrame);
+      if (pilot.phase() == Autopilot::Phase::ToFinish && countFrom < 0) countFrom = e->time().timeExact() + 3.0;
+      if (countFrom >= 0 && e->time().timeExact() >= countFrom) {
+        if (frames == 0) allocsBefore = allocationCount() + bulletAllocations;
+        ++frames;
+      }
+    }
+    const long allocs = allocationCount() + bulletAllocations - allocsBefore;
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    state.counters["complete"] = scene.gm->isLevelComplete ? 1 : 0;
+    state.counters["game_s"] = e->time().timeExact();
+    state.counters["time_left"] = scene.data->timeToReach;
+    state.counters["game_s_per_wall_s"] = wall > 0 ? e->time().timeExact() / wall : 0;
+    state.counters["allocs"] = frames > 1 ? static_cast<double>(allocs) / static_cast<double>(frames - 1) : 0.0;
+    e.reset();
+  }
+  btAlignedAllocSetCustom(nullptr, nullptr);
+  InstanceRegistry::get().resetAll();
+}
+BENCHMARK(BM_AutopilotLevel)->Arg(1)->Arg(5)->Arg(10)->Arg(15)->Unit(benchmark::kSecond)->Iterations(1);
+
+}  // namespace
+}  // namespace hauler::bench

@@ -1,0 +1,26 @@
+#pragma once
+// The shared materials of built levels and trucks. Each is made once per engine and kept in
+// the engine's RenderAssets under a "hauler/..." name, so rebuilding a level (a retry) makes
+// no new textures.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/math.h"
+#include "engine/render/material.h"
+
+namespace hauler {
+
+class Engine;
+
+/// The material named `key`, made by `make` the first time it is asked for.
+std::shared_ptr<Material> sharedMaterial(Engine& engine, const std::string& key, const std::function<Material()>& make);
+/// A plain matte material of one colour, shared by colour.
+std::shared_ptr<Material> colorMaterial(Engine& engine, Color color, float specular = 0.1f);
+/// A colour that glows by itself (lamps, signs), shared by colour.
+std::shared_ptr<Material> glowMaterial(Engine& engine, Color color);
+
+/// Colour from 0..255 channels.
+constexpr Color rgb(int r, int g, int b) { return {r / 255.0f, g / 255.0f, b / 255.0f, 1.0f}; }
+
+}  // namespace hauler
