@@ -1,5 +1,6 @@
 // The shipped in-game scene in a real window, driven through one attempt with the scenario
-// runner's own commands: the start, the truck held at the pickup, driving with the trailer,
+// runner's own commands: the start, the truck held at the pickup, its release with the second
+// instruction, driving with the trailer,
 // the pause page, the continue offer after a crash, the level complete page, and (in a second
 // attempt) the level fail page. Each state is saved as a screenshot and checked where a
 // broken scene shows: the page's card and title colours, the HUD controls, the sky.
@@ -98,8 +99,14 @@ wait 1)");
   const Color road = at(*pickup, "Canvas/HUD/MiniMap/Road");
   EXPECT_TRUE(road.r > 0.6f && road.g > 0.6f) << "minimap shown, no page over it";
 
-  run(R"(wait 2.2
-press Canvas/Instruction2/Card/Close
+  run("wait 2.2");
+  auto released = shot("released");
+  ASSERT_TRUE(released);
+  EXPECT_TRUE(green(at(*released, "Canvas/Instruction2/Card/Header/Face", {-0.45f, 0}))) << "second instruction";
+  // It leaves the driving view and the controls as they are: no backdrop.
+  EXPECT_TRUE(green(at(*released, "Canvas/HUD/Controls/GasAccel/Face", {0, -0.4f})));
+
+  run(R"(press Canvas/Instruction2/Card/Close
 down Canvas/HUD/Controls/GasAccel
 wait 4
 up Canvas/HUD/Controls/GasAccel)");
