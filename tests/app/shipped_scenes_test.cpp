@@ -47,7 +47,7 @@ TEST_F(ShippedScenesTest, EverySceneFileLoadsAndRunsHeadless) {
 class DemoSceneScreenshotTest : public EngineFixture {};
 
 TEST_F(DemoSceneScreenshotTest, ShowsSkyAtTheTopAndTheHudTitle) {
-  ScopedLeakCheckPause leakPause;  // the GL driver keeps allocations of its own
+  [[maybe_unused]] ScopedLeakCheckPause leakPause;  // the GL driver keeps allocations of its own
   useTestDisplay();
   registerGameComponents();
   engine->addSubsystem<AssetFolder>(kData);
