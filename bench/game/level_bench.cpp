@@ -3,35 +3,29 @@
 // wall second and heap allocations per frame once the rig is rolling after the pickup:
 // `allocs` counts all of them, `bullet_allocs` the share made inside the physics library.
 //
-// What remains is almost all Bullet's: each time a crate on the trailer starts to overlap the
-// truck's bounding box (which reaches over the front of the trailer), Bullet makes a
-// compound-shape pair whose child table and manifold scratch list are fresh heap arrays. They
-// are private to Bullet and have no pre-sizing hook; a truck with several colliders needs the
-// compound shape. A few more come from Bullet's solver and pair pools growing to a new high
-// water mark. Our own share is one-off events: the log lines of a save point, the finish and
-// the train trigger, and the first fade of a save point sign copying its shared material.
-#include <LinearMath/btAlignedAllocator.h>
+// Bullet's memory comes from the physics allocator's pool: each time a crate on the trailer
+// starts to overlap the truck's bounding box, Bullet makes a compound-shape pair with fresh
+// small arrays, and the pool hands back blocks freed by earlier pairs, so its count is the
+// real heap traffic (new pool chunks, large blocks). Our own share is one-off events: the log
+// lines of a save point, the finish and the train trigger, and the first fade of a save point
+// sign copying its shared material.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <memory>
 
 #include "bench/support/alloc_counter.h"
 #include "engine/core/engine.h"
 #include "engine/core/instance.h"
 #include "engine/core/log.h"
+#include "engine/physics/physics_allocator.h"
 #include "tests/game/drive_scene.h"
 
 namespace hauler::bench {
 namespace {
 
-long bulletAllocations = 0;
-void* countedBulletAlloc(std::size_t n) {
-  ++bulletAllocations;
-  return std::malloc(n);
-}
-void bulletFree(void* p) { std::free(p); }
+// The pool takes its memory with malloc, past the replaced operator new.
+long bulletAllocations() { return PhysicsAllocator::heapAllocations(); }
 
 void BM_BuildLevel15(benchmark::State& state) {
   Log::get().setStderrLevel(LogLevel::Error);
@@ -54,7 +48,6 @@ BENCHMARK(BM_BuildLevel15)->Unit(benchmark::kMillisecond)->Iterations(5);
 void BM_AutopilotLevel(benchmark::State& state) {
   Log::get().setStderrLevel(LogLevel::Error);
   const int level = static_cast<int>(state.range(0));
-  btAlignedAllocSetCustom(countedBulletAlloc, bulletFree);
   for (auto _ : state) {
     InstanceRegistry::get().resetAll();
     auto e = std::make_unique<Engine>();
@@ -72,13 +65,13 @@ void BM_AutopilotLevel(benchmark::State& state) {
       if (pilot.phase() == Autopilot::Phase::ToFinish && countFrom < 0) countFrom = e->time().timeExact() + 3.0;
       if (countFrom >= 0 && e->time().timeExact() >= countFrom) {
         if (frames == 0) {
-          allocsBefore = allocationCount() + bulletAllocations;
-          bulletBefore = bulletAllocations;
+          allocsBefore = allocationCount() + bulletAllocations();
+          bulletBefore = bulletAllocations();
         }
         ++frames;
       }
     }
-    const long allocs = allocationCount() + bulletAllocations - allocsBefore;
+    const long allocs = allocationCount() + bulletAllocations() - allocsBefore;
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     state.counters["complete"] = scene.gm->isLevelComplete ? 1 : 0;
     state.counters["game_s"] = e->time().timeExact();
@@ -86,10 +79,9 @@ void BM_AutopilotLevel(benchmark::State& state) {
     state.counters["game_s_per_wall_s"] = wall > 0 ? e->time().timeExact() / wall : 0;
     const double perFrame = frames > 1 ? 1.0 / static_cast<double>(frames - 1) : 0.0;
     state.counters["allocs"] = static_cast<double>(allocs) * perFrame;
-    state.counters["bullet_allocs"] = static_cast<double>(bulletAllocations - bulletBefore) * perFrame;
+    state.counters["bullet_allocs"] = static_cast<double>(bulletAllocations() - bulletBefore) * perFrame;
     e.reset();
   }
-  btAlignedAllocSetCustom(nullptr, nullptr);
   InstanceRegistry::get().resetAll();
 }
 BENCHMARK(BM_AutopilotLevel)->Arg(1)->Arg(5)->Arg(10)->Arg(15)->Unit(benchmark::kSecond)->Iterations(1);

@@ -1,16 +1,14 @@
 // One physics step of a busy level: a truck with its trailer, ten cargo bodies and thirty
-// traffic cars probing the road with three rays each. Reports heap allocations per step.
-// The few left are Bullet's: a body whose collider sits off its centre of mass is a compound
-// shape, and each new overlap of a compound with another body allocates the pair's child
-// table and manifold scratch list (private to Bullet, with no way to pre-size them).
-#include <LinearMath/btAlignedAllocator.h>
+// traffic cars probing the road with three rays each. Reports heap allocations per step,
+// Bullet's included: its memory comes from the physics allocator's pool, which counts the heap
+// allocations it makes itself (new overlaps of compound shapes churn small blocks that the pool
+// recycles, so after warm-up it should make none).
 #include <benchmark/benchmark.h>
-
-#include <cstdlib>
 
 #include "bench/support/alloc_counter.h"
 #include "engine/core/engine.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/physics_allocator.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/vehicle/vehicle_controller.h"
@@ -19,13 +17,8 @@
 namespace hauler::bench {
 namespace {
 
-// Bullet's allocator calls malloc directly, past the replaced operator new.
-long bulletAllocations = 0;
-void* countedBulletAlloc(std::size_t n) {
-  ++bulletAllocations;
-  return std::malloc(n);
-}
-void bulletFree(void* p) { std::free(p); }
+// The pool takes its memory with malloc, past the replaced operator new, so both are counted.
+long heapAllocations() { return allocationCount() + PhysicsAllocator::heapAllocations(); }
 
 /// Drives along a straight line and casts three probes ahead each step.
 struct TrafficProbe : Component {
@@ -45,8 +38,6 @@ struct TrafficProbe : Component {
 };
 
 void BM_PhysicsStepBusyLevel(benchmark::State& state) {
-  // Bullet's own allocator goes through malloc; count those too.
-  btAlignedAllocSetCustom(countedBulletAlloc, bulletFree);
   {
     Engine e;
     e.time().setFixedDeltaTime(0.02f);
@@ -84,17 +75,16 @@ void BM_PhysicsStepBusyLevel(benchmark::State& state) {
     controller.controls().steer = 0.2f;
     for (int i = 0; i < 200; ++i) e.frame(0.02);  // settle: pools and buffers reach their size
 
-    const long before = allocationCount() + bulletAllocations;
+    const long before = heapAllocations();
 
     long frames = 0;
     for (auto _ : state) {
       e.frame(0.02);
       ++frames;
     }
-    const long allocations = allocationCount() + bulletAllocations - before;
+    const long allocations = heapAllocations() - before;
     state.counters["allocs"] = frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
   }
-  btAlignedAllocSetCustom(nullptr, nullptr);
 }
 BENCHMARK(BM_PhysicsStepBusyLevel)->Unit(benchmark::kMicrosecond);
 

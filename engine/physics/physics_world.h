@@ -19,6 +19,7 @@
 
 #include "engine/core/math.h"
 #include "engine/core/subsystem.h"
+#include "engine/physics/physics_allocator.h"
 #include "engine/physics/physics_types.h"
 
 namespace hauler {
@@ -60,6 +61,9 @@ class PhysicsWorld : public Subsystem {
 
  private:
   Engine& engine_;
+  // First in, last out: Bullet's memory comes from the recycling allocator from before the
+  // first Bullet object of this world is made until after the last one is gone.
+  PhysicsAllocator::Use allocatorUse_;
   std::unique_ptr<PhysicsWorldImpl> impl_;
   Vec3 gravity_{0, -9.81f, 0};
   std::array<std::uint32_t, kLayerCount> layerMatrix_{};
