@@ -48,10 +48,10 @@ struct GlRenderTarget : GlResource {
   }
 };
 
-GLuint compile(const GlApi& gl, GLenum type, const char* body, const char* what) {
+GLuint compile(const GlApi& gl, GLenum type, const char* body, const char* what, const std::string& defines) {
   const GLuint s = gl.createShader(type);
-  const char* parts[2] = {gl.versionLine(), body};
-  gl.shaderSource(s, 2, parts, nullptr);
+  const char* parts[3] = {gl.versionLine(), defines.c_str(), body};
+  gl.shaderSource(s, 3, parts, nullptr);
   gl.compileShader(s);
   GLint ok = 0;
   gl.getShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -140,12 +140,13 @@ void RenderBackend::freeTarget(GlTarget& t, GLuint& depth) {
   depth = 0;
 }
 
-GLuint RenderBackend::buildProgram(const char* vertex, const char* fragment, const char* what) {
+GLuint RenderBackend::buildProgram(const char* vertex, const char* fragment, const char* what,
+                                   const std::string& defines) {
   const GlApi& g = *gl_;
-  const GLuint vs = compile(g, GL_VERTEX_SHADER, vertex, what);
+  const GLuint vs = compile(g, GL_VERTEX_SHADER, vertex, what, defines);
   GLuint fs = 0;
   try {
-    fs = compile(g, GL_FRAGMENT_SHADER, fragment, what);
+    fs = compile(g, GL_FRAGMENT_SHADER, fragment, what, defines);
   } catch (...) {
     g.deleteShader(vs);
     throw;
@@ -224,9 +225,12 @@ GLuint RenderBackend::texture(const Texture& t) {
     g.bindTexture(GL_TEXTURE_2D, r->id);
     g.pixelStorei(GL_UNPACK_ALIGNMENT, 1);
     g.texImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t.pixels().data());
-    const bool linear = t.filter == TextureFilter::Linear;
+    const bool linear = t.filter != TextureFilter::Nearest;
     if (linear) g.generateMipmap(GL_TEXTURE_2D);
-    g.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
+    const GLint minFilter = t.filter == TextureFilter::Linear     ? GL_LINEAR_MIPMAP_LINEAR
+                            : t.filter == TextureFilter::Bilinear ? GL_LINEAR_MIPMAP_NEAREST
+                                                                  : GL_NEAREST;
+    g.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
     g.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
     const GLint wrap = t.wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     g.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);

@@ -37,8 +37,9 @@ class RenderBackend {
 
   const GlApi& gl() const { return *gl_; }
 
-  /// Compiles and links; throws RenderError with the driver's log on failure.
-  GLuint buildProgram(const char* vertex, const char* fragment, const char* what);
+  /// Compiles and links; throws RenderError with the driver's log on failure. `defines`
+  /// (lines of "#define NAME") goes in front of both sources to pick a shader variant.
+  GLuint buildProgram(const char* vertex, const char* fragment, const char* what, const std::string& defines = {});
 
   GlMeshView mesh(const Mesh& m);
   GLuint texture(const Texture& t);
@@ -64,7 +65,7 @@ class RenderBackend {
   std::shared_ptr<const GlApi> gl_;
   GLuint white_ = 0;
   GLuint shadowFbo_ = 0, shadowTex_ = 0;
-  int shadowSize_ = 2048;
+  int shadowSize_ = 1024;
   GLuint emptyVao_ = 0;
   GlTarget screenshot_;
   GLuint screenshotDepth_ = 0;

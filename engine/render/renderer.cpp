@@ -26,15 +26,32 @@
 
 namespace hauler {
 
+// Bits of a surface shader variant (see shaders.h).
+enum SceneVariant : unsigned {
+  kTextured = 1,
+  kShadowed = 2,
+  kSpecular = 4,
+  kUnlit = 8,
+  kSceneVariants = 16,
+};
+
 struct SceneProgram {
   GLuint id = 0;
-  GLint model, normalMatrix, viewProj, shadowMatrix, texST, tex, shadowMap, color, emission, unlit, specular, sunDir,
-      sunColor, ambientSky, ambientGround, cameraPos, fogColor, fog, shadowOn, shadowTexel;
+  GLint model, normalMatrix, viewProj, shadowMatrix, texST, tex, shadowMap, color, emission, specular, sunDir, sunColor,
+      ambientSky, ambientGround, cameraPos, fogColor, fog, shadowTexel;
+  /// The camera whose uniforms this program holds; they are set again when it changes.
+  std::uint64_t cameraStamp = 0;
+};
+
+enum SkyVariant : unsigned {
+  kSkySun = 1,
+  kSkyTextured = 2,
+  kSkyVariants = 4,
 };
 
 struct SkyProgram {
   GLuint id = 0;
-  GLint invViewProj, cameraPos, top, horizon, bottom, power, sunDir, sunColor, sunCos, tex, texBlend;
+  GLint invViewProj, top, horizon, bottom, power, sunDir, sunColor, sunCos, tex, texBlend;
 };
 
 struct DepthProgram {
@@ -44,10 +61,12 @@ struct DepthProgram {
 
 // GL programs and per-frame scratch lists, reserved once so drawing allocates nothing.
 struct RendererGl {
-  SceneProgram scene;
-  SkyProgram sky;
+  SceneProgram scene[kSceneVariants];
+  SkyProgram sky[kSkyVariants];
+  std::uint64_t cameraStamp = 0;
   DepthProgram depth;
   std::vector<MeshRenderer*> visible;
+  std::vector<std::pair<float, MeshRenderer*>> opaque;
   std::vector<std::pair<float, MeshRenderer*>> transparent;
   std::vector<MeshRenderer*> casters;
   std::shared_ptr<SkyMaterial> skyMaterial;
@@ -70,12 +89,26 @@ void removeItem(std::vector<T*>& list, T& item) {
 
 Vec3 rgb(const Color& c) { return {c.r, c.g, c.b}; }
 
-// Draw order of opaque surfaces: by material, then mesh, so state changes are few.
-bool opaqueOrder(const MeshRenderer* a, const MeshRenderer* b) {
-  const Material* ma = a->sharedMaterial().get();
-  const Material* mb = b->sharedMaterial().get();
-  if (ma != mb) return ma < mb;
-  return a->mesh.get() < b->mesh.get();
+std::string sceneDefines(unsigned variant) {
+  std::string d;
+  if (variant & kTextured) d += "#define TEXTURED\n";
+  if (variant & kShadowed) d += "#define SHADOWS\n";
+  if (variant & kSpecular) d += "#define SPECULAR\n";
+  if (variant & kUnlit) d += "#define UNLIT\n";
+  return d;
+}
+
+bool validSceneVariant(unsigned variant) {
+  // Unlit surfaces take no light, so no shadow and no highlight.
+  return !(variant & kUnlit) || !(variant & (kShadowed | kSpecular));
+}
+
+unsigned sceneVariantFor(const Material& m, bool shadowOn) {
+  if (m.unlit) return kUnlit | (m.mainTexture ? kTextured : 0u);
+  unsigned v = m.mainTexture ? kTextured : 0u;
+  if (shadowOn) v |= kShadowed;
+  if (m.specular > 0) v |= kSpecular;
+  return v;
 }
 
 }  // namespace
@@ -87,43 +120,48 @@ Renderer::Renderer(Engine& engine, Platform& platform)
   ui_ = std::make_unique<UiRenderer>(*backend_);
   const GlApi& gl = backend_->gl();
 
-  SceneProgram& s = state_->scene;
-  s.id = backend_->buildProgram(shaders::kLitVertex, shaders::kLitFragment, "surface");
   auto u = [&](GLuint p, const char* name) { return gl.getUniformLocation(p, name); };
-  s.model = u(s.id, "uModel");
-  s.normalMatrix = u(s.id, "uNormalMatrix");
-  s.viewProj = u(s.id, "uViewProj");
-  s.shadowMatrix = u(s.id, "uShadowMatrix");
-  s.texST = u(s.id, "uTexST");
-  s.tex = u(s.id, "uTex");
-  s.shadowMap = u(s.id, "uShadowMap");
-  s.color = u(s.id, "uColor");
-  s.emission = u(s.id, "uEmission");
-  s.unlit = u(s.id, "uUnlit");
-  s.specular = u(s.id, "uSpecular");
-  s.sunDir = u(s.id, "uSunDir");
-  s.sunColor = u(s.id, "uSunColor");
-  s.ambientSky = u(s.id, "uAmbientSky");
-  s.ambientGround = u(s.id, "uAmbientGround");
-  s.cameraPos = u(s.id, "uCameraPos");
-  s.fogColor = u(s.id, "uFogColor");
-  s.fog = u(s.id, "uFog");
-  s.shadowOn = u(s.id, "uShadowOn");
-  s.shadowTexel = u(s.id, "uShadowTexel");
+  for (unsigned v = 0; v < kSceneVariants; ++v) {
+    if (!validSceneVariant(v)) continue;
+    SceneProgram& s = state_->scene[v];
+    s.id = backend_->buildProgram(shaders::kLitVertex, shaders::kLitFragment, "surface", sceneDefines(v));
+    s.model = u(s.id, "uModel");
+    s.normalMatrix = u(s.id, "uNormalMatrix");
+    s.viewProj = u(s.id, "uViewProj");
+    s.shadowMatrix = u(s.id, "uShadowMatrix");
+    s.texST = u(s.id, "uTexST");
+    s.tex = u(s.id, "uTex");
+    s.shadowMap = u(s.id, "uShadowMap");
+    s.color = u(s.id, "uColor");
+    s.emission = u(s.id, "uEmission");
+    s.specular = u(s.id, "uSpecular");
+    s.sunDir = u(s.id, "uSunDir");
+    s.sunColor = u(s.id, "uSunColor");
+    s.ambientSky = u(s.id, "uAmbientSky");
+    s.ambientGround = u(s.id, "uAmbientGround");
+    s.cameraPos = u(s.id, "uCameraPos");
+    s.fogColor = u(s.id, "uFogColor");
+    s.fog = u(s.id, "uFog");
+    s.shadowTexel = u(s.id, "uShadowTexel");
+  }
 
-  SkyProgram& k = state_->sky;
-  k.id = backend_->buildProgram(shaders::kSkyVertex, shaders::kSkyFragment, "sky");
-  k.invViewProj = u(k.id, "uInvViewProj");
-  k.cameraPos = u(k.id, "uCameraPos");
-  k.top = u(k.id, "uTop");
-  k.horizon = u(k.id, "uHorizon");
-  k.bottom = u(k.id, "uBottom");
-  k.power = u(k.id, "uPower");
-  k.sunDir = u(k.id, "uSunDir");
-  k.sunColor = u(k.id, "uSunColor");
-  k.sunCos = u(k.id, "uSunCos");
-  k.tex = u(k.id, "uTex");
-  k.texBlend = u(k.id, "uTexBlend");
+  for (unsigned v = 0; v < kSkyVariants; ++v) {
+    SkyProgram& k = state_->sky[v];
+    std::string defines;
+    if (v & kSkySun) defines += "#define SUN\n";
+    if (v & kSkyTextured) defines += "#define TEXTURED\n";
+    k.id = backend_->buildProgram(shaders::kSkyVertex, shaders::kSkyFragment, "sky", defines);
+    k.invViewProj = u(k.id, "uInvViewProj");
+    k.top = u(k.id, "uTop");
+    k.horizon = u(k.id, "uHorizon");
+    k.bottom = u(k.id, "uBottom");
+    k.power = u(k.id, "uPower");
+    k.sunDir = u(k.id, "uSunDir");
+    k.sunColor = u(k.id, "uSunColor");
+    k.sunCos = u(k.id, "uSunCos");
+    k.tex = u(k.id, "uTex");
+    k.texBlend = u(k.id, "uTexBlend");
+  }
 
   DepthProgram& d = state_->depth;
   d.id = backend_->buildProgram(shaders::kDepthVertex, shaders::kDepthFragment, "shadow");
@@ -131,6 +169,7 @@ Renderer::Renderer(Engine& engine, Platform& platform)
   d.viewProj = u(d.id, "uViewProj");
 
   state_->visible.reserve(4096);
+  state_->opaque.reserve(4096);
   state_->transparent.reserve(1024);
   state_->casters.reserve(4096);
   meshRenderers_.reserve(4096);
@@ -160,8 +199,9 @@ Renderer::~Renderer() {
   }
   for (MeshRenderer* m : meshRenderers_) m->rendererSlot = -1;
   const GlApi& gl = backend_->gl();
-  gl.deleteProgram(state_->scene.id);
-  gl.deleteProgram(state_->sky.id);
+  for (const SceneProgram& s : state_->scene)
+    if (s.id) gl.deleteProgram(s.id);
+  for (const SkyProgram& k : state_->sky) gl.deleteProgram(k.id);
   gl.deleteProgram(state_->depth.id);
   ui_.reset();
   backend_.reset();
@@ -310,16 +350,31 @@ void Renderer::drawShadowMap(const Camera& mainCamera, const Light& sun) {
   }
   gl.disable(GL_POLYGON_OFFSET_FILL);
   gl.bindVertexArray(0);
-  // The surface shader maps the projected position from [-1, 1] to texture space itself.
-  st.shadowMatrix = lightViewProj;
+  // From the light's clip space [-1, 1] to the map's texture space [0, 1].
+  const Mat4 toTexture = glm::scale(glm::translate(Mat4(1), Vec3(0.5f)), Vec3(0.5f));
+  st.shadowMatrix = toTexture * lightViewProj;
   st.shadowValid = true;
 }
 
 void Renderer::drawSky(const Camera& camera, const Light* sun) {
   const GlApi& gl = backend_->gl();
-  const SkyProgram& k = state_->sky;
   const SkyMaterial& sky = *state_->skyMaterial;
-  gl.disable(GL_DEPTH_TEST);
+  Vec3 toSun = sky.sunDirection;
+  if (glm::length(toSun) < 1e-4f) toSun = sun ? -sun->direction() : Vec3(0.3f, 0.6f, 0.5f);
+  toSun = glm::normalize(toSun);
+  // The sun's glow is below one step of an 8-bit colour some 45 degrees from the sun, so a
+  // view whose every pixel looks farther away than that is drawn without the sun term.
+  const float tanHalfV = std::tan(glm::radians(camera.fieldOfView * 0.5f));
+  const float tanHalfH = tanHalfV * camera.aspect();
+  const float halfDiagonal = std::atan(std::sqrt(tanHalfV * tanHalfV + tanHalfH * tanHalfH));
+  const float sunAngle = std::acos(std::clamp(glm::dot(camera.transform().forward(), toSun), -1.0f, 1.0f));
+  const bool sunInView = sky.sunDisc && sunAngle < halfDiagonal + glm::radians(46.0f + sky.sunSize);
+  const unsigned variant = (sunInView ? kSkySun : 0u) | (sky.texture && sky.textureBlend > 0 ? kSkyTextured : 0u);
+  const SkyProgram& k = state_->sky[variant];
+  // Drawn at the far plane after the opaque surfaces: the depth test leaves only the pixels
+  // they did not cover.
+  gl.enable(GL_DEPTH_TEST);
+  gl.depthFunc(GL_LEQUAL);
   gl.depthMask(GL_FALSE);
   gl.disable(GL_CULL_FACE);
   gl.useProgram(k.id);
@@ -327,21 +382,21 @@ void Renderer::drawSky(const Camera& camera, const Light* sun) {
   const Mat4 view = glm::lookAtLH(Vec3(0), camera.transform().forward(), camera.transform().up());
   const Mat4 inv = glm::inverse(camera.projectionMatrix() * view);
   gl.uniformMatrix4fv(k.invViewProj, 1, GL_FALSE, glm::value_ptr(inv));
-  gl.uniform3f(k.cameraPos, 0, 0, 0);
   gl.uniform3f(k.top, sky.topColor.r, sky.topColor.g, sky.topColor.b);
   gl.uniform3f(k.horizon, sky.horizonColor.r, sky.horizonColor.g, sky.horizonColor.b);
   gl.uniform3f(k.bottom, sky.bottomColor.r, sky.bottomColor.g, sky.bottomColor.b);
   gl.uniform1f(k.power, std::max(0.05f, sky.gradientPower));
-  Vec3 toSun = sky.sunDirection;
-  if (glm::length(toSun) < 1e-4f) toSun = sun ? -sun->direction() : Vec3(0.3f, 0.6f, 0.5f);
-  toSun = glm::normalize(toSun);
-  gl.uniform3f(k.sunDir, toSun.x, toSun.y, toSun.z);
-  gl.uniform3f(k.sunColor, sky.sunColor.r, sky.sunColor.g, sky.sunColor.b);
-  gl.uniform1f(k.sunCos, sky.sunDisc ? std::cos(glm::radians(sky.sunSize)) : 2.0f);
-  gl.activeTexture(GL_TEXTURE0);
-  gl.bindTexture(GL_TEXTURE_2D, sky.texture ? backend_->texture(*sky.texture) : backend_->whiteTexture());
-  gl.uniform1i(k.tex, 0);
-  gl.uniform1f(k.texBlend, sky.texture ? std::clamp(sky.textureBlend, 0.0f, 1.0f) : 0.0f);
+  if (variant & kSkySun) {
+    gl.uniform3f(k.sunDir, toSun.x, toSun.y, toSun.z);
+    gl.uniform3f(k.sunColor, sky.sunColor.r, sky.sunColor.g, sky.sunColor.b);
+    gl.uniform1f(k.sunCos, std::cos(glm::radians(sky.sunSize)));
+  }
+  if (variant & kSkyTextured) {
+    gl.activeTexture(GL_TEXTURE0);
+    gl.bindTexture(GL_TEXTURE_2D, backend_->texture(*sky.texture));
+    gl.uniform1i(k.tex, 0);
+    gl.uniform1f(k.texBlend, std::clamp(sky.textureBlend, 0.0f, 1.0f));
+  }
   gl.bindVertexArray(backend_->emptyVertexArray());
   gl.drawArrays(GL_TRIANGLES, 0, 3);
   gl.bindVertexArray(0);
@@ -371,11 +426,17 @@ void Renderer::drawCamera(const Camera& camera, unsigned targetFramebuffer, int 
   gl.enable(GL_SCISSOR_TEST);
   gl.scissor(vx, vy, vw, vh);
   gl.depthMask(GL_TRUE);
-  const bool skyClear = camera.clearFlags == CameraClear::Sky;
+  // A perspective camera that clears to the sky gets the sky drawn over every pixel the
+  // opaque surfaces leave, so only its depth needs clearing.
+  const bool drawsSky = camera.clearFlags == CameraClear::Sky && !camera.orthographic;
   switch (camera.clearFlags) {
     case CameraClear::Sky:
     case CameraClear::SolidColor: {
-      const Color c = skyClear ? st.skyMaterial->horizonColor : camera.backgroundColor;
+      if (drawsSky) {
+        gl.clear(GL_DEPTH_BUFFER_BIT);
+        break;
+      }
+      const Color c = camera.clearFlags == CameraClear::Sky ? st.skyMaterial->horizonColor : camera.backgroundColor;
       gl.clearColor(c.r, c.g, c.b, c.a);
       gl.clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       break;
@@ -387,45 +448,36 @@ void Renderer::drawCamera(const Camera& camera, unsigned targetFramebuffer, int 
       break;
   }
   gl.disable(GL_SCISSOR_TEST);
-  if (skyClear && !camera.orthographic) drawSky(camera, sun);
 
   selectVisible(camera, meshRenderers_, st.visible);
   stats_.meshesCulled += static_cast<int>(meshRenderers_.size() - st.visible.size());
+  st.opaque.clear();
   st.transparent.clear();
   const Vec3 eye = camera.transform().position();
-  auto opaqueEnd = std::partition(st.visible.begin(), st.visible.end(),
-                                  [](const MeshRenderer* m) { return !m->sharedMaterial()->blends(); });
-  for (auto it = opaqueEnd; it != st.visible.end(); ++it)
-    st.transparent.push_back({glm::distance(eye, (*it)->transform().position()), *it});
-  std::sort(st.visible.begin(), opaqueEnd, opaqueOrder);
+  for (MeshRenderer* m : st.visible) {
+    Vec3 centre;
+    float radius;
+    m->worldBoundingSphere(centre, radius);
+    const float d = glm::distance(eye, m->sharedMaterial()->blends() ? m->transform().position() : centre);
+    (m->sharedMaterial()->blends() ? st.transparent : st.opaque).push_back({d, m});
+  }
+  // Opaque near to far, so the depth test spares the shading of hidden pixels; transparent
+  // far to near, so each blends over what is behind it.
+  std::sort(st.opaque.begin(), st.opaque.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   std::sort(st.transparent.begin(), st.transparent.end(),
             [](const auto& a, const auto& b) { return a.first > b.first; });
 
-  const SceneProgram& s = st.scene;
-  gl.useProgram(s.id);
   const Mat4 viewProj = camera.viewProjectionMatrix();
-  gl.uniformMatrix4fv(s.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-  gl.uniform3f(s.cameraPos, eye.x, eye.y, eye.z);
   const Vec3 toSun = sun ? -glm::normalize(sun->direction()) : glm::normalize(Vec3(0.3f, 0.8f, 0.4f));
   const Vec3 sunColor = sun ? rgb(sun->color) * sun->intensity : Vec3(0.9f);
-  gl.uniform3f(s.sunDir, toSun.x, toSun.y, toSun.z);
-  gl.uniform3f(s.sunColor, sunColor.x, sunColor.y, sunColor.z);
-  gl.uniform3f(s.ambientSky, ambientSky.r, ambientSky.g, ambientSky.b);
-  gl.uniform3f(s.ambientGround, ambientGround.r, ambientGround.g, ambientGround.b);
   // Fog is for the perspective views; the top-down map stays clear.
   const bool fogOn = fog_.enabled && !camera.orthographic;
-  gl.uniform3f(s.fogColor, fog_.color.r, fog_.color.g, fog_.color.b);
-  gl.uniform3f(s.fog, fog_.start, fog_.end, fogOn ? 1.0f : 0.0f);
   const bool shadowOn = st.shadowValid && !camera.targetTexture && !camera.orthographic;
-  gl.uniform1f(s.shadowOn, shadowOn ? 1.0f : 0.0f);
-  gl.uniform1f(s.shadowTexel, 1.0f / static_cast<float>(backend_->shadowSize()));
-  gl.uniformMatrix4fv(s.shadowMatrix, 1, GL_FALSE, glm::value_ptr(st.shadowMatrix));
+  const std::uint64_t cameraStamp = ++st.cameraStamp;
+
   gl.activeTexture(GL_TEXTURE1);
   gl.bindTexture(GL_TEXTURE_2D, backend_->shadowTexture());
-  gl.uniform1i(s.shadowMap, 1);
   gl.activeTexture(GL_TEXTURE0);
-  gl.uniform1i(s.tex, 0);
-
   gl.enable(GL_DEPTH_TEST);
   gl.depthFunc(GL_LEQUAL);
   gl.enable(GL_CULL_FACE);
@@ -433,20 +485,46 @@ void Renderer::drawCamera(const Camera& camera, unsigned targetFramebuffer, int 
   // Left-handed view: faces wound counter-clockwise around their outward normal show clockwise.
   gl.frontFace(GL_CW);
 
+  const SceneProgram* bound = nullptr;
   const Material* boundMaterial = nullptr;
   const Mesh* boundMesh = nullptr;
+  GLuint boundTexture = 0;
   GlMeshView view;
   auto draw = [&](MeshRenderer* m) {
     const Material* mat = m->sharedMaterial().get();
+    SceneProgram& s = st.scene[sceneVariantFor(*mat, shadowOn)];
+    if (&s != bound) {
+      bound = &s;
+      boundMaterial = nullptr;
+      gl.useProgram(s.id);
+      if (s.cameraStamp != cameraStamp) {
+        s.cameraStamp = cameraStamp;
+        gl.uniformMatrix4fv(s.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+        gl.uniform3f(s.cameraPos, eye.x, eye.y, eye.z);
+        gl.uniform3f(s.sunDir, toSun.x, toSun.y, toSun.z);
+        gl.uniform3f(s.sunColor, sunColor.x, sunColor.y, sunColor.z);
+        gl.uniform3f(s.ambientSky, ambientSky.r, ambientSky.g, ambientSky.b);
+        gl.uniform3f(s.ambientGround, ambientGround.r, ambientGround.g, ambientGround.b);
+        gl.uniform3f(s.fogColor, fog_.color.r, fog_.color.g, fog_.color.b);
+        gl.uniform3f(s.fog, fog_.start, 1.0f / std::max(fog_.end - fog_.start, 0.001f), fogOn ? 1.0f : 0.0f);
+        gl.uniform1f(s.shadowTexel, 1.0f / static_cast<float>(backend_->shadowSize()));
+        gl.uniformMatrix4fv(s.shadowMatrix, 1, GL_FALSE, glm::value_ptr(st.shadowMatrix));
+        gl.uniform1i(s.shadowMap, 1);
+        gl.uniform1i(s.tex, 0);
+      }
+    }
     if (mat != boundMaterial) {
       boundMaterial = mat;
       gl.uniform4f(s.color, mat->color.r, mat->color.g, mat->color.b, mat->color.a);
       gl.uniform3f(s.emission, mat->emission.r, mat->emission.g, mat->emission.b);
       gl.uniform4f(s.texST, mat->mainTextureScale.x, mat->mainTextureScale.y, mat->mainTextureOffset.x,
                    mat->mainTextureOffset.y);
-      gl.uniform1f(s.unlit, mat->unlit ? 1.0f : 0.0f);
       gl.uniform1f(s.specular, mat->specular);
-      gl.bindTexture(GL_TEXTURE_2D, mat->mainTexture ? backend_->texture(*mat->mainTexture) : backend_->whiteTexture());
+      const GLuint tex = mat->mainTexture ? backend_->texture(*mat->mainTexture) : 0;
+      if (tex && tex != boundTexture) {
+        boundTexture = tex;
+        gl.bindTexture(GL_TEXTURE_2D, tex);
+      }
     }
     if (m->mesh.get() != boundMesh) {
       boundMesh = m->mesh.get();
@@ -461,7 +539,14 @@ void Renderer::drawCamera(const Camera& camera, unsigned targetFramebuffer, int 
     ++stats_.drawCalls;
     ++stats_.meshesDrawn;
   };
-  for (auto it = st.visible.begin(); it != opaqueEnd; ++it) draw(*it);
+  for (auto& [d, m] : st.opaque) draw(m);
+  if (drawsSky) {
+    drawSky(camera, sun);
+    bound = nullptr;
+    boundMesh = nullptr;
+    boundTexture = 0;
+    gl.enable(GL_CULL_FACE);
+  }
   if (!st.transparent.empty()) {
     gl.enable(GL_BLEND);
     gl.blendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

@@ -4,6 +4,11 @@
 
 namespace hauler::shaders {
 
+// The surface shaders come in variants chosen per material by #define lines put in front:
+// TEXTURED, SHADOWS, SPECULAR and UNLIT. A software rasteriser runs both sides of every
+// branch, so work a surface does not need is left out of its variant rather than skipped
+// at run time. Ambient and diffuse light are worked out per vertex (the surfaces are flat
+// or smooth, low-poly shapes); only the shadow look-up, the highlight and fog are per pixel.
 inline constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -11,73 +16,117 @@ layout(location = 2) in vec2 aUv;
 uniform mat4 uModel;
 uniform mat4 uNormalMatrix;
 uniform mat4 uViewProj;
-uniform mat4 uShadowMatrix;
+uniform mat4 uShadowMatrix;  // world to shadow-map texture space
 uniform vec4 uTexST;
-out vec3 vWorldPos;
-out vec3 vNormal;
+uniform vec3 uSunDir;        // toward the sun
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform vec3 uCameraPos;
+out vec3 vToEye;
+#ifdef TEXTURED
 out vec2 vUv;
-out vec4 vShadowPos;
+#endif
+#ifndef UNLIT
+out vec4 vLight;             // ambient colour, sun factor
+#endif
+#ifdef SHADOWS
+out vec3 vShadowPos;
+#endif
+#ifdef SPECULAR
+out vec3 vNormal;
+#endif
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
-  vWorldPos = world.xyz;
-  vNormal = mat3(uNormalMatrix) * aNormal;
+  vToEye = uCameraPos - world.xyz;
+#ifdef TEXTURED
   vUv = aUv * uTexST.xy + uTexST.zw;
-  vShadowPos = uShadowMatrix * world;
+#endif
+#ifndef UNLIT
+  vec3 n = normalize(mat3(uNormalMatrix) * aNormal);
+  float ndl = max(dot(n, uSunDir), 0.0);
+  vLight = vec4(mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5), ndl);
+#endif
+#ifdef SHADOWS
+  vShadowPos = (uShadowMatrix * world).xyz;
+  vShadowPos.z -= mix(0.0025, 0.0006, ndl);  // steeper light needs less bias
+#endif
+#ifdef SPECULAR
+  vNormal = n;
+#endif
   gl_Position = uViewProj * world;
 }
 )";
 
 inline constexpr const char* kLitFragment = R"(
-in vec3 vWorldPos;
-in vec3 vNormal;
+in vec3 vToEye;
+#ifdef TEXTURED
 in vec2 vUv;
-in vec4 vShadowPos;
 uniform sampler2D uTex;
+#endif
+#ifndef UNLIT
+in vec4 vLight;
+uniform vec3 uSunColor;
+#endif
+#ifdef SHADOWS
+in vec3 vShadowPos;
 uniform sampler2DShadow uShadowMap;
+uniform float uShadowTexel;
+#endif
+#ifdef SPECULAR
+in vec3 vNormal;
+uniform float uSpecular;
+uniform vec3 uSunDir;
+#endif
 uniform vec4 uColor;
 uniform vec3 uEmission;
-uniform float uUnlit;
-uniform float uSpecular;
-uniform vec3 uSunDir;      // toward the sun
-uniform vec3 uSunColor;
-uniform vec3 uAmbientSky;
-uniform vec3 uAmbientGround;
-uniform vec3 uCameraPos;
 uniform vec3 uFogColor;
-uniform vec3 uFog;         // start, end, on (0 or 1)
-uniform float uShadowOn;
-uniform float uShadowTexel;
+uniform vec3 uFog;           // start, 1 / (end - start), on (0 or 1)
 out vec4 fragColor;
 
-float shadowFactor(float ndl) {
-  if (uShadowOn < 0.5) return 1.0;
-  vec3 p = vShadowPos.xyz / vShadowPos.w * 0.5 + 0.5;
-  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  float bias = mix(0.0025, 0.0006, ndl);
-  float s = 0.0;
-  s += texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * uShadowTexel, p.z - bias));
-  s += texture(uShadowMap, vec3(p.xy + vec2( 0.5, -0.5) * uShadowTexel, p.z - bias));
-  s += texture(uShadowMap, vec3(p.xy + vec2(-0.5,  0.5) * uShadowTexel, p.z - bias));
-  s += texture(uShadowMap, vec3(p.xy + vec2( 0.5,  0.5) * uShadowTexel, p.z - bias));
-  return mix(0.0, 1.0, s * 0.25);
+#ifdef SHADOWS
+float shadowFactor() {
+  vec3 p = vShadowPos;
+  // One filtered look-up compares the four nearest texels and blends the results.
+  float s = texture(uShadowMap, p);
+  // Outside the map nothing is in shadow.
+  bool outside = any(lessThanEqual(p.xy, vec2(0.0))) || any(greaterThanEqual(p.xy, vec2(1.0))) || p.z >= 1.0;
+  return outside ? 1.0 : s;
 }
+#endif
 
 void main() {
+#ifdef TEXTURED
   vec4 base = texture(uTex, vUv) * uColor;
+#else
+  vec4 base = uColor;
+#endif
+#ifdef UNLIT
+  vec3 color = base.rgb + uEmission;
+#else
+  float ndl = vLight.w;
+#ifdef SHADOWS
+  float shadow = shadowFactor();
+#else
+  float shadow = 1.0;
+#endif
+  vec3 lit = base.rgb * (vLight.rgb + uSunColor * (ndl * shadow));
+#ifdef SPECULAR
   vec3 n = normalize(vNormal);
-  if (!gl_FrontFacing) n = -n;
-  float ndl = max(dot(n, uSunDir), 0.0);
-  float shadow = ndl > 0.0 ? shadowFactor(ndl) : 1.0;
-  vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-  vec3 toEye = normalize(uCameraPos - vWorldPos);
-  vec3 halfway = normalize(toEye + uSunDir);
-  float spec = pow(max(dot(n, halfway), 0.0), 40.0) * uSpecular * shadow * step(0.001, ndl);
-  vec3 lit = base.rgb * (ambient + uSunColor * ndl * shadow) + uSunColor * spec;
-  vec3 color = mix(lit, base.rgb, uUnlit) + uEmission;
-  float dist = length(uCameraPos - vWorldPos);
-  float fog = uFog.z * clamp((dist - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
-  color = mix(color, uFogColor, fog);
-  fragColor = vec4(color, base.a);
+  vec3 halfway = normalize(normalize(vToEye) + uSunDir);
+  // x^40 by repeated squaring: far cheaper than pow() in software.
+  float x = max(dot(n, halfway), 0.0);
+  float x2 = x * x;
+  float x4 = x2 * x2;
+  float x8 = x4 * x4;
+  float x32 = x8 * x8;
+  x32 *= x32;
+  float spec = x32 * x8 * uSpecular * shadow * step(0.001, ndl);
+  lit += uSunColor * spec;
+#endif
+  vec3 color = lit + uEmission;
+#endif
+  float fog = uFog.z * clamp((length(vToEye) - uFog.x) * uFog.y, 0.0, 1.0);
+  fragColor = vec4(mix(color, uFogColor, fog), base.a);
 }
 )";
 
@@ -93,49 +142,56 @@ out vec4 fragColor;
 void main() { fragColor = vec4(1.0); }
 )";
 
-// A triangle covering the screen; the direction of each pixel picks the sky colour.
+// A triangle covering the screen at the far plane, drawn after opaque surfaces so that only
+// the pixels they leave uncovered are shaded. The view direction is affine in screen
+// position, so it is worked out per vertex. Variants: SUN (disc and glow), TEXTURED.
 inline constexpr const char* kSkyVertex = R"(
-out vec2 vNdc;
+uniform mat4 uInvViewProj;
+out vec3 vDir;
 void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  vNdc = p;
-  gl_Position = vec4(p, 0.0, 1.0);
+  vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
+  vDir = far.xyz / far.w;
+  gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 inline constexpr const char* kSkyFragment = R"(
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
-uniform vec3 uCameraPos;
+in vec3 vDir;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uBottom;
 uniform float uPower;
+#ifdef SUN
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
-uniform float uSunCos;     // cosine of the disc's angular radius; > 1 hides the disc
+uniform float uSunCos;     // cosine of the disc's angular radius
+#endif
+#ifdef TEXTURED
 uniform sampler2D uTex;
 uniform float uTexBlend;
+#endif
 out vec4 fragColor;
 void main() {
-  vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-  vec3 dir = normalize(far.xyz / far.w - uCameraPos);
+  vec3 dir = normalize(vDir);
   float y = dir.y;
-  vec3 color;
-  if (y >= 0.0) color = mix(uHorizon, uTop, pow(y, uPower));
-  else color = mix(uHorizon, uBottom, pow(min(-y * 4.0, 1.0), 0.7));
-  if (uTexBlend > 0.0) {
-    vec2 uv = vec2(atan(dir.z, dir.x) / 6.2831853 + 0.5, acos(clamp(y, -1.0, 1.0)) / 3.1415927);
-    vec4 t = texture(uTex, uv);
-    color = mix(color, t.rgb, t.a * uTexBlend);
-  }
+  // Above the horizon the gradient runs to the top colour, below it (faster) to the bottom.
+  bool up = y >= 0.0;
+  float t = pow(up ? y : min(-y * 4.0, 1.0), up ? uPower : 0.7);
+  vec3 color = mix(uHorizon, up ? uTop : uBottom, t);
+#ifdef TEXTURED
+  vec2 uv = vec2(atan(dir.z, dir.x) / 6.2831853 + 0.5, acos(clamp(y, -1.0, 1.0)) / 3.1415927);
+  vec4 tex = texture(uTex, uv);
+  color = mix(color, tex.rgb, tex.a * uTexBlend);
+#endif
+#ifdef SUN
   float d = dot(dir, uSunDir);
-  if (uSunCos <= 1.0) {
-    float disc = smoothstep(uSunCos - 0.00012, uSunCos + 0.00012, d);
-    float glow = pow(max(d, 0.0), 350.0) * 0.45 + pow(max(d, 0.0), 12.0) * 0.12;
-    color += uSunColor * glow;
-    color = mix(color, uSunColor * 1.1, disc);
-  }
+  float l = log2(max(d, 1e-6));
+  float glow = exp2(l * 350.0) * 0.45 + exp2(l * 12.0) * 0.12;
+  float disc = smoothstep(uSunCos - 0.00012, uSunCos + 0.00012, d);
+  color += uSunColor * glow;
+  color = mix(color, uSunColor * 1.1, disc);
+#endif
   fragColor = vec4(color, 1.0);
 }
 )";

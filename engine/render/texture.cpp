@@ -133,7 +133,9 @@ std::shared_ptr<Texture> noise(int size, Color base, float amount, std::uint32_t
       const float d = (n - 0.5f) * 2.0f * amount;
       put(px, static_cast<std::size_t>(y) * size + x, {base.r + d, base.g + d, base.b + d, base.a});
     }
-  return std::make_shared<Texture>(size, size, std::move(px));
+  auto t = std::make_shared<Texture>(size, size, std::move(px));
+  t->filter = TextureFilter::Bilinear;
+  return t;
 }
 
 std::shared_ptr<Texture> solid(Color c) {

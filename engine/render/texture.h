@@ -18,7 +18,9 @@ class RenderError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-enum class TextureFilter { Nearest, Linear };
+/// Linear blends between mip levels too; Bilinear samples only the nearest level, which costs
+/// about half as much in a software renderer and does not show on noisy surfaces.
+enum class TextureFilter { Nearest, Linear, Bilinear };
 enum class TextureWrap { Repeat, Clamp };
 
 class Texture {
@@ -60,7 +62,7 @@ std::shared_ptr<Texture> stripes(int size, int count, Color a, Color b);
 /// Asphalt with white edge lines and a dashed yellow centre line; v runs along the road.
 std::shared_ptr<Texture> roadMarkings(int width, int height);
 /// Value noise around `base`, varying each channel by up to `amount`; the same seed gives
-/// the same picture.
+/// the same picture. Filtered Bilinear: the noise hides the steps between mip levels.
 std::shared_ptr<Texture> noise(int size, Color base, float amount, std::uint32_t seed);
 /// A 1×1 texture of one colour.
 std::shared_ptr<Texture> solid(Color c);
