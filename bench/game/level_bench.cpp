@@ -1,6 +1,15 @@
 // A whole level run headless: building level 15, and the autopilot driving a level from the
 // start through the pickup to the finish with truck 1. Reports game seconds simulated per
-// wall second and heap allocations per frame once the rig is rolling after the pickup.
+// wall second and heap allocations per frame once the rig is rolling after the pickup:
+// `allocs` counts all of them, `bullet_allocs` the share made inside the physics library.
+//
+// What remains is almost all Bullet's: each time a crate on the trailer starts to overlap the
+// truck's bounding box (which reaches over the front of the trailer), Bullet makes a
+// compound-shape pair whose child table and manifold scratch list are fresh heap arrays. They
+// are private to Bullet and have no pre-sizing hook; a truck with several colliders needs the
+// compound shape. A few more come from Bullet's solver and pair pools growing to a new high
+// water mark. Our own share is one-off events: the log lines of a save point, the finish and
+// the train trigger, and the first fade of a save point sign copying its shared material.
 #include <LinearMath/btAlignedAllocator.h>
 #include <benchmark/benchmark.h>
 
@@ -56,13 +65,16 @@ void BM_AutopilotLevel(benchmark::State& state) {
     const auto wallStart = std::chrono::steady_clock::now();
     // Counting starts a few seconds after the release, when pools have grown to their size.
     double countFrom = -1;
-    long allocsBefore = 0, frames = 0;
+    long allocsBefore = 0, bulletBefore = 0, frames = 0;
     const double cap = limit + 120.0;
     while (!scene.done() && e->time().timeExact() < cap) {
       e->frame(test::DriveScene::kFrame);
       if (pilot.phase() == Autopilot::Phase::ToFinish && countFrom < 0) countFrom = e->time().timeExact() + 3.0;
       if (countFrom >= 0 && e->time().timeExact() >= countFrom) {
-        if (frames == 0) allocsBefore = allocationCount() + bulletAllocations;
+        if (frames == 0) {
+          allocsBefore = allocationCount() + bulletAllocations;
+          bulletBefore = bulletAllocations;
+        }
         ++frames;
       }
     }
@@ -72,7 +84,9 @@ void BM_AutopilotLevel(benchmark::State& state) {
     state.counters["game_s"] = e->time().timeExact();
     state.counters["time_left"] = scene.data->timeToReach;
     state.counters["game_s_per_wall_s"] = wall > 0 ? e->time().timeExact() / wall : 0;
-    state.counters["allocs"] = frames > 1 ? static_cast<double>(allocs) / static_cast<double>(frames - 1) : 0.0;
+    const double perFrame = frames > 1 ? 1.0 / static_cast<double>(frames - 1) : 0.0;
+    state.counters["allocs"] = static_cast<double>(allocs) * perFrame;
+    state.counters["bullet_allocs"] = static_cast<double>(bulletAllocations - bulletBefore) * perFrame;
     e.reset();
   }
   btAlignedAllocSetCustom(nullptr, nullptr);

@@ -1,5 +1,8 @@
 // One physics step of a busy level: a truck with its trailer, ten cargo bodies and thirty
 // traffic cars probing the road with three rays each. Reports heap allocations per step.
+// The few left are Bullet's: a body whose collider sits off its centre of mass is a compound
+// shape, and each new overlap of a compound with another body allocates the pair's child
+// table and manifold scratch list (private to Bullet, with no way to pre-size them).
 #include <LinearMath/btAlignedAllocator.h>
 #include <benchmark/benchmark.h>
 

@@ -11,6 +11,7 @@
 // A started routine runs at once up to its first wait. It belongs to the component that
 // started it and is stopped when that component's object is hidden or destroyed.
 #include <coroutine>
+#include <cstddef>
 #include <exception>
 #include <functional>
 #include <utility>
@@ -18,6 +19,32 @@
 namespace hauler {
 
 class Time;
+
+/// Keeps the memory of finished routine frames for the next routine of about the same size.
+/// Routines come and go all game long (a countdown starts a new one every second), and this
+/// keeps them off the heap once the first few have run. Frames are grouped in size classes;
+/// larger ones go to the heap as usual. Not thread-safe: routines live on the main thread.
+class RoutineFramePool {
+ public:
+  static RoutineFramePool& get();
+  ~RoutineFramePool();
+
+  void* allocate(std::size_t size);
+  /// `size` is the size the frame was allocated with.
+  void release(void* frame, std::size_t size) noexcept;
+
+  /// Frames on the free lists (for tests).
+  std::size_t freeFrames() const;
+
+ private:
+  RoutineFramePool() = default;
+  static constexpr std::size_t kGranule = 64;
+  static constexpr std::size_t kClasses = 16;  // frames up to 1 KiB are kept
+  struct FreeFrame {
+    FreeFrame* next;
+  };
+  FreeFrame* free_[kClasses] = {};
+};
 
 enum class WaitKind { None, Frame, ScaledUntil, UnscaledUntil, Predicate };
 
@@ -28,6 +55,11 @@ class Routine {
     double until = 0;
     std::function<bool()> predicate;
     const Time* time = nullptr;
+
+    static void* operator new(std::size_t size) { return RoutineFramePool::get().allocate(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept {
+      RoutineFramePool::get().release(frame, size);
+    }
 
     Routine get_return_object() { return Routine{std::coroutine_handle<promise_type>::from_promise(*this)}; }
     std::suspend_always initial_suspend() noexcept { return {}; }

@@ -1,6 +1,7 @@
 #include "engine/core/scheduler.h"
 
 #include <algorithm>
+#include <new>
 
 #include "engine/core/component.h"
 #include "engine/core/time.h"
@@ -9,6 +10,44 @@ namespace hauler {
 
 double routineScaledNow(const Time& t) { return t.timeExact(); }
 double routineUnscaledNow(const Time& t) { return t.unscaledTimeExact(); }
+
+RoutineFramePool& RoutineFramePool::get() {
+  static RoutineFramePool pool;
+  return pool;
+}
+
+RoutineFramePool::~RoutineFramePool() {
+  for (FreeFrame*& head : free_)
+    while (head) ::operator delete(std::exchange(head, head->next));
+}
+
+void* RoutineFramePool::allocate(std::size_t size) {
+  const std::size_t cls = (std::max<std::size_t>(size, 1) - 1) / kGranule;
+  if (cls >= kClasses) return ::operator new(size);
+  if (FreeFrame* f = free_[cls]) {
+    free_[cls] = f->next;
+    f->~FreeFrame();
+    return f;
+  }
+  return ::operator new((cls + 1) * kGranule);
+}
+
+void RoutineFramePool::release(void* frame, std::size_t size) noexcept {
+  if (!frame) return;
+  const std::size_t cls = (std::max<std::size_t>(size, 1) - 1) / kGranule;
+  if (cls >= kClasses) {
+    ::operator delete(frame);
+    return;
+  }
+  free_[cls] = ::new (frame) FreeFrame{free_[cls]};
+}
+
+std::size_t RoutineFramePool::freeFrames() const {
+  std::size_t n = 0;
+  for (const FreeFrame* head : free_)
+    for (const FreeFrame* f = head; f; f = f->next) ++n;
+  return n;
+}
 
 Scheduler::~Scheduler() {
   for (auto& r : routines_)

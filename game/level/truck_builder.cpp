@@ -13,6 +13,7 @@
 #include "engine/scene/asset_folder.h"
 #include "engine/vehicle/vehicle_controller.h"
 #include "game/level/level_materials.h"
+#include "game/level/lf.h"
 #include "game/level/mesh_batch.h"
 
 namespace hauler {
@@ -131,6 +132,9 @@ void TruckBuilder::build() {
   plate.setSharedMaterial(colorMaterial(e, rgb(50, 50, 54), 0.4f));
 
   vc.applySpec();
+  // A truck that tips over onto the ground ends the attempt, as a lost crate does; this sensor
+  // also keeps crashes possible after a continue has frozen the cargo.
+  if (!truckObj.getComponent<LF>()) truckObj.addComponent<LF>();
 }
 
 }  // namespace hauler

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "game/core/game_enum.h"  // kTruckCount
 #include "game/level/json_reader.h"
 
 namespace hauler {
@@ -76,7 +77,5 @@ TruckDescription parseTruckDescription(std::string_view text, std::string_view s
 TruckDescription loadTruckDescription(const std::filesystem::path& file);
 /// data/trucks/truckN.json below `dataDir`.
 std::filesystem::path truckFile(const std::filesystem::path& dataDir, int index);
-
-inline constexpr int kTruckCount = 10;
 
 }  // namespace hauler

@@ -139,5 +139,39 @@ TEST_F(SchedulerTest, WaitUntilResumesWhenTheConditionHolds) {
   EXPECT_TRUE(p.done);
 }
 
+TEST_F(SchedulerTest, RoutineThatRestartsItselfReusesOneFrameAndLargeFramesStillWork) {
+  // A countdown starts its next tick from inside the current one, as the level timer does.
+  struct Countdown : Component {
+    int left = 8;
+    std::vector<int> shown;
+    Routine tick() {
+      co_await WaitForSeconds{1};
+      shown.push_back(--left);
+      if (left > 0) startRoutine(tick());
+    }
+    // Keeps a buffer larger than the pooled sizes alive across a wait.
+    Routine big(int* sum) {
+      unsigned char buffer[4096];
+      for (std::size_t i = 0; i < sizeof buffer; ++i) buffer[i] = static_cast<unsigned char>(i);
+      co_await NextFrame{};
+      for (unsigned char b : buffer) *sum += b;
+    }
+  };
+  auto& c = engine->createObject("c").addComponent<Countdown>();
+  c.startRoutine(c.tick());
+  seconds(2.5);
+  const std::size_t warm = RoutineFramePool::get().freeFrames();
+  seconds(6);
+  EXPECT_THAT(c.shown, ElementsAre(7, 6, 5, 4, 3, 2, 1, 0));
+  // The last frame went back to the pool; none were lost or piled up on the way.
+  EXPECT_EQ(RoutineFramePool::get().freeFrames(), warm + 1);
+
+  int sum = 0;
+  c.startRoutine(c.big(&sum));
+  frames(1);
+  EXPECT_EQ(sum, 16 * (255 * 256 / 2));
+  EXPECT_EQ(RoutineFramePool::get().freeFrames(), warm + 1);
+}
+
 }  // namespace
 }  // namespace hauler::test

@@ -1,0 +1,16 @@
+#include "game/frontend/menu_placeholder.h"
+
+#include "engine/core/component_registry.h"
+#include "engine/core/engine.h"
+#include "engine/ui/ui_actions.h"
+
+namespace hauler {
+
+void MenuPlaceholder::PlayClick() { engine().scenes().loadScene("InGame"); }
+
+void registerMenuPlaceholder(ComponentRegistry& registry, UiActions& actions) {
+  registry.add<MenuPlaceholder>("MenuPlaceholder");
+  actions.add<MenuPlaceholder>("MenuPlaceholder", "PlayClick", &MenuPlaceholder::PlayClick);
+}
+
+}  // namespace hauler
