@@ -210,12 +210,17 @@ void main() {
 }
 )";
 
+// PLAIN: quads of one colour, with no texture look-up.
 inline constexpr const char* kUiFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
-uniform sampler2D uTex;
 out vec4 fragColor;
+#ifdef PLAIN
+void main() { fragColor = vColor; }
+#else
+uniform sampler2D uTex;
 void main() { fragColor = texture(uTex, vUv) * vColor; }
+#endif
 )";
 
 }  // namespace hauler::shaders

@@ -12,13 +12,54 @@ namespace hauler {
 
 namespace {
 constexpr int kFloatsPerVertex = 8;  // x, y, u, v, r, g, b, a
+
+bool opaqueWhite(const std::uint8_t* rgba, int w, int x, int y) {
+  const std::uint8_t* p = rgba + (static_cast<std::ptrdiff_t>(y) * w + x) * 4;
+  return p[0] == 255 && p[1] == 255 && p[2] == 255 && p[3] == 255;
 }
+
+// The largest square around the middle of the picture whose texels are all opaque white, as
+// a uv rect kept one texel inside it (linear filtering reads the neighbours) and made the
+// same from both vertical directions; (1, 1, 0, 0) when there is none.
+Vec4 solidCore(const std::uint8_t* rgba, int w, int h) {
+  const Vec4 none{1, 1, 0, 0};
+  if (w <= 0 || h <= 0) return none;
+  bool all = true;
+  for (int y = 0; y < h && all; ++y)
+    for (int x = 0; x < w && all; ++x) all = opaqueWhite(rgba, w, x, y);
+  if (all) return {0, 0, 1, 1};  // clamped at the edges, so every uv reads white
+  const int cx = w / 2, cy = h / 2;
+  int k = -1;  // half-size of the white square found so far
+  for (int n = 0; cx - n >= 0 && cy - n >= 0 && cx + n < w && cy + n < h; ++n) {
+    bool ring = true;
+    for (int i = -n; i <= n && ring; ++i)
+      ring = opaqueWhite(rgba, w, cx + i, cy - n) && opaqueWhite(rgba, w, cx + i, cy + n) &&
+             opaqueWhite(rgba, w, cx - n, cy + i) && opaqueWhite(rgba, w, cx + n, cy + i);
+    if (!ring) break;
+    k = n;
+  }
+  if (k < 1) return none;
+  const auto fw = static_cast<float>(w), fh = static_cast<float>(h);
+  const float u0 = static_cast<float>(cx - k + 1) / fw, u1 = static_cast<float>(cx + k) / fw;
+  const float v0 = static_cast<float>(cy - k + 1) / fh, v1 = static_cast<float>(cy + k) / fh;
+  return {u0, std::max(v0, 1 - v1), u1, std::min(v1, 1 - v0)};
+}
+
+bool inside(const Vec4& uv, const Vec4& core) {
+  const float u0 = std::min(uv.x, uv.z), u1 = std::max(uv.x, uv.z);
+  const float v0 = std::min(uv.y, uv.w), v1 = std::max(uv.y, uv.w);
+  return u0 >= core.x && u1 <= core.z && v0 >= core.y && v1 <= core.w;
+}
+
+}  // namespace
 
 UiRenderer::UiRenderer(RenderBackend& backend) : backend_(backend) {
   const GlApi& gl = backend_.gl();
   program_ = backend_.buildProgram(shaders::kUiVertex, shaders::kUiFragment, "UI");
   uScreen_ = gl.getUniformLocation(program_, "uScreen");
   uTex_ = gl.getUniformLocation(program_, "uTex");
+  plainProgram_ = backend_.buildProgram(shaders::kUiVertex, shaders::kUiFragment, "plain UI", "#define PLAIN\n");
+  uPlainScreen_ = gl.getUniformLocation(plainProgram_, "uScreen");
   gl.genVertexArrays(1, &vao_);
   gl.genBuffers(1, &vbo_);
   gl.bindVertexArray(vao_);
@@ -44,6 +85,7 @@ UiRenderer::~UiRenderer() {
   gl.deleteBuffers(1, &vbo_);
   gl.deleteVertexArrays(1, &vao_);
   gl.deleteProgram(program_);
+  gl.deleteProgram(plainProgram_);
 }
 
 TextureId UiRenderer::uploadTexture(const std::uint8_t* rgba, int w, int h) {
@@ -59,6 +101,7 @@ TextureId UiRenderer::uploadTexture(const std::uint8_t* rgba, int w, int h) {
   if (free == glTextures_.end()) {
     glTextures_.push_back(t);
     sizes_.push_back({});
+    solidCores_.push_back({1, 1, 0, 0});
     free = glTextures_.end() - 1;
   } else {
     *free = t;
@@ -78,6 +121,7 @@ void UiRenderer::updateTexture(TextureId id, const std::uint8_t* rgba, int w, in
   gl.pixelStorei(GL_UNPACK_ALIGNMENT, 1);
   gl.texImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
   sizes_[id - 1] = {static_cast<float>(w), static_cast<float>(h)};
+  solidCores_[id - 1] = solidCore(rgba, w, h);
 }
 
 void UiRenderer::releaseTexture(TextureId id) {
@@ -85,6 +129,7 @@ void UiRenderer::releaseTexture(TextureId id) {
   backend_.gl().deleteTextures(1, &glTextures_[id - 1]);
   glTextures_[id - 1] = 0;
   sizes_[id - 1] = {};
+  solidCores_[id - 1] = {1, 1, 0, 0};
 }
 
 Vec2 UiRenderer::textureSize(TextureId id) const {
@@ -116,7 +161,7 @@ void UiRenderer::drawQuad(const Vec2 corners[4], TextureId tex, Vec4 uvRect, Col
   if (tex != 0) {
     if (tex > glTextures_.size() || !glTextures_[tex - 1]) {
       logError("UI texture ", tex, " is not known; drawn as plain colour");
-    } else {
+    } else if (!inside(uvRect, solidCores_[tex - 1])) {
       gl = glTextures_[tex - 1];
     }
   }
@@ -176,9 +221,12 @@ void UiRenderer::render(int width, int height) {
   gl.disable(GL_CULL_FACE);
   gl.enable(GL_BLEND);
   gl.blendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  gl.useProgram(plainProgram_);
+  gl.uniform2f(uPlainScreen_, static_cast<float>(width), static_cast<float>(height));
   gl.useProgram(program_);
   gl.uniform2f(uScreen_, static_cast<float>(width), static_cast<float>(height));
   gl.uniform1i(uTex_, 0);
+  std::uint32_t boundProgram = program_;
   gl.activeTexture(GL_TEXTURE0);
   gl.bindVertexArray(vao_);
   gl.bindBuffer(GL_ARRAY_BUFFER, vbo_);
@@ -200,7 +248,12 @@ void UiRenderer::render(int width, int height) {
     } else {
       gl.disable(GL_SCISSOR_TEST);
     }
-    gl.bindTexture(GL_TEXTURE_2D, quads_[start].glTexture);
+    const std::uint32_t program = quads_[start].glTexture == backend_.whiteTexture() ? plainProgram_ : program_;
+    if (program != boundProgram) {
+      boundProgram = program;
+      gl.useProgram(program);
+    }
+    if (program == program_) gl.bindTexture(GL_TEXTURE_2D, quads_[start].glTexture);
     gl.drawArrays(GL_TRIANGLES, static_cast<GLint>(start * 6), static_cast<GLsizei>((end - start) * 6));
     start = end;
   }

@@ -1,6 +1,8 @@
 #pragma once
 // The 2D pass for the UI, drawn over every camera: textured, tinted quads in screen pixels
-// (top-left origin), clipped by a stack of rectangles and drawn in submission order.
+// (top-left origin), clipped by a stack of rectangles and drawn in submission order. Quads
+// that show only opaque white texels (plain panels, the middle of a stretched rounded box)
+// are drawn as plain colour, which a software renderer fills far faster than a texture.
 // Submissions of one frame are kept until the first submission after they were drawn, so
 // a screenshot taken between frames shows them too.
 #include <cstdint>
@@ -73,10 +75,11 @@ class UiRenderer {
   std::vector<int> clipStack_;             // indices into clips_
   std::vector<std::uint32_t> glTextures_;  // by TextureId - 1; 0 marks a free slot
   std::vector<Vec2> sizes_;
+  std::vector<Vec4> solidCores_;  // by TextureId - 1: uv rect of opaque white texels, empty if none
   std::vector<float> vertices_;
   bool drawn_ = false;
-  std::uint32_t vao_ = 0, vbo_ = 0, program_ = 0;
-  int uScreen_ = -1, uTex_ = -1;
+  std::uint32_t vao_ = 0, vbo_ = 0, program_ = 0, plainProgram_ = 0;
+  int uScreen_ = -1, uTex_ = -1, uPlainScreen_ = -1;
 };
 
 }  // namespace hauler

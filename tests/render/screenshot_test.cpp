@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <vector>
 
 #include "engine/render/camera.h"
 #include "engine/render/sky_material.h"
@@ -52,6 +54,28 @@ TEST_F(ScreenshotTest, DesertSkyDiffersFromHighwaySky) {
   const Color desert = screenshot(tempPng("hauler_sky_desert.png"))->pixel(640, 2);
   EXPECT_GT(distance(highway, desert), 0.25f);
   EXPECT_GT(desert.r, highway.r);  // warmer
+}
+
+TEST_F(ScreenshotTest, UiQuadsKeepTheirTextureEdgesAndTintTheirSolidMiddle) {
+  // A 16x16 picture: opaque white inside a 2-texel transparent border. Quads that show only
+  // the white middle are drawn as plain colour; one that reaches the border must still show it.
+  const int n = 16;
+  std::vector<std::uint8_t> px(n * n * 4, 0);
+  for (int y = 2; y < n - 2; ++y)
+    for (int x = 2; x < n - 2; ++x) std::fill_n(px.begin() + (y * n + x) * 4, 4, std::uint8_t{255});
+  UiRenderer& ui = renderer->ui();
+  const TextureId tex = ui.uploadTexture(px.data(), n, n);
+  const Color tint{0.9f, 0.2f, 0.1f, 1};
+  ui.drawRect(0, 0, 1280, 720, 0, {0, 0, 0, 1});
+  ui.drawRect(100, 100, 200, 200, tex, tint, {0.45f, 0.45f, 0.55f, 0.55f});  // middle only
+  ui.drawRect(400, 100, 200, 200, tex, tint, {0, 0, 1, 1});                  // whole picture
+  auto shot = screenshot(tempPng("hauler_ui_solid_core.png"));
+  EXPECT_LT(distance(shot->pixel(200, 200), tint), 0.03f);
+  EXPECT_LT(distance(shot->pixel(110, 110), tint), 0.03f);
+  EXPECT_LT(distance(shot->pixel(500, 200), tint), 0.03f);
+  // The border of the whole picture stays transparent over the black background.
+  EXPECT_LT(distance(shot->pixel(403, 103), {0, 0, 0, 1}), 0.03f);
+  ui.releaseTexture(tex);
 }
 
 }  // namespace
