@@ -177,6 +177,14 @@ void ScenarioRunner::execute(const std::string& rawLine) {
     } else {
       who.transform().setPositionAndRotation(target.transform().position(), target.transform().rotation());
     }
+  } else if (cmd == "position") {
+    args(1);
+    GameObject& o = need(w[1]);
+    const Vec3 p = o.transform().position();
+    const Vec3 e = o.transform().eulerAngles();
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "%.2f %.2f %.2f rotation %.1f %.1f %.1f", p.x, p.y, p.z, e.x, e.y, e.z);
+    out_ << clock() << " position " << w[1] << ' ' << buf << '\n';
   } else if (cmd == "timescale") {
     args(0);
     out_ << clock() << " timescale " << toText(engine_.time().timeScale()) << '\n';
