@@ -3,25 +3,10 @@
 #include <cstring>
 
 #include "tests/physics/physics_fixture.h"
+#include "tests/support/transform_hash.h"
 
 namespace hauler::test {
 namespace {
-
-/// Hash of every object's world position and rotation, bit for bit.
-std::uint64_t poseHash(const Engine& e) {
-  std::uint64_t h = 1469598103934665603ull;
-  auto mix = [&](const void* data, std::size_t n) {
-    const auto* p = static_cast<const unsigned char*>(data);
-    for (std::size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
-  };
-  e.forEachObject([&](GameObject& o) {
-    const Vec3 p = o.transform().position();
-    const Quat q = o.transform().rotation();
-    mix(&p, sizeof p);
-    mix(&q, sizeof q);
-  });
-  return h;
-}
 
 /// A pile of boxes knocked over by a kinematic ram, with a trigger counting what passes.
 std::uint64_t runScene() {
@@ -47,7 +32,7 @@ std::uint64_t runScene() {
     ram.transform().translate({0.03f, 0, 0}, Space::World);
     e.frame(1.0 / 60.0);
   }
-  return poseHash(e);
+  return transformHash(e);
 }
 
 TEST(PhysicsDeterminism, SameSceneGivesBitIdenticalPosesInFreshEngines) {

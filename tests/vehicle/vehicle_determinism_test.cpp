@@ -2,25 +2,11 @@
 
 #include <memory>
 
+#include "tests/support/transform_hash.h"
 #include "tests/vehicle/vehicle_fixture.h"
 
 namespace hauler::test {
 namespace {
-
-std::uint64_t hashTransforms(const Engine& e) {
-  std::uint64_t h = 1469598103934665603ull;
-  auto mix = [&](const void* data, std::size_t n) {
-    const auto* p = static_cast<const unsigned char*>(data);
-    for (std::size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
-  };
-  e.forEachObject([&](GameObject& o) {
-    const Vec3 p = o.transform().position();
-    const Quat q = o.transform().rotation();
-    mix(&p, sizeof p);
-    mix(&q, sizeof q);
-  });
-  return h;
-}
 
 /// A truck with its trailer and loose cargo, driven by a fixed script through turns and a stop.
 std::uint64_t scriptedDrive() {
@@ -45,7 +31,7 @@ std::uint64_t scriptedDrive() {
     c.controls().brake = f >= 600 ? 1.0f : 0.0f;
     e.frame(1.0 / 60.0);
   }
-  return hashTransforms(e);
+  return transformHash(e);
 }
 
 TEST(VehicleDeterminism, ScriptedDriveGivesTheSameTransformsInFreshEngines) {
