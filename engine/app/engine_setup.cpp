@@ -41,7 +41,13 @@ bool addEngineLayers(Engine& engine, const EngineSetup& setup, std::string& erro
   if (platform) platform->addEventListener([&input](const SDL_Event& e) { input.handleEvent(e); });
   // Before the UI, which hands its textures back to the renderer when it goes; the renderer
   // draws in the render pass, after every layer's late-update work.
-  if (platform) engine.addSubsystem<Renderer>(engine, *platform);
+  if (platform) {
+    auto& renderer = engine.addSubsystem<Renderer>(engine, *platform);
+    if (setup.renderScale)
+      renderer.resolution().setFixed(*setup.renderScale);
+    else
+      renderer.resolution().setAutomatic(platform->refreshInterval());
+  }
   engine.addSubsystem<TweenSystem>(engine);
   auto& ui = engine.addSubsystem<UiSystem>(engine);
   engine.addSubsystem<PhysicsWorld>(engine);

@@ -1,6 +1,7 @@
 #pragma once
 // Adds the engine's layers to an Engine in the order each frame needs them, for the game and
 // for tests that want the whole stack. No SDL types here: game code includes this.
+#include <optional>
 #include <string>
 
 namespace hauler {
@@ -17,6 +18,9 @@ struct EngineSetup {
   bool audioDevice = false;
   /// Settings database; empty keeps the settings in memory.
   std::string settingsFile;
+  /// Share of the window's pixels the 3D view is drawn at; empty: lowered while frames are
+  /// slower than the display's refresh.
+  std::optional<float> renderScale = 1.0f;
 };
 
 /// Adds every layer; returns false with `error` set when the window cannot be opened.

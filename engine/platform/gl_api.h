@@ -14,6 +14,7 @@ namespace hauler {
   X(void, bindBuffer, glBindBuffer, (GLenum, GLuint))                                                             \
   X(void, bindFramebuffer, glBindFramebuffer, (GLenum, GLuint))                                                   \
   X(void, bindRenderbuffer, glBindRenderbuffer, (GLenum, GLuint))                                                 \
+  X(void, bindSampler, glBindSampler, (GLuint, GLuint))                                                           \
   X(void, bindTexture, glBindTexture, (GLenum, GLuint))                                                           \
   X(void, bindVertexArray, glBindVertexArray, (GLuint))                                                           \
   X(void, blendFunc, glBlendFunc, (GLenum, GLenum))                                                               \
@@ -31,6 +32,7 @@ namespace hauler {
   X(void, deleteFramebuffers, glDeleteFramebuffers, (GLsizei, const GLuint*))                                     \
   X(void, deleteProgram, glDeleteProgram, (GLuint))                                                               \
   X(void, deleteRenderbuffers, glDeleteRenderbuffers, (GLsizei, const GLuint*))                                   \
+  X(void, deleteSamplers, glDeleteSamplers, (GLsizei, const GLuint*))                                             \
   X(void, deleteShader, glDeleteShader, (GLuint))                                                                 \
   X(void, deleteTextures, glDeleteTextures, (GLsizei, const GLuint*))                                             \
   X(void, deleteVertexArrays, glDeleteVertexArrays, (GLsizei, const GLuint*))                                     \
@@ -45,10 +47,12 @@ namespace hauler {
   X(void, framebufferRenderbuffer, glFramebufferRenderbuffer, (GLenum, GLenum, GLenum, GLuint))                   \
   X(void, framebufferTexture2D, glFramebufferTexture2D, (GLenum, GLenum, GLenum, GLuint, GLint))                  \
   X(void, generateMipmap, glGenerateMipmap, (GLenum))                                                             \
+  X(void, finish, glFinish, ())                                                                                   \
   X(void, frontFace, glFrontFace, (GLenum))                                                                       \
   X(void, genBuffers, glGenBuffers, (GLsizei, GLuint*))                                                           \
   X(void, genFramebuffers, glGenFramebuffers, (GLsizei, GLuint*))                                                 \
   X(void, genRenderbuffers, glGenRenderbuffers, (GLsizei, GLuint*))                                               \
+  X(void, genSamplers, glGenSamplers, (GLsizei, GLuint*))                                                         \
   X(void, genTextures, glGenTextures, (GLsizei, GLuint*))                                                         \
   X(void, genVertexArrays, glGenVertexArrays, (GLsizei, GLuint*))                                                 \
   X(GLenum, getError, glGetError, ())                                                                             \
@@ -64,6 +68,7 @@ namespace hauler {
   X(void, readBuffer, glReadBuffer, (GLenum))                                                                     \
   X(void, readPixels, glReadPixels, (GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, void*))                      \
   X(void, renderbufferStorage, glRenderbufferStorage, (GLenum, GLenum, GLsizei, GLsizei))                         \
+  X(void, samplerParameteri, glSamplerParameteri, (GLuint, GLenum, GLint))                                        \
   X(void, scissor, glScissor, (GLint, GLint, GLsizei, GLsizei))                                                   \
   X(void, shaderSource, glShaderSource, (GLuint, GLsizei, const GLchar* const*, const GLint*))                    \
   X(void, texImage2D, glTexImage2D, (GLenum, GLint, GLint, GLsizei, GLsizei, GLint, GLenum, GLenum, const void*)) \

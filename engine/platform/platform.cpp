@@ -121,6 +121,13 @@ SDL_Point Platform::screenSize() const {
   return p;
 }
 
+double Platform::refreshInterval() const {
+  SDL_DisplayMode mode{};
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0 || mode.refresh_rate <= 0) return 1.0 / 60.0;
+  return 1.0 / mode.refresh_rate;
+}
+
 void Platform::syncScreen() {
   const SDL_Point p = screenSize();
   screen_.setSize(p.x, p.y);

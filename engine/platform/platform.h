@@ -58,6 +58,8 @@ class Platform : public Subsystem {
   bool isFullscreen() const;
   /// Drawable size in pixels (larger than the window size on high-DPI screens).
   SDL_Point screenSize() const;
+  /// Seconds between refreshes of the window's display (1/60 when the display does not say).
+  double refreshInterval() const;
 
   SDL_Window* window() const { return window_; }
   const GlApi& gl() const { return *gl_; }

@@ -128,16 +128,22 @@ RenderBackend::~RenderBackend() {
   g.deleteTextures(1, &shadowTex_);
   g.deleteFramebuffers(1, &shadowFbo_);
   g.deleteVertexArrays(1, &emptyVao_);
-  freeTarget(screenshot_, screenshotDepth_);
+  freeTarget(screenshot_);
+  freeTarget(scene_);
 }
 
-void RenderBackend::freeTarget(GlTarget& t, GLuint& depth) {
-  if (!t.framebuffer) return;
-  gl_->deleteFramebuffers(1, &t.framebuffer);
-  gl_->deleteTextures(1, &t.colorTexture);
-  gl_->deleteRenderbuffers(1, &depth);
+void RenderBackend::freeTarget(OwnedTarget& t) {
+  if (!t.target.framebuffer) return;
+  gl_->deleteFramebuffers(1, &t.target.framebuffer);
+  gl_->deleteTextures(1, &t.target.colorTexture);
+  gl_->deleteRenderbuffers(1, &t.depth);
   t = {};
-  depth = 0;
+}
+
+GlTarget RenderBackend::sized(OwnedTarget& t, int width, int height) {
+  if (t.target.framebuffer && (t.target.width != width || t.target.height != height)) freeTarget(t);
+  if (!t.target.framebuffer) makeColorTarget(*gl_, t.target, t.depth, width, height);
+  return t.target;
 }
 
 GLuint RenderBackend::buildProgram(const char* vertex, const char* fragment, const char* what,
@@ -246,11 +252,8 @@ GlTarget RenderBackend::target(const RenderTexture& t) {
   return r->target;
 }
 
-GlTarget RenderBackend::screenshotTarget(int width, int height) {
-  if (screenshot_.framebuffer && (screenshot_.width != width || screenshot_.height != height))
-    freeTarget(screenshot_, screenshotDepth_);
-  if (!screenshot_.framebuffer) makeColorTarget(*gl_, screenshot_, screenshotDepth_, width, height);
-  return screenshot_;
-}
+GlTarget RenderBackend::screenshotTarget(int width, int height) { return sized(screenshot_, width, height); }
+
+GlTarget RenderBackend::sceneTarget(int width, int height) { return sized(scene_, width, height); }
 
 }  // namespace hauler

@@ -48,6 +48,8 @@ class RenderBackend {
 
   /// Off-screen buffer of the given size for screenshots (kept between calls).
   GlTarget screenshotTarget(int width, int height);
+  /// Off-screen buffer for the 3D view when it is drawn below the window's resolution.
+  GlTarget sceneTarget(int width, int height);
 
   /// Depth map for the sun's shadow.
   GLuint shadowFramebuffer() const { return shadowFbo_; }
@@ -60,15 +62,21 @@ class RenderBackend {
  private:
   template <class R>
   R* resourceFor(std::unique_ptr<GpuResource>& slot);
-  void freeTarget(GlTarget& t, GLuint& depth);
+  // A colour buffer with depth that is kept and rebuilt when its size changes.
+  struct OwnedTarget {
+    GlTarget target;
+    GLuint depth = 0;
+  };
+  GlTarget sized(OwnedTarget& t, int width, int height);
+  void freeTarget(OwnedTarget& t);
 
   std::shared_ptr<const GlApi> gl_;
   GLuint white_ = 0;
   GLuint shadowFbo_ = 0, shadowTex_ = 0;
   int shadowSize_ = 1024;
   GLuint emptyVao_ = 0;
-  GlTarget screenshot_;
-  GLuint screenshotDepth_ = 0;
+  OwnedTarget screenshot_;
+  OwnedTarget scene_;
 };
 
 }  // namespace hauler

@@ -65,6 +65,8 @@ struct RendererGl {
   SkyProgram sky[kSkyVariants];
   std::uint64_t cameraStamp = 0;
   DepthProgram depth;
+  GLuint stretch = 0;
+  GLint stretchTex = -1;
   std::vector<MeshRenderer*> visible;
   std::vector<std::pair<float, MeshRenderer*>> opaque;
   std::vector<std::pair<float, MeshRenderer*>> transparent;
@@ -167,6 +169,8 @@ Renderer::Renderer(Engine& engine, Platform& platform)
   d.id = backend_->buildProgram(shaders::kDepthVertex, shaders::kDepthFragment, "shadow");
   d.model = u(d.id, "uModel");
   d.viewProj = u(d.id, "uViewProj");
+  state_->stretch = backend_->buildProgram(shaders::kStretchVertex, shaders::kStretchFragment, "stretch");
+  state_->stretchTex = u(state_->stretch, "uTex");
 
   state_->visible.reserve(4096);
   state_->opaque.reserve(4096);
@@ -203,6 +207,7 @@ Renderer::~Renderer() {
     if (s.id) gl.deleteProgram(s.id);
   for (const SkyProgram& k : state_->sky) gl.deleteProgram(k.id);
   gl.deleteProgram(state_->depth.id);
+  gl.deleteProgram(state_->stretch);
   ui_.reset();
   backend_.reset();
 }
@@ -239,7 +244,10 @@ void Renderer::removeLight(Light& l) { removeItem(lights_, l); }
 
 void Renderer::beginFrame() {
   const std::uint64_t now = SDL_GetPerformanceCounter();
-  frameStats_.add(static_cast<double>(now - lastFrameCounter_) / static_cast<double>(SDL_GetPerformanceFrequency()));
+  const double seconds =
+      static_cast<double>(now - lastFrameCounter_) / static_cast<double>(SDL_GetPerformanceFrequency());
+  frameStats_.add(seconds);
+  resolution_.frameDone(seconds);
   lastFrameCounter_ = now;
 }
 
@@ -287,12 +295,51 @@ void Renderer::drawFrame(unsigned targetFramebuffer, int width, int height) {
     if (mainCam) drawShadowMap(*mainCam, *sun);
   }
 
-  for (const Camera* c : sortedCameras_) drawCamera(*c, targetFramebuffer, width, height, sun);
+  drawScreenCameras(targetFramebuffer, width, height, sun);
   stats_.cameras = static_cast<int>(sortedCameras_.size());
 
   gl.bindFramebuffer(GL_FRAMEBUFFER, targetFramebuffer);
   stats_.uiQuads = static_cast<int>(ui_->quadCount());
   ui_->render(width, height);
+}
+
+void Renderer::drawScreenCameras(unsigned targetFramebuffer, int width, int height, const Light* sun) {
+  const GlApi& gl = backend_->gl();
+  const float scale = resolution_.scale();
+  const int sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
+  const int sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
+  const bool anyOnScreen =
+      std::any_of(sortedCameras_.begin(), sortedCameras_.end(), [](const Camera* c) { return !c->targetTexture; });
+  GlTarget scene;
+  if (anyOnScreen && (sw != width || sh != height)) {
+    try {
+      scene = backend_->sceneTarget(sw, sh);
+    } catch (const RenderError& e) {
+      logError("the 3D view is drawn at full size: ", e.what());
+      resolution_.setFixed(ResolutionScale::kMax);
+    }
+  }
+  if (!scene.framebuffer) {
+    for (const Camera* c : sortedCameras_) drawCamera(*c, targetFramebuffer, width, height, sun);
+    return;
+  }
+  // Cameras that render into textures keep their own size; the window's cameras share the
+  // smaller buffer, which is then stretched over the window with filtering.
+  for (const Camera* c : sortedCameras_) drawCamera(*c, scene.framebuffer, sw, sh, sun);
+  gl.bindFramebuffer(GL_FRAMEBUFFER, targetFramebuffer);
+  gl.viewport(0, 0, width, height);
+  // One filtered triangle over the window; cheaper in a software renderer than a blit.
+  gl.disable(GL_DEPTH_TEST);
+  gl.disable(GL_BLEND);
+  gl.disable(GL_CULL_FACE);
+  gl.useProgram(state_->stretch);
+  gl.activeTexture(GL_TEXTURE0);
+  gl.bindTexture(GL_TEXTURE_2D, scene.colorTexture);
+  gl.uniform1i(state_->stretchTex, 0);
+  gl.bindVertexArray(backend_->emptyVertexArray());
+  gl.drawArrays(GL_TRIANGLES, 0, 3);
+  gl.bindVertexArray(0);
+  ++stats_.drawCalls;
 }
 
 void Renderer::drawShadowMap(const Camera& mainCamera, const Light& sun) {
@@ -620,6 +667,7 @@ void Renderer::drawOverlay() {
   ImGui::Text("median %.2f ms   99%% %.2f ms", frameStats_.median() * 1000.0, frameStats_.percentile(0.99) * 1000.0);
   ImGui::Text("draws %d  meshes %d  culled %d  UI quads %d", stats_.drawCalls, stats_.meshesDrawn, stats_.meshesCulled,
               stats_.uiQuads);
+  ImGui::Text("3D at %.0f %%%s", resolution_.scale() * 100.0, resolution_.automatic() ? " (automatic)" : "");
   const std::size_t n = std::min<std::size_t>(frameStats_.count(), 240);
   if (n > 1) {
     struct Window {

@@ -10,6 +10,7 @@
 #include "engine/core/math.h"
 #include "engine/core/subsystem.h"
 #include "engine/render/frame_stats.h"
+#include "engine/render/resolution_scale.h"
 #include "engine/render/ui_renderer.h"
 
 union SDL_Event;
@@ -64,6 +65,9 @@ class Renderer : public Subsystem {
   float shadowDistance = 45.0f;
 
   UiRenderer& ui();
+  /// The share of the window's pixels the 3D view is drawn at (fixed or automatic).
+  ResolutionScale& resolution() { return resolution_; }
+  const ResolutionScale& resolution() const { return resolution_; }
 
   /// Renders the frame (cameras and UI) into an off-screen buffer and writes it as a PNG.
   bool saveScreenshot(const std::string& pngPath);
@@ -87,6 +91,7 @@ class Renderer : public Subsystem {
   void drawFrame(unsigned targetFramebuffer, int width, int height);
   void drawShadowMap(const Camera& mainCamera, const Light& sun);
   void drawCamera(const Camera& camera, unsigned targetFramebuffer, int width, int height, const Light* sun);
+  void drawScreenCameras(unsigned targetFramebuffer, int width, int height, const Light* sun);
   void drawSky(const Camera& camera, const Light* sun);
   void drawOverlay();
   void handleEvent(const SDL_Event& e);
@@ -106,6 +111,7 @@ class Renderer : public Subsystem {
   bool overlayReady_ = false;
   int overlayListener_ = 0;
   FrameStats frameStats_;
+  ResolutionScale resolution_;
   RenderStats stats_;
   std::uint64_t lastFrameCounter_ = 0;
 };

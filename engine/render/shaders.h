@@ -142,6 +142,24 @@ out vec4 fragColor;
 void main() { fragColor = vec4(1.0); }
 )";
 
+// The 3D view drawn below the window's resolution, stretched over the window by one
+// triangle that covers it.
+inline constexpr const char* kStretchVertex = R"(
+out vec2 vUv;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  vUv = p;
+  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kStretchFragment = R"(
+in vec2 vUv;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() { fragColor = vec4(texture(uTex, vUv).rgb, 1.0); }
+)";
+
 // A triangle covering the screen at the far plane, drawn after opaque surfaces so that only
 // the pixels they leave uncovered are shaded. The view direction is affine in screen
 // position, so it is worked out per vertex. Variants: SUN (disc and glow), TEXTURED.

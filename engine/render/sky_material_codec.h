@@ -26,12 +26,18 @@ struct FieldCodec<std::shared_ptr<SkyMaterial>> {
     out = preset(j.value("preset", std::string("highway")));
     for (const auto& [key, v] : j.items()) {
       if (key == "preset") continue;
-      if (key == "topColor") FieldCodec<Color>::read(v, ctx, out->topColor);
-      else if (key == "horizonColor") FieldCodec<Color>::read(v, ctx, out->horizonColor);
-      else if (key == "bottomColor") FieldCodec<Color>::read(v, ctx, out->bottomColor);
-      else if (key == "sunDisc") FieldCodec<bool>::read(v, ctx, out->sunDisc);
-      else if (key == "sunSize") FieldCodec<float>::read(v, ctx, out->sunSize);
-      else throw SceneDataError("unknown sky property '" + key + "'");
+      if (key == "topColor")
+        FieldCodec<Color>::read(v, ctx, out->topColor);
+      else if (key == "horizonColor")
+        FieldCodec<Color>::read(v, ctx, out->horizonColor);
+      else if (key == "bottomColor")
+        FieldCodec<Color>::read(v, ctx, out->bottomColor);
+      else if (key == "sunDisc")
+        FieldCodec<bool>::read(v, ctx, out->sunDisc);
+      else if (key == "sunSize")
+        FieldCodec<float>::read(v, ctx, out->sunSize);
+      else
+        throw SceneDataError("unknown sky property '" + key + "'");
     }
   }
 };

@@ -1,6 +1,7 @@
 #include "engine/render/ui_renderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/log.h"
 #include "engine/render/render_backend.h"
@@ -51,6 +52,18 @@ bool inside(const Vec4& uv, const Vec4& core) {
   return u0 >= core.x && u1 <= core.z && v0 >= core.y && v1 <= core.w;
 }
 
+// True when the quad is an upright rectangle whose uv span covers as many texels as it
+// covers pixels, so every pixel centre falls inside one texel.
+bool oneTexelPerPixel(const Vec2 c[4], const Vec4& uv, Vec2 textureSize) {
+  constexpr float kTolerance = 0.01f;  // pixels
+  const bool upright = std::abs(c[0].x - c[1].x) < kTolerance && std::abs(c[2].x - c[3].x) < kTolerance &&
+                       std::abs(c[1].y - c[2].y) < kTolerance && std::abs(c[0].y - c[3].y) < kTolerance;
+  if (!upright) return false;
+  const float width = c[2].x - c[1].x, height = c[0].y - c[1].y;
+  const float texelsWide = (uv.z - uv.x) * textureSize.x, texelsHigh = (uv.w - uv.y) * textureSize.y;
+  return std::abs(width - texelsWide) < kTolerance && std::abs(height - texelsHigh) < kTolerance;
+}
+
 }  // namespace
 
 UiRenderer::UiRenderer(RenderBackend& backend) : backend_(backend) {
@@ -72,6 +85,15 @@ UiRenderer::UiRenderer(RenderBackend& backend) : backend_(backend) {
   gl.enableVertexAttribArray(2);
   gl.vertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(4 * sizeof(float)));
   gl.bindVertexArray(0);
+  gl.genSamplers(1, &linearSampler_);
+  gl.genSamplers(1, &nearestSampler_);
+  for (GLuint sampler : {linearSampler_, nearestSampler_}) {
+    const GLint filter = sampler == nearestSampler_ ? GL_NEAREST : GL_LINEAR;
+    gl.samplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, filter);
+    gl.samplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, filter);
+    gl.samplerParameteri(sampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl.samplerParameteri(sampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  }
   quads_.reserve(1024);
   clips_.reserve(64);
   clipStack_.reserve(64);
@@ -82,6 +104,8 @@ UiRenderer::~UiRenderer() {
   const GlApi& gl = backend_.gl();
   for (GLuint t : glTextures_)
     if (t) gl.deleteTextures(1, &t);
+  gl.deleteSamplers(1, &linearSampler_);
+  gl.deleteSamplers(1, &nearestSampler_);
   gl.deleteBuffers(1, &vbo_);
   gl.deleteVertexArrays(1, &vao_);
   gl.deleteProgram(program_);
@@ -145,7 +169,7 @@ void UiRenderer::beginSubmission() {
   drawn_ = false;
 }
 
-void UiRenderer::submit(const Vec2 corners[4], std::uint32_t glTexture, Vec4 uv, Color color) {
+void UiRenderer::submit(const Vec2 corners[4], std::uint32_t glTexture, Vec4 uv, Color color, bool pixelExact) {
   beginSubmission();
   Quad q;
   std::copy_n(corners, 4, q.corners);
@@ -153,19 +177,22 @@ void UiRenderer::submit(const Vec2 corners[4], std::uint32_t glTexture, Vec4 uv,
   q.color = color;
   q.glTexture = glTexture;
   q.clip = clipStack_.empty() ? -1 : clipStack_.back();
+  q.pixelExact = pixelExact;
   quads_.push_back(q);
 }
 
 void UiRenderer::drawQuad(const Vec2 corners[4], TextureId tex, Vec4 uvRect, Color color) {
   std::uint32_t gl = backend_.whiteTexture();
+  bool exact = false;
   if (tex != 0) {
     if (tex > glTextures_.size() || !glTextures_[tex - 1]) {
       logError("UI texture ", tex, " is not known; drawn as plain colour");
     } else if (!inside(uvRect, solidCores_[tex - 1])) {
       gl = glTextures_[tex - 1];
+      exact = oneTexelPerPixel(corners, uvRect, sizes_[tex - 1]);
     }
   }
-  submit(corners, gl, uvRect, color);
+  submit(corners, gl, uvRect, color, exact);
 }
 
 void UiRenderer::drawQuad(const Vec2 corners[4], const RenderTexture& tex, Vec4 uvRect, Color color) {
@@ -232,12 +259,12 @@ void UiRenderer::render(int width, int height) {
   gl.bindBuffer(GL_ARRAY_BUFFER, vbo_);
   gl.bufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(float)), vertices_.data(),
                 GL_STREAM_DRAW);
-  // Runs of quads with the same texture and clip go in one draw.
+  // Runs of quads with the same texture, sampling and clip go in one draw.
   std::size_t start = 0;
   while (start < quads_.size()) {
     std::size_t end = start + 1;
     while (end < quads_.size() && quads_[end].glTexture == quads_[start].glTexture &&
-           quads_[end].clip == quads_[start].clip)
+           quads_[end].clip == quads_[start].clip && quads_[end].pixelExact == quads_[start].pixelExact)
       ++end;
     const int clip = quads_[start].clip;
     if (clip >= 0) {
@@ -253,7 +280,10 @@ void UiRenderer::render(int width, int height) {
       boundProgram = program;
       gl.useProgram(program);
     }
-    if (program == program_) gl.bindTexture(GL_TEXTURE_2D, quads_[start].glTexture);
+    if (program == program_) {
+      gl.bindTexture(GL_TEXTURE_2D, quads_[start].glTexture);
+      gl.bindSampler(0, quads_[start].pixelExact ? nearestSampler_ : linearSampler_);
+    }
     gl.drawArrays(GL_TRIANGLES, static_cast<GLint>(start * 6), static_cast<GLsizei>((end - start) * 6));
     start = end;
   }
@@ -261,6 +291,7 @@ void UiRenderer::render(int width, int height) {
   gl.disable(GL_BLEND);
   gl.depthMask(GL_TRUE);
   gl.bindVertexArray(0);
+  gl.bindSampler(0, 0);  // the 3D pass uses each texture's own filtering
 }
 
 }  // namespace hauler

@@ -2,7 +2,9 @@
 // The 2D pass for the UI, drawn over every camera: textured, tinted quads in screen pixels
 // (top-left origin), clipped by a stack of rectangles and drawn in submission order. Quads
 // that show only opaque white texels (plain panels, the middle of a stretched rounded box)
-// are drawn as plain colour, which a software renderer fills far faster than a texture.
+// are drawn as plain colour, which a software renderer fills far faster than a texture, and
+// textures shown at their own size (text, the corners of a rounded box) are sampled without
+// filtering, which is exact at one texel a pixel and cheaper again.
 // Submissions of one frame are kept until the first submission after they were drawn, so
 // a screenshot taken between frames shows them too.
 #include <cstdint>
@@ -64,10 +66,11 @@ class UiRenderer {
     Vec4 uv;
     Color color;
     std::uint32_t glTexture;
-    int clip;  // index into clips_, -1 for none
+    int clip;         // index into clips_, -1 for none
+    bool pixelExact;  // one texel a pixel, axis-aligned: sampled without filtering
   };
   void beginSubmission();
-  void submit(const Vec2 corners[4], std::uint32_t glTexture, Vec4 uv, Color color);
+  void submit(const Vec2 corners[4], std::uint32_t glTexture, Vec4 uv, Color color, bool pixelExact = false);
 
   RenderBackend& backend_;
   std::vector<Quad> quads_;
@@ -79,6 +82,7 @@ class UiRenderer {
   std::vector<float> vertices_;
   bool drawn_ = false;
   std::uint32_t vao_ = 0, vbo_ = 0, program_ = 0, plainProgram_ = 0;
+  std::uint32_t linearSampler_ = 0, nearestSampler_ = 0;
   int uScreen_ = -1, uTex_ = -1, uPlainScreen_ = -1;
 };
 

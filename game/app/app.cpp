@@ -88,6 +88,7 @@ bool App::addSubsystems() {
   setup.offline = options_.offline;
   setup.audioDevice = !options_.headless;
   setup.settingsFile = (dataDir_ / "settings.db").string();
+  setup.renderScale = options_.renderScale;
   std::string error;
   if (!addEngineLayers(*engine_, setup, error)) {
     std::fprintf(stderr, "hauler: cannot open a window: %s\n(run with --headless for a run without one)\n",
@@ -107,7 +108,11 @@ int App::run() {
   try {
     if (options_.headless && options_.script) return runScenario();
     if (options_.headless && options_.autopilot) return runAutopilot();
-    loadFirstScene();
+    if (options_.autopilot) {
+      if (!startAutopilot()) return 1;
+    } else {
+      loadFirstScene();
+    }
     if (options_.headless) {
       std::puts("hauler: headless run with nothing to do (give --script FILE or --autopilot).");
       return 0;
@@ -138,38 +143,60 @@ void App::loadFirstScene() {
   engine_->scenes().loadSceneNow("InGame");
 }
 
-int App::runAutopilot() {
+bool App::startAutopilot() {
   loadFirstScene();
   GameManager* gm = GameManager::_instance.get();
   if (!gm || !gm->myTruck) {
     logError("autopilot: the in-game scene has no controller or truck");
-    return 1;
+    return false;
   }
-  const int level = gm->levelNumber();
-  const int truck = gm->truckIndex() + 1;
-  const float limit = LevelData::_instance ? LevelData::_instance->timeToReach : 300.0f;
+  autopilotLevel_ = gm->levelNumber();
+  autopilotTruck_ = gm->truckIndex() + 1;
   // The autopilot has the wheel: the on-screen controls drive nothing.
   if (auto* controls = engine_->findObjectOfType<DrivingControls>()) controls->setVehicle(nullptr);
   attachAutopilot(*gm->myTruck, *engine_);
+  return true;
+}
+
+std::optional<bool> App::autopilotOutcome() const {
+  const GameManager* gm = GameManager::_instance.get();
+  if (!gm) return false;
+  if (gm->isLevelComplete) return true;
+  if (gm->isLevelFail || gm->isPreLevelFail) return false;
+  return std::nullopt;
+}
+
+void App::dismissInstructions() {
+  GameManager* gm = GameManager::_instance.get();
+  if (!gm) return;
+  // A viewer watches the drive, so the instruction panels are closed the moment they appear,
+  // as a player would with their close buttons.
+  if (auto* panel = gm->instruction_1.get(); panel && panel->activeSelf()) gm->HideInstruction_1();
+  if (auto* panel = gm->instruction_2.get(); panel && panel->activeSelf()) gm->HideInstruction_2();
+}
+
+void App::printAutopilotResult(bool complete, double wallSeconds) {
+  std::printf("result level=%d truck=%d outcome=%s game_s=%.2f wall_s=%.2f hash=%016llx\n", autopilotLevel_,
+              autopilotTruck_, complete ? "complete" : "fail", engine_->time().timeExact(), wallSeconds,
+              static_cast<unsigned long long>(hashBodyPoses(*engine_)));
+  std::fflush(stdout);
+}
+
+int App::runAutopilot() {
+  if (!startAutopilot()) return 1;
+  const float limit = LevelData::_instance ? LevelData::_instance->timeToReach : 300.0f;
   const auto wallStart = std::chrono::steady_clock::now();
-  bool complete = false;
+  std::optional<bool> outcome;
   // The attempt ends with the finish, a crash, or time running out; the time limit plus the
   // pickup and a margin bounds a run that goes nowhere.
   const double cap = limit + 120.0;
-  while (engine_->time().timeExact() < cap && !quitRequested(*engine_)) {
+  while (!outcome && engine_->time().timeExact() < cap && !quitRequested(*engine_)) {
     engine_->frame(1.0 / 60.0);
-    gm = GameManager::_instance.get();
-    if (!gm) break;
-    if (gm->isLevelComplete) {
-      complete = true;
-      break;
-    }
-    if (gm->isLevelFail || gm->isPreLevelFail) break;
+    outcome = autopilotOutcome();
   }
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-  std::printf("result level=%d truck=%d outcome=%s game_s=%.2f wall_s=%.2f hash=%016llx\n", level, truck,
-              complete ? "complete" : "fail", engine_->time().timeExact(), wall,
-              static_cast<unsigned long long>(hashBodyPoses(*engine_)));
+  const bool complete = outcome.value_or(false);
+  printAutopilotResult(complete, wall);
   return complete ? 0 : 1;
 }
 
@@ -226,12 +253,23 @@ int App::runWindowed() {
   auto* renderer = engine_->get<Renderer>();
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
+  const auto start = last;
   bool shotTaken = false;
+  bool resultPrinted = !options_.autopilot;
   while (!quitRequested(*engine_)) {
     const auto now = Clock::now();
     const double dt = std::chrono::duration<double>(now - last).count();
     last = now;
     engine_->frame(dt);
+    // Watching the autopilot: its result is printed once, and the window stays on the
+    // result page for the viewer.
+    if (!resultPrinted) {
+      dismissInstructions();
+      if (const auto outcome = autopilotOutcome()) {
+        resultPrinted = true;
+        printAutopilotResult(*outcome, std::chrono::duration<double>(Clock::now() - start).count());
+      }
+    }
     if (options_.screenshot && !shotTaken && engine_->time().time() >= options_.screenshotAfter) {
       shotTaken = true;
       if (!renderer->saveScreenshot(*options_.screenshot)) {
@@ -246,6 +284,7 @@ int App::runWindowed() {
     const FrameStats& stats = renderer->frameStats();
     std::printf("frame time: median %.2f ms, 99th percentile %.2f ms\n", stats.median() * 1000.0,
                 stats.percentile(0.99) * 1000.0);
+    std::printf("3D resolution at the end: %.0f %% of the window\n", renderer->resolution().scale() * 100.0);
   }
   return 0;
 }

@@ -3,6 +3,7 @@
 // modes the command line asks for (a window, a headless scenario, the headless autopilot).
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "engine/runner/scenario_runner.h"
 #include "game/app/command_line.h"
@@ -29,12 +30,20 @@ class App {
   void loadFirstScene();
   int runScenario();
   int runAutopilot();
+  /// Loads the level and gives the truck to the autopilot; false when there is no truck.
+  bool startAutopilot();
+  /// True when the attempt was completed, false when it failed, empty while it runs.
+  std::optional<bool> autopilotOutcome() const;
+  void printAutopilotResult(bool complete, double wallSeconds);
+  void dismissInstructions();
   int runWindowed();
 
   Options options_;
   std::filesystem::path dataDir_;
   std::filesystem::path assetsDir_;
   std::unique_ptr<Engine> engine_;
+  int autopilotLevel_ = 0;
+  int autopilotTruck_ = 0;
   SettingsStore* settings_ = nullptr;
 };
 

@@ -44,7 +44,8 @@ std::string usage() {
          "  --assets DIR            the game's data files (default: the data folder it was built with)\n"
          "  --headless              run without a window, as fast as possible at a fixed frame time\n"
          "  --script FILE           with --headless: run a scenario script (docs/scenarios.md)\n"
-         "  --autopilot             with --headless: drive the level by itself and print a result line\n"
+         "  --autopilot             drive the level by itself (in the window, or with --headless as\n"
+         "                          fast as possible) and print a result line when the attempt ends\n"
          "  --level N               start level N (1-15) directly, in testing mode\n"
          "  --truck I               with --level: use truck I (1-10)\n"
          "  --scene NAME            start in that scene (Start, MainMenu, InGame, Demo)\n"
@@ -52,6 +53,8 @@ std::string usage() {
          "  --after SECONDS         when to take the screenshot (default 1)\n"
          "  --offline               behave as if there were no network\n"
          "  --frame-report          print the median and 99th-percentile frame time after quitting\n"
+         "  --render-scale S        draw the 3D view at S (0.5 to 1) of the window's resolution, or\n"
+         "                          'auto' (the default): lower it while frames are slow\n"
          "\n"
          "exit codes: 0 done, 1 a run that failed (a scenario error, a level not completed), 2 bad command line\n";
 }
@@ -109,6 +112,18 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
         return r;
       }
       (a == "--data-dir" ? o.dataDir : a == "--assets" ? o.assetsDir : a == "--script" ? o.script : o.screenshot) = *v;
+    } else if (a == "--render-scale") {
+      auto v = value("a scale from 0.5 to 1 or 'auto'");
+      if (!v) return r;
+      double scale = 0;
+      if (*v == "auto") {
+        o.renderScale.reset();
+      } else if (parseSeconds(*v, scale) && scale >= 0.5 && scale <= 1.0) {
+        o.renderScale = static_cast<float>(scale);
+      } else {
+        r.error = "--render-scale: expected a number from 0.5 to 1 or 'auto', got '" + *v + "'";
+        return r;
+      }
     } else if (a == "--after") {
       auto v = value("seconds");
       if (!v) return r;
@@ -138,8 +153,6 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
     r.error = "--windowed and --headless exclude each other";
   else if (o.script && !o.headless)
     r.error = "--script needs --headless";
-  else if (o.autopilot && !o.headless)
-    r.error = "--autopilot needs --headless";
   else if (o.script && o.autopilot)
     r.error = "--script and --autopilot exclude each other";
   else if (afterGiven && !o.screenshot)

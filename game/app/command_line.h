@@ -20,8 +20,9 @@ struct Options {
   std::optional<std::string> scene;  // start in this scene instead
   std::optional<std::string> screenshot;
   double screenshotAfter = 1.0;
-  std::optional<int> level;  // 1..15, testing mode
-  std::optional<int> truck;  // 1..10, testing mode
+  std::optional<int> level;          // 1..15, testing mode
+  std::optional<int> truck;          // 1..10, testing mode
+  std::optional<float> renderScale;  // 0.5..1 fixed; empty: follows the frame time
 };
 
 struct ParseResult {

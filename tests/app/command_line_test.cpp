@@ -29,6 +29,9 @@ TEST(CommandLineTest, GoodCommandLines) {
   EXPECT_EQ(*r.options.level, 15);
   EXPECT_EQ(*r.options.truck, 10);
   EXPECT_TRUE(parse({"--help"}).options.help);
+
+  EXPECT_FLOAT_EQ(*parse({"--render-scale", "0.75"}).options.renderScale, 0.75f);
+  EXPECT_FALSE(parse({"--render-scale", "auto"}).options.renderScale.has_value());
 }
 
 TEST(CommandLineTest, BadCommandLinesNameTheProblem) {
@@ -47,10 +50,12 @@ TEST(CommandLineTest, BadCommandLinesNameTheProblem) {
       {{"--level", "3", "--truck", "11"}, "--truck: expected a number from 1 to 10"},
       {{"--truck", "2"}, "--truck needs --level"},
       {{"--after", "1"}, "--after needs --screenshot"},
+      {{"--render-scale", "0.4"}, "--render-scale: expected a number from 0.5 to 1 or 'auto', got '0.4'"},
+      {{"--render-scale", "full"}, "--render-scale: expected"},
       {{"--screenshot", "a.png", "--after", "-1"}, "--after: expected seconds"},
       {{"--headless", "--screenshot", "a.png"}, "--screenshot needs a window"},
       {{"--windowed", "--fullscreen"}, "exclude each other"},
-      {{"--autopilot"}, "--autopilot needs --headless"},
+      {{"--headless", "--script", "s.txt", "--autopilot"}, "--script and --autopilot exclude each other"},
   };
   for (const Case& c : cases) EXPECT_THAT(parse(c.args).error, HasSubstr(c.expect)) << c.args[0];
 }

@@ -46,6 +46,25 @@ TEST_F(ScreenshotTest, DemoSceneShowsSkyAtTopAndUiQuad) {
   EXPECT_GT(distance(bottom, top), 0.3f);
 }
 
+TEST_F(ScreenshotTest, ReducedResolutionStretchesTheViewAndKeepsTheUiSharp) {
+  buildDemoScene(*engine);
+  frames(2);
+  const Color full = screenshot(tempPng("hauler_scale_full.png"))->pixel(640, 2);
+  renderer->resolution().setFixed(0.5f);
+  const Vec2 corners[4] = {{21, 121}, {21, 21}, {221, 21}, {221, 121}};
+  renderer->ui().drawQuad(corners, 0, {0, 0, 1, 1}, {0.9f, 0.1f, 0.1f, 1});
+  auto shot = screenshot(tempPng("hauler_scale_half.png"));
+  ASSERT_EQ(shot->width(), platform->screenSize().x);
+  ASSERT_EQ(shot->height(), platform->screenSize().y);
+  // The view covers the whole window, sky at the top as before.
+  EXPECT_LT(distance(shot->pixel(640, 2), full), 0.1f);
+  const Color bottom = shot->pixel(shot->width() / 2, shot->height() - 3);
+  EXPECT_GT(distance(bottom, full), 0.3f);
+  // The UI is drawn at the window's own resolution: its edge is one pixel, not two.
+  EXPECT_LT(distance(shot->pixel(21, 60), {0.9f, 0.1f, 0.1f, 1}), 0.05f);
+  EXPECT_GT(distance(shot->pixel(20, 60), {0.9f, 0.1f, 0.1f, 1}), 0.3f);
+}
+
 TEST_F(ScreenshotTest, DesertSkyDiffersFromHighwaySky) {
   buildDemoScene(*engine);
   frames(1);
