@@ -46,6 +46,24 @@ TEST_F(ScreenshotTest, DemoSceneShowsSkyAtTopAndUiQuad) {
   EXPECT_GT(distance(bottom, top), 0.3f);
 }
 
+TEST_F(ScreenshotTest, UiTexturesAreExactAtTheirOwnSizeAndFilteredWhenStretched) {
+  // Two texels, black and white. At its own size each pixel shows one texel as it is;
+  // stretched, the pixels between the two texel centres blend.
+  const std::uint8_t px[8] = {0, 0, 0, 255, 255, 255, 255, 255};
+  UiRenderer& ui = renderer->ui();
+  const TextureId tex = ui.uploadTexture(px, 2, 1);
+  ui.drawRect(0, 0, 1280, 720, 0, {0.5f, 0.0f, 0.5f, 1});
+  ui.drawRect(100, 100, 2, 1, tex, {1, 1, 1, 1});
+  ui.drawRect(200, 100, 200, 1, tex, {1, 1, 1, 1});
+  auto shot = screenshot(tempPng("hauler_ui_sampling.png"));
+  EXPECT_LT(distance(shot->pixel(100, 100), {0, 0, 0, 1}), 0.01f);
+  EXPECT_LT(distance(shot->pixel(101, 100), {1, 1, 1, 1}), 0.01f);
+  const Color middle = shot->pixel(300, 100);
+  EXPECT_GT(middle.r, 0.3f);
+  EXPECT_LT(middle.r, 0.7f);
+  ui.releaseTexture(tex);
+}
+
 TEST_F(ScreenshotTest, ReducedResolutionStretchesTheViewAndKeepsTheUiSharp) {
   buildDemoScene(*engine);
   frames(2);
