@@ -102,17 +102,7 @@ void VehicleTrailer::fixedUpdate() {
 
 void VehicleTrailer::lateUpdate() {
   if (!wheels_ || !body_) return;
-  const Vec3 p = body_->interpolatedPosition();
-  const Quat q = body_->interpolatedRotation();
-  const int n = std::min<int>(wheels_->wheelCount(), static_cast<int>(wheelVisuals.size()));
-  for (int i = 0; i < n && i < static_cast<int>(spec.wheels.size()); ++i) {
-    GameObject* visual = wheelVisuals[i].get();
-    if (!visual) continue;
-    Vec3 wp;
-    Quat wq;
-    wheels_->wheelPose(i, p, q, spec.wheels[i].position, wp, wq);
-    visual->transform().setPositionAndRotation(wp, wq);
-  }
+  wheels_->placeVisuals(wheelVisuals, spec, body_->interpolatedPosition(), body_->interpolatedRotation());
 }
 
 }  // namespace hauler

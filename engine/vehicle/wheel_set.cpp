@@ -1,5 +1,7 @@
 #include "engine/vehicle/wheel_set.h"
 
+#include <algorithm>
+
 namespace hauler {
 
 namespace {
@@ -72,6 +74,19 @@ int WheelSet::wheelsOnGround() const {
 
 void WheelSet::stopSpinning() {
   for (int i = 0; i < vehicle_->getNumWheels(); ++i) vehicle_->getWheelInfo(i).m_deltaRotation = 0;
+}
+
+void WheelSet::placeVisuals(const std::vector<Ref<GameObject>>& visuals, const VehicleSpec& spec, const Vec3& bodyPos,
+                            const Quat& bodyRot) const {
+  const int n = std::min({wheelCount(), static_cast<int>(visuals.size()), static_cast<int>(spec.wheels.size())});
+  for (int i = 0; i < n; ++i) {
+    GameObject* visual = visuals[static_cast<std::size_t>(i)].get();
+    if (!visual) continue;
+    Vec3 p;
+    Quat q;
+    wheelPose(i, bodyPos, bodyRot, spec.wheels[static_cast<std::size_t>(i)].position, p, q);
+    visual->transform().setPositionAndRotation(p, q);
+  }
 }
 
 void WheelSet::wheelPose(int i, const Vec3& bodyPos, const Quat& bodyRot, const Vec3& wheelPos, Vec3& outPos,

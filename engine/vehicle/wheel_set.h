@@ -4,7 +4,9 @@
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 
 #include <memory>
+#include <vector>
 
+#include "engine/core/game_object.h"
 #include "engine/physics/physics_internal.h"
 #include "engine/vehicle/vehicle_spec.h"
 
@@ -33,6 +35,9 @@ class WheelSet : public btActionInterface {
   /// The pose of wheel i for drawing, given the body object's pose.
   void wheelPose(int i, const Vec3& bodyPos, const Quat& bodyRot, const Vec3& wheelPos, Vec3& outPos,
                  Quat& outRot) const;
+  /// Moves each wheel's model (those that exist) to its wheel, for the body at that pose.
+  void placeVisuals(const std::vector<Ref<GameObject>>& visuals, const VehicleSpec& spec, const Vec3& bodyPos,
+                    const Quat& bodyRot) const;
 
  private:
   class Raycaster : public btVehicleRaycaster {
