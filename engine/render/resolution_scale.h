@@ -32,6 +32,13 @@ class ResolutionScale {
   float scale_ = kMax;
   std::array<double, kWindow> window_{};
   std::size_t filled_ = 0;
+  // Windows on target before trying one step up, doubled after each failed try.
+  static constexpr int kFirstProbeWait = 10;
+  static constexpr int kLongestProbeWait = 160;
+  int stableWindows_ = 0;
+  int probeAfter_ = kFirstProbeWait;
+  bool probing_ = false;
+  float probeFrom_ = kMax;
 };
 
 }  // namespace hauler

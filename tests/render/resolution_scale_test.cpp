@@ -46,5 +46,28 @@ TEST(ResolutionScaleTest, OnTargetOrAFewSpikesKeepTheScale) {
   EXPECT_EQ(r.scale(), 1.0f);
 }
 
+TEST(ResolutionScaleTest, PinnedToTheRefreshItTriesOneStepUpNowAndThenAndBacksOff) {
+  ResolutionScale r;
+  r.setAutomatic(kTarget);
+  run(r, 1.0 / 30.0, 3);
+  const float settled = r.scale();
+  ASSERT_LT(settled, 0.9f);
+  // Frames at the refresh interval say nothing about spare room; after ten windows one step
+  // up is tried, and a slow window takes it back.
+  run(r, kTarget, 9);
+  EXPECT_EQ(r.scale(), settled);
+  run(r, kTarget, 1);
+  EXPECT_FLOAT_EQ(r.scale(), settled + 0.05f);
+  run(r, 1.0 / 30.0, 1);
+  EXPECT_EQ(r.scale(), settled);
+  // The next try waits twice as long; a try that holds is kept.
+  run(r, kTarget, 19);
+  EXPECT_EQ(r.scale(), settled);
+  run(r, kTarget, 1);
+  EXPECT_FLOAT_EQ(r.scale(), settled + 0.05f);
+  run(r, kTarget, 1);
+  EXPECT_FLOAT_EQ(r.scale(), settled + 0.05f);
+}
+
 }  // namespace
 }  // namespace hauler::test
