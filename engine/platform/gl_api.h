@@ -18,6 +18,7 @@ namespace hauler {
   X(void, bindTexture, glBindTexture, (GLenum, GLuint))                                                           \
   X(void, bindVertexArray, glBindVertexArray, (GLuint))                                                           \
   X(void, blendFunc, glBlendFunc, (GLenum, GLenum))                                                               \
+  X(void, blendFuncSeparate, glBlendFuncSeparate, (GLenum, GLenum, GLenum, GLenum))                               \
   X(void, bufferData, glBufferData, (GLenum, GLsizeiptr, const void*, GLenum))                                    \
   X(void, bufferSubData, glBufferSubData, (GLenum, GLintptr, GLsizeiptr, const void*))                            \
   X(GLenum, checkFramebufferStatus, glCheckFramebufferStatus, (GLenum))                                           \

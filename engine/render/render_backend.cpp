@@ -130,6 +130,7 @@ RenderBackend::~RenderBackend() {
   g.deleteVertexArrays(1, &emptyVao_);
   freeTarget(screenshot_);
   freeTarget(scene_);
+  freeTarget(uiLayer_);
 }
 
 void RenderBackend::freeTarget(OwnedTarget& t) {
@@ -255,5 +256,7 @@ GlTarget RenderBackend::target(const RenderTexture& t) {
 GlTarget RenderBackend::screenshotTarget(int width, int height) { return sized(screenshot_, width, height); }
 
 GlTarget RenderBackend::sceneTarget(int width, int height) { return sized(scene_, width, height); }
+
+GlTarget RenderBackend::uiLayerTarget(int width, int height) { return sized(uiLayer_, width, height); }
 
 }  // namespace hauler

@@ -50,6 +50,8 @@ class RenderBackend {
   GlTarget screenshotTarget(int width, int height);
   /// Off-screen buffer for the 3D view when it is drawn below the window's resolution.
   GlTarget sceneTarget(int width, int height);
+  /// Off-screen buffer the UI is drawn into before it is laid over the frame.
+  GlTarget uiLayerTarget(int width, int height);
 
   /// Depth map for the sun's shadow.
   GLuint shadowFramebuffer() const { return shadowFbo_; }
@@ -77,6 +79,7 @@ class RenderBackend {
   GLuint emptyVao_ = 0;
   OwnedTarget screenshot_;
   OwnedTarget scene_;
+  OwnedTarget uiLayer_;
 };
 
 }  // namespace hauler

@@ -300,7 +300,7 @@ void Renderer::drawFrame(unsigned targetFramebuffer, int width, int height) {
 
   gl.bindFramebuffer(GL_FRAMEBUFFER, targetFramebuffer);
   stats_.uiQuads = static_cast<int>(ui_->quadCount());
-  ui_->render(width, height);
+  ui_->render(targetFramebuffer, width, height);
 }
 
 void Renderer::drawScreenCameras(unsigned targetFramebuffer, int width, int height, const Light* sun) {

@@ -228,13 +228,16 @@ void main() {
 }
 )";
 
-// PLAIN: quads of one colour, with no texture look-up.
+// PLAIN: quads of one colour, with no texture look-up. COPY: the UI layer, pixel for pixel.
 inline constexpr const char* kUiFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 out vec4 fragColor;
 #ifdef PLAIN
 void main() { fragColor = vColor; }
+#elif defined(COPY)
+uniform sampler2D uTex;
+void main() { fragColor = texelFetch(uTex, ivec2(gl_FragCoord.xy), 0); }
 #else
 uniform sampler2D uTex;
 void main() { fragColor = texture(uTex, vUv) * vColor; }

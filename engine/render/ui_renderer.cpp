@@ -73,6 +73,9 @@ UiRenderer::UiRenderer(RenderBackend& backend) : backend_(backend) {
   uTex_ = gl.getUniformLocation(program_, "uTex");
   plainProgram_ = backend_.buildProgram(shaders::kUiVertex, shaders::kUiFragment, "plain UI", "#define PLAIN\n");
   uPlainScreen_ = gl.getUniformLocation(plainProgram_, "uScreen");
+  copyProgram_ = backend_.buildProgram(shaders::kUiVertex, shaders::kUiFragment, "UI layer", "#define COPY\n");
+  uCopyScreen_ = gl.getUniformLocation(copyProgram_, "uScreen");
+  uCopyTex_ = gl.getUniformLocation(copyProgram_, "uTex");
   gl.genVertexArrays(1, &vao_);
   gl.genBuffers(1, &vbo_);
   gl.bindVertexArray(vao_);
@@ -95,6 +98,9 @@ UiRenderer::UiRenderer(RenderBackend& backend) : backend_(backend) {
     gl.samplerParameteri(sampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   }
   quads_.reserve(1024);
+  layerQuads_.reserve(1024);
+  frameQuads_.reserve(1024);
+  coverRects_.reserve(256);
   clips_.reserve(64);
   clipStack_.reserve(64);
   vertices_.reserve(1024 * 6 * kFloatsPerVertex);
@@ -110,6 +116,7 @@ UiRenderer::~UiRenderer() {
   gl.deleteVertexArrays(1, &vao_);
   gl.deleteProgram(program_);
   gl.deleteProgram(plainProgram_);
+  gl.deleteProgram(copyProgram_);
 }
 
 TextureId UiRenderer::uploadTexture(const std::uint8_t* rgba, int w, int h) {
@@ -146,12 +153,14 @@ void UiRenderer::updateTexture(TextureId id, const std::uint8_t* rgba, int w, in
   gl.texImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
   sizes_[id - 1] = {static_cast<float>(w), static_cast<float>(h)};
   solidCores_[id - 1] = solidCore(rgba, w, h);
+  layerStale_ = true;
 }
 
 void UiRenderer::releaseTexture(TextureId id) {
   if (id == 0 || id > glTextures_.size() || !glTextures_[id - 1]) return;
   backend_.gl().deleteTextures(1, &glTextures_[id - 1]);
   glTextures_[id - 1] = 0;
+  layerStale_ = true;  // the GL name may come back for other pixels
   sizes_[id - 1] = {};
   solidCores_[id - 1] = {1, 1, 0, 0};
 }
@@ -169,7 +178,8 @@ void UiRenderer::beginSubmission() {
   drawn_ = false;
 }
 
-void UiRenderer::submit(const Vec2 corners[4], std::uint32_t glTexture, Vec4 uv, Color color, bool pixelExact) {
+void UiRenderer::submit(const Vec2 corners[4], std::uint32_t glTexture, Vec4 uv, Color color, bool pixelExact,
+                        bool live) {
   beginSubmission();
   Quad q;
   std::copy_n(corners, 4, q.corners);
@@ -178,6 +188,7 @@ void UiRenderer::submit(const Vec2 corners[4], std::uint32_t glTexture, Vec4 uv,
   q.glTexture = glTexture;
   q.clip = clipStack_.empty() ? -1 : clipStack_.back();
   q.pixelExact = pixelExact;
+  q.live = live;
   quads_.push_back(q);
 }
 
@@ -197,11 +208,12 @@ void UiRenderer::drawQuad(const Vec2 corners[4], TextureId tex, Vec4 uvRect, Col
 
 void UiRenderer::drawQuad(const Vec2 corners[4], const RenderTexture& tex, Vec4 uvRect, Color color) {
   // A camera's picture has its first row at the bottom.
-  submit(corners, backend_.target(tex).colorTexture, {uvRect.x, 1 - uvRect.y, uvRect.z, 1 - uvRect.w}, color);
+  submit(corners, backend_.target(tex).colorTexture, {uvRect.x, 1 - uvRect.y, uvRect.z, 1 - uvRect.w}, color, false,
+         true);
 }
 
 void UiRenderer::drawQuad(const Vec2 corners[4], const Texture& tex, Vec4 uvRect, Color color) {
-  submit(corners, backend_.texture(tex), uvRect, color);
+  submit(corners, backend_.texture(tex), uvRect, color, false, true);
 }
 
 void UiRenderer::drawRect(float x, float y, float w, float h, TextureId tex, Color color, Vec4 uvRect) {
@@ -230,10 +242,64 @@ void UiRenderer::popClipRect() {
   clipStack_.pop_back();
 }
 
-void UiRenderer::render(int width, int height) {
+PixelRect UiRenderer::clipOf(const Quad& q, int width, int height) const {
+  const PixelRect screen{0, 0, width, height};
+  if (q.clip < 0) return screen;
+  const ClipRect& c = clips_[static_cast<std::size_t>(q.clip)];
+  const Vec2 corners[4] = {{c.x, c.y + c.height}, {c.x, c.y}, {c.x + c.width, c.y}, {c.x + c.width, c.y + c.height}};
+  return pixelBounds(corners, screen);
+}
+
+PixelRect UiRenderer::changedArea(int width, int height) {
+  frameQuads_.clear();
+  for (const Quad& q : quads_) {
+    DrawnQuad d;
+    std::copy_n(q.corners, 4, d.corners);
+    d.uv = q.uv;
+    d.color = q.color;
+    d.glTexture = q.glTexture;
+    d.clip = clipOf(q, width, height);
+    d.pixelExact = q.pixelExact;
+    frameQuads_.push_back(d);
+  }
+  const PixelRect screen{0, 0, width, height};
+  if (layerStale_ || width != layerWidth_ || height != layerHeight_) return screen;
+  PixelRect changed;
+  auto bounds = [&](const DrawnQuad& d) { return pixelBounds(d.corners, screen).intersect(d.clip); };
+  const std::size_t n = std::max(frameQuads_.size(), layerQuads_.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    const bool inFrame = i < frameQuads_.size(), inLayer = i < layerQuads_.size();
+    if (inFrame && inLayer && frameQuads_[i] == layerQuads_[i] && !quads_[i].live) continue;
+    if (inFrame) changed.unite(bounds(frameQuads_[i]));
+    if (inLayer) changed.unite(bounds(layerQuads_[i]));
+  }
+  // Redrawing most of the screen in pieces costs more than redrawing it whole.
+  if (changed.area() * 2 > screen.area()) return screen;
+  return changed;
+}
+
+void UiRenderer::render(std::uint32_t framebuffer, int width, int height) {
   drawn_ = true;
-  if (quads_.empty()) return;
+  const PixelRect changed = changedArea(width, height);
+  lastRedrawn_ = changed.area();
+  if (!changed.empty()) {
+    drawQuadsInto(changed, width, height);
+    layerQuads_.swap(frameQuads_);
+    layerWidth_ = width;
+    layerHeight_ = height;
+    layerStale_ = false;
+    cover_.reset(width, height);
+    const PixelRect screen{0, 0, width, height};
+    for (const DrawnQuad& d : layerQuads_)
+      if (d.color.a > 0) cover_.mark(pixelBounds(d.corners, screen).intersect(d.clip));
+    cover_.rects(coverRects_);
+  }
+  composite(framebuffer, width, height);
+}
+
+void UiRenderer::drawQuadsInto(const PixelRect& area, int width, int height) {
   const GlApi& gl = backend_.gl();
+  const GlTarget layer = backend_.uiLayerTarget(width, height);
   vertices_.clear();
   for (const Quad& q : quads_) {
     // Corner order is bottom-left, top-left, top-right, bottom-right.
@@ -242,56 +308,99 @@ void UiRenderer::render(int width, int height) {
       vertices_.insert(vertices_.end(),
                        {q.corners[k].x, q.corners[k].y, uv[k].x, uv[k].y, q.color.r, q.color.g, q.color.b, q.color.a});
   }
+  auto scissor = [&](const PixelRect& r) { gl.scissor(r.x0, height - r.y1, r.x1 - r.x0, r.y1 - r.y0); };
+  gl.bindFramebuffer(GL_FRAMEBUFFER, layer.framebuffer);
+  gl.viewport(0, 0, width, height);
+  gl.disable(GL_DEPTH_TEST);
+  gl.depthMask(GL_FALSE);
+  gl.disable(GL_CULL_FACE);
+  gl.enable(GL_SCISSOR_TEST);
+  scissor(area);
+  gl.clearColor(0, 0, 0, 0);
+  gl.clear(GL_COLOR_BUFFER_BIT);
+  if (!quads_.empty()) {
+    // Over a transparent layer the colour ends up premultiplied by its coverage, which is how
+    // the layer is laid over the frame afterwards.
+    gl.enable(GL_BLEND);
+    gl.blendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    gl.useProgram(plainProgram_);
+    gl.uniform2f(uPlainScreen_, static_cast<float>(width), static_cast<float>(height));
+    gl.useProgram(program_);
+    gl.uniform2f(uScreen_, static_cast<float>(width), static_cast<float>(height));
+    gl.uniform1i(uTex_, 0);
+    std::uint32_t boundProgram = program_;
+    gl.activeTexture(GL_TEXTURE0);
+    gl.bindVertexArray(vao_);
+    gl.bindBuffer(GL_ARRAY_BUFFER, vbo_);
+    gl.bufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(float)), vertices_.data(),
+                  GL_STREAM_DRAW);
+    const PixelRect screen{0, 0, width, height};
+    // Runs of quads with the same texture, sampling and clip go in one draw; runs wholly
+    // outside the changed area are skipped.
+    std::size_t start = 0;
+    while (start < quads_.size()) {
+      const DrawnQuad& first = frameQuads_[start];
+      PixelRect reach = pixelBounds(first.corners, screen);
+      std::size_t end = start + 1;
+      while (end < quads_.size() && quads_[end].glTexture == quads_[start].glTexture &&
+             quads_[end].clip == quads_[start].clip && quads_[end].pixelExact == quads_[start].pixelExact) {
+        reach.unite(pixelBounds(frameQuads_[end].corners, screen));
+        ++end;
+      }
+      const PixelRect target = reach.intersect(first.clip).intersect(area);
+      if (!target.empty()) {
+        scissor(first.clip.intersect(area));
+        const std::uint32_t program = quads_[start].glTexture == backend_.whiteTexture() ? plainProgram_ : program_;
+        if (program != boundProgram) {
+          boundProgram = program;
+          gl.useProgram(program);
+        }
+        if (program == program_) {
+          gl.bindTexture(GL_TEXTURE_2D, quads_[start].glTexture);
+          gl.bindSampler(0, quads_[start].pixelExact ? nearestSampler_ : linearSampler_);
+        }
+        gl.drawArrays(GL_TRIANGLES, static_cast<GLint>(start * 6), static_cast<GLsizei>((end - start) * 6));
+      }
+      start = end;
+    }
+    gl.bindSampler(0, 0);  // the 3D pass uses each texture's own filtering
+    gl.bindVertexArray(0);
+  }
+  gl.disable(GL_SCISSOR_TEST);
+  gl.disable(GL_BLEND);
+  gl.depthMask(GL_TRUE);
+}
+
+void UiRenderer::composite(std::uint32_t framebuffer, int width, int height) {
+  const GlApi& gl = backend_.gl();
+  gl.bindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  if (coverRects_.empty()) return;
+  vertices_.clear();
+  for (const PixelRect& r : coverRects_) {
+    const auto x0 = static_cast<float>(r.x0), y0 = static_cast<float>(r.y0);
+    const auto x1 = static_cast<float>(r.x1), y1 = static_cast<float>(r.y1);
+    const Vec2 corners[4] = {{x0, y1}, {x0, y0}, {x1, y0}, {x1, y1}};
+    for (int k : {0, 1, 2, 0, 2, 3}) vertices_.insert(vertices_.end(), {corners[k].x, corners[k].y, 0, 0, 1, 1, 1, 1});
+  }
   gl.viewport(0, 0, width, height);
   gl.disable(GL_DEPTH_TEST);
   gl.depthMask(GL_FALSE);
   gl.disable(GL_CULL_FACE);
   gl.enable(GL_BLEND);
-  gl.blendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  gl.useProgram(plainProgram_);
-  gl.uniform2f(uPlainScreen_, static_cast<float>(width), static_cast<float>(height));
-  gl.useProgram(program_);
-  gl.uniform2f(uScreen_, static_cast<float>(width), static_cast<float>(height));
-  gl.uniform1i(uTex_, 0);
-  std::uint32_t boundProgram = program_;
+  gl.blendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  gl.useProgram(copyProgram_);
+  gl.uniform2f(uCopyScreen_, static_cast<float>(width), static_cast<float>(height));
+  gl.uniform1i(uCopyTex_, 0);
   gl.activeTexture(GL_TEXTURE0);
+  gl.bindTexture(GL_TEXTURE_2D, backend_.uiLayerTarget(width, height).colorTexture);
   gl.bindVertexArray(vao_);
   gl.bindBuffer(GL_ARRAY_BUFFER, vbo_);
   gl.bufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(float)), vertices_.data(),
                 GL_STREAM_DRAW);
-  // Runs of quads with the same texture, sampling and clip go in one draw.
-  std::size_t start = 0;
-  while (start < quads_.size()) {
-    std::size_t end = start + 1;
-    while (end < quads_.size() && quads_[end].glTexture == quads_[start].glTexture &&
-           quads_[end].clip == quads_[start].clip && quads_[end].pixelExact == quads_[start].pixelExact)
-      ++end;
-    const int clip = quads_[start].clip;
-    if (clip >= 0) {
-      const ClipRect& c = clips_[static_cast<std::size_t>(clip)];
-      gl.enable(GL_SCISSOR_TEST);
-      gl.scissor(static_cast<GLint>(c.x), static_cast<GLint>(static_cast<float>(height) - c.y - c.height),
-                 static_cast<GLsizei>(c.width), static_cast<GLsizei>(c.height));
-    } else {
-      gl.disable(GL_SCISSOR_TEST);
-    }
-    const std::uint32_t program = quads_[start].glTexture == backend_.whiteTexture() ? plainProgram_ : program_;
-    if (program != boundProgram) {
-      boundProgram = program;
-      gl.useProgram(program);
-    }
-    if (program == program_) {
-      gl.bindTexture(GL_TEXTURE_2D, quads_[start].glTexture);
-      gl.bindSampler(0, quads_[start].pixelExact ? nearestSampler_ : linearSampler_);
-    }
-    gl.drawArrays(GL_TRIANGLES, static_cast<GLint>(start * 6), static_cast<GLsizei>((end - start) * 6));
-    start = end;
-  }
-  gl.disable(GL_SCISSOR_TEST);
+  gl.drawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(coverRects_.size() * 6));
+  gl.bindVertexArray(0);
   gl.disable(GL_BLEND);
   gl.depthMask(GL_TRUE);
-  gl.bindVertexArray(0);
-  gl.bindSampler(0, 0);  // the 3D pass uses each texture's own filtering
 }
 
 }  // namespace hauler

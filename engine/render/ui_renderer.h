@@ -7,11 +7,17 @@
 // filtering, which is exact at one texel a pixel and cheaper again.
 // Submissions of one frame are kept until the first submission after they were drawn, so
 // a screenshot taken between frames shows them too.
+//
+// The quads are drawn into a layer of their own, and only where they differ from the last
+// frame's; the layer is then laid over the frame on the screen cells that hold any UI. A HUD
+// that hardly changes thus costs one unfiltered copy of its area instead of every quad of
+// every button again.
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/render/ui_layer_cache.h"
 
 namespace hauler {
 
@@ -57,8 +63,10 @@ class UiRenderer {
 
   std::size_t quadCount() const { return quads_.size(); }
 
-  /// Draws the submitted quads into the bound framebuffer of `width` × `height` pixels.
-  void render(int width, int height);
+  /// Draws the submitted quads over `framebuffer` of `width` × `height` pixels.
+  void render(std::uint32_t framebuffer, int width, int height);
+  /// Pixels of the UI layer redrawn by the last render (0 when nothing changed).
+  int lastRedrawnPixels() const { return lastRedrawn_; }
 
  private:
   struct Quad {
@@ -68,9 +76,25 @@ class UiRenderer {
     std::uint32_t glTexture;
     int clip;         // index into clips_, -1 for none
     bool pixelExact;  // one texel a pixel, axis-aligned: sampled without filtering
+    bool live;        // a camera's picture or a material texture: may change every frame
   };
+  // What decides whether a quad looks the same as in the last frame.
+  struct DrawnQuad {
+    Vec2 corners[4];
+    Vec4 uv;
+    Color color;
+    std::uint32_t glTexture;
+    PixelRect clip;
+    bool pixelExact;
+    bool operator==(const DrawnQuad&) const = default;
+  };
+  PixelRect clipOf(const Quad& q, int width, int height) const;
+  PixelRect changedArea(int width, int height);
+  void drawQuadsInto(const PixelRect& area, int width, int height);
+  void composite(std::uint32_t framebuffer, int width, int height);
   void beginSubmission();
-  void submit(const Vec2 corners[4], std::uint32_t glTexture, Vec4 uv, Color color, bool pixelExact = false);
+  void submit(const Vec2 corners[4], std::uint32_t glTexture, Vec4 uv, Color color, bool pixelExact = false,
+              bool live = false);
 
   RenderBackend& backend_;
   std::vector<Quad> quads_;
@@ -81,6 +105,15 @@ class UiRenderer {
   std::vector<Vec4> solidCores_;  // by TextureId - 1: uv rect of opaque white texels, empty if none
   std::vector<float> vertices_;
   bool drawn_ = false;
+  // The layer: what it holds, and where it is copied to.
+  std::vector<DrawnQuad> layerQuads_, frameQuads_;
+  std::vector<PixelRect> coverRects_;
+  CellCover cover_;
+  int layerWidth_ = 0, layerHeight_ = 0;
+  bool layerStale_ = true;  // a texture's pixels changed: everything is drawn again
+  int lastRedrawn_ = 0;
+  std::uint32_t copyProgram_ = 0;
+  int uCopyScreen_ = -1, uCopyTex_ = -1;
   std::uint32_t vao_ = 0, vbo_ = 0, program_ = 0, plainProgram_ = 0;
   std::uint32_t linearSampler_ = 0, nearestSampler_ = 0;
   int uScreen_ = -1, uTex_ = -1, uPlainScreen_ = -1;

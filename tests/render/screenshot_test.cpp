@@ -64,6 +64,37 @@ TEST_F(ScreenshotTest, UiTexturesAreExactAtTheirOwnSizeAndFilteredWhenStretched)
   ui.releaseTexture(tex);
 }
 
+TEST_F(ScreenshotTest, UiLayerRedrawsOnlyWhatChangedAndLeavesNothingBehind) {
+  UiRenderer& ui = renderer->ui();
+  const Color black{0, 0, 0, 1}, red{0.9f, 0.1f, 0.1f, 1};
+  auto submit = [&](float redX, bool withGreen) {
+    ui.drawRect(0, 0, 1280, 720, 0, black);
+    ui.drawRect(redX, 100, 50, 50, 0, red);
+    if (withGreen) ui.drawRect(300, 100, 50, 50, 0, {0.1f, 0.8f, 0.2f, 0.5f});
+  };
+  submit(100, true);
+  auto first = screenshot(tempPng("hauler_ui_layer_1.png"));
+  EXPECT_EQ(ui.lastRedrawnPixels(), 1280 * 720);
+  EXPECT_LT(distance(first->pixel(120, 120), red), 0.03f);
+  // Half-transparent green over black, the same as drawing it straight onto the frame.
+  EXPECT_LT(distance(first->pixel(320, 120), {0.05f, 0.4f, 0.1f, 1}), 0.03f);
+
+  submit(100, true);
+  auto same = screenshot(tempPng("hauler_ui_layer_2.png"));
+  EXPECT_EQ(ui.lastRedrawnPixels(), 0);
+  EXPECT_LT(distance(same->pixel(320, 120), first->pixel(320, 120)), 0.01f);
+
+  // The red square moves and the green one goes: only that strip is drawn again, and
+  // neither leaves a trace.
+  submit(120, false);
+  auto moved = screenshot(tempPng("hauler_ui_layer_3.png"));
+  EXPECT_GT(ui.lastRedrawnPixels(), 0);
+  EXPECT_LE(ui.lastRedrawnPixels(), 250 * 50);
+  EXPECT_LT(distance(moved->pixel(105, 120), black), 0.03f);
+  EXPECT_LT(distance(moved->pixel(160, 120), red), 0.03f);
+  EXPECT_LT(distance(moved->pixel(320, 120), black), 0.03f);
+}
+
 TEST_F(ScreenshotTest, ReducedResolutionStretchesTheViewAndKeepsTheUiSharp) {
   buildDemoScene(*engine);
   frames(2);
