@@ -48,7 +48,6 @@ namespace hauler {
   X(void, framebufferRenderbuffer, glFramebufferRenderbuffer, (GLenum, GLenum, GLenum, GLuint))                   \
   X(void, framebufferTexture2D, glFramebufferTexture2D, (GLenum, GLenum, GLenum, GLuint, GLint))                  \
   X(void, generateMipmap, glGenerateMipmap, (GLenum))                                                             \
-  X(void, finish, glFinish, ())                                                                                   \
   X(void, frontFace, glFrontFace, (GLenum))                                                                       \
   X(void, genBuffers, glGenBuffers, (GLsizei, GLuint*))                                                           \
   X(void, genFramebuffers, glGenFramebuffers, (GLsizei, GLuint*))                                                 \

@@ -23,7 +23,8 @@ bool Frustum::intersectsSphere(const Vec3& c, float radius) const {
   return true;
 }
 
-void selectVisible(const Camera& camera, std::span<MeshRenderer* const> candidates, std::vector<MeshRenderer*>& out) {
+void selectVisible(const Camera& camera, std::span<MeshRenderer* const> candidates, std::vector<MeshRenderer*>& out,
+                   float fogEnd) {
   out.clear();
   const Frustum frustum = Frustum::fromMatrix(camera.viewProjectionMatrix());
   const Vec3 eye = camera.transform().position();
@@ -38,6 +39,7 @@ void selectVisible(const Camera& camera, std::span<MeshRenderer* const> candidat
     // The layer distance is measured to the object's placement, so a long object is kept or
     // dropped as a whole, the same way from every view direction.
     if (limit > 0 && glm::distance(eye, r->transform().position()) > limit) continue;
+    if (glm::distance(eye, centre) - radius > fogEnd) continue;
     if (!frustum.intersectsSphere(centre, radius)) continue;
     out.push_back(r);
   }

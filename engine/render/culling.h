@@ -2,6 +2,7 @@
 // Which renderers a camera sees: active ones on a layer in its culling mask, inside its
 // view volume and within the layer's cull distance (0 = the far plane).
 #include <array>
+#include <limits>
 #include <span>
 #include <vector>
 
@@ -19,7 +20,9 @@ struct Frustum {
   bool intersectsSphere(const Vec3& centre, float radius) const;
 };
 
-/// Appends to `out` (after clearing it) the candidates `camera` draws this frame.
-void selectVisible(const Camera& camera, std::span<MeshRenderer* const> candidates, std::vector<MeshRenderer*>& out);
+/// Appends to `out` (after clearing it) the candidates `camera` draws this frame. Renderers
+/// wholly farther than `fogEnd` would be drawn in the plain fog colour, and are left out.
+void selectVisible(const Camera& camera, std::span<MeshRenderer* const> candidates, std::vector<MeshRenderer*>& out,
+                   float fogEnd = std::numeric_limits<float>::infinity());
 
 }  // namespace hauler

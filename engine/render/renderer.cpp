@@ -10,6 +10,7 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <limits>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -496,7 +497,9 @@ void Renderer::drawCamera(const Camera& camera, unsigned targetFramebuffer, int 
   }
   gl.disable(GL_SCISSOR_TEST);
 
-  selectVisible(camera, meshRenderers_, st.visible);
+  // Fog is for the perspective views; the top-down map stays clear.
+  const bool fogOn = fog_.enabled && !camera.orthographic;
+  selectVisible(camera, meshRenderers_, st.visible, fogOn ? fog_.end : std::numeric_limits<float>::infinity());
   stats_.meshesCulled += static_cast<int>(meshRenderers_.size() - st.visible.size());
   st.opaque.clear();
   st.transparent.clear();
@@ -517,8 +520,6 @@ void Renderer::drawCamera(const Camera& camera, unsigned targetFramebuffer, int 
   const Mat4 viewProj = camera.viewProjectionMatrix();
   const Vec3 toSun = sun ? -glm::normalize(sun->direction()) : glm::normalize(Vec3(0.3f, 0.8f, 0.4f));
   const Vec3 sunColor = sun ? rgb(sun->color) * sun->intensity : Vec3(0.9f);
-  // Fog is for the perspective views; the top-down map stays clear.
-  const bool fogOn = fog_.enabled && !camera.orthographic;
   const bool shadowOn = st.shadowValid && !camera.targetTexture && !camera.orthographic;
   const std::uint64_t cameraStamp = ++st.cameraStamp;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <deque>
 #include <glm/gtc/matrix_transform.hpp>
 #include <memory>
 #include <string>
@@ -66,30 +67,62 @@ class Clearance {
   const LevelLayout& l_;
 };
 
-// Batches keyed by material, turned into one renderer each at the end.
+// Batches keyed by material and by square of ground, turned into one renderer each at the
+// end: few draws, and the squares out of view are left out whole.
 class PropSet {
  public:
+  static constexpr float kCell = 80.0f;  // metres
+
+  // Adds pieces of one material, each to the batch of the square its placement is in.
+  class Brush {
+   public:
+    Brush(PropSet& set, std::shared_ptr<Material> m) : set_(set), material_(std::move(m)) {}
+    void add(const Mesh& piece, const Mat4& placement) {
+      const Vec3 at(placement[3]);
+      Batch& b = set_.batchFor(material_, at);
+      b.mesh.add(piece, glm::translate(Mat4(1), -b.centre) * placement);
+    }
+
+   private:
+    PropSet& set_;
+    std::shared_ptr<Material> material_;
+  };
+
   explicit PropSet(Engine& e) : e_(e) {}
-  MeshBatch& with(const std::shared_ptr<Material>& m) {
-    for (auto& [mat, batch] : sets_)
-      if (mat == m) return batch;
-    sets_.emplace_back(m, MeshBatch{});
-    return sets_.back().second;
-  }
+  Brush with(std::shared_ptr<Material> m) { return Brush(*this, std::move(m)); }
+
   void finish(GameObject& parent, const char* prefix) {
     int i = 0;
-    for (auto& [mat, batch] : sets_) {
-      if (batch.empty()) continue;
+    for (Batch& b : batches_) {
+      if (b.mesh.empty()) continue;
       GameObject& o = e_.createObject(prefix + std::to_string(i++), &parent);
+      o.transform().setPosition(b.centre);
       auto& r = o.addComponent<MeshRenderer>();
-      r.mesh = batch.build();
-      r.setSharedMaterial(mat);
+      r.mesh = b.mesh.build();
+      r.setSharedMaterial(b.material);
     }
   }
 
  private:
+  struct Batch {
+    std::shared_ptr<Material> material;
+    int cellX, cellZ;
+    Vec3 centre;
+    MeshBatch mesh;
+  };
+
+  Batch& batchFor(const std::shared_ptr<Material>& m, const Vec3& at) {
+    const int cx = static_cast<int>(std::floor(at.x / kCell)), cz = static_cast<int>(std::floor(at.z / kCell));
+    for (Batch& b : batches_)
+      if (b.material == m && b.cellX == cx && b.cellZ == cz) return b;
+    const Vec3 centre((static_cast<float>(cx) + 0.5f) * kCell, 0, (static_cast<float>(cz) + 0.5f) * kCell);
+    batches_.push_back(Batch{m, cx, cz, centre, MeshBatch{}});
+    return batches_.back();
+  }
+
   Engine& e_;
-  std::vector<std::pair<std::shared_ptr<Material>, MeshBatch>> sets_;
+  // A deque keeps batches in place while more are added.
+  std::deque<Batch> batches_;
 };
 
 struct Shapes {
@@ -224,7 +257,7 @@ class Decorator {
     if (!spot(s + dice_.range(-4, 4), side * (halfRoad() + dice_.range(5, 50)), 3.0f, p)) return;
     auto green = colorMaterial(e_, dice_.chance(0.5f) ? rgb(70, 130, 70) : rgb(92, 142, 74));
     const float h = dice_.range(2.5f, 4.5f);
-    auto& b = props_.with(green);
+    auto b = props_.with(green);
     b.add(*shapes_.cylinder, standing(p, 0, {0.6f, h, 0.6f}));
     b.add(*shapes_.ball, standing(p + Vec3(0, h - 0.3f, 0), 0, Vec3(0.6f)));
     const float yaw = dice_.range(0, 180);

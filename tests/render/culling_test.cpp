@@ -64,6 +64,18 @@ TEST_F(CullingTest, SwitchedOffRendererOrHiddenObjectIsNotDrawn) {
   EXPECT_FALSE(visible(r));
 }
 
+TEST_F(CullingTest, ObjectsWhollyInsideTheFogAreLeftOut) {
+  MeshRenderer& near = boxAt({0, 0, 99});
+  MeshRenderer& far = boxAt({0, 0, 120});
+  MeshRenderer& long_ = boxAt({0, 0, 150});
+  long_.transform().setLocalScale({1, 1, 120});  // reaches back to 90
+  selectVisible(*camera, all, out, 100);
+  auto seen = [&](const MeshRenderer& r) { return std::find(out.begin(), out.end(), &r) != out.end(); };
+  EXPECT_TRUE(seen(near));
+  EXPECT_FALSE(seen(far));
+  EXPECT_TRUE(seen(long_));
+}
+
 TEST_F(CullingTest, LargeObjectPartlyInViewIsKept) {
   MeshRenderer& r = boxAt({0, 0, -5});
   r.transform().setLocalScale({1, 1, 30});  // reaches from behind the camera to 10 in front
