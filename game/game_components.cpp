@@ -3,10 +3,12 @@
 #include "engine/core/component_registry.h"
 #include "engine/scene/engine_components.h"
 #include "engine/ui/ui_actions.h"
+#include "game/engagement/engagement_components.h"
 #include "game/frontend/menu_placeholder.h"
 #include "game/frontend/sound_components.h"
 #include "game/level/level_build_components.h"
 #include "game/level/level_play_components.h"
+#include "game/services/play_services_controller.h"
 
 namespace hauler {
 
@@ -19,6 +21,8 @@ void registerGameComponents() {
   registerLevelPlayActions(UiActions::get());
   registerSoundComponents(registry);
   registerMenuPlaceholder(registry, UiActions::get());
+  registerEngagementComponents(registry, UiActions::get());
+  registerServicesComponents(registry);
 }
 
 }  // namespace hauler

@@ -92,6 +92,11 @@ void AppServices::showToast(const std::string& text) const {
     logInfo("Toast: ", text);
 }
 
+bool AppServices::copyToClipboard(const std::string& text) {
+  clipboard_ = text;
+  return !clipboardHandler_ || clipboardHandler_(text);
+}
+
 bool AppServices::isNetworkReachable() const { return !offline_ && probe_ && probe_(); }
 
 }  // namespace hauler

@@ -1,8 +1,16 @@
 #include "game/ads/callbacks_controller.h"
 
+#include "engine/core/log.h"
+#include "game/core/game_enum.h"
+#include "game/core/prefs.h"
+
 namespace hauler {
 
-// The framework fills this in; until then the call changes nothing.
-void CallbacksController::AddCoins(int, AdManager::RewardDescType, AdManager::RewardType) {}
+// Credits the coins; the coins popup comes with the rest of reward crediting.
+void CallbacksController::AddCoins(int coins, AdManager::RewardDescType, AdManager::RewardType) {
+  auto& store = prefs(*this);
+  store.setInt(GameEnum::totalCoins, store.getInt(GameEnum::totalCoins) + coins);
+  logInfo("------ coins added: ", coins);
+}
 
 }  // namespace hauler

@@ -1,0 +1,1 @@
+#include "tests/engagement/framework_fixture.h"
