@@ -30,9 +30,9 @@ void WelcomeGiftPage::Open() {
 }
 
 void WelcomeGiftPage::claimBtnClick() {
-  auto* button = ClaimBtn.get();
-  if (button && !button->interactable()) return;  // claimed already
-  if (button) button->setInteractable(false);
+  // One claim only: the page closes with it and is never offered again.
+  if (claimed_ || !gameObject()->activeSelf()) return;
+  claimed_ = true;
   if (auto* ads = AdManager::instance.get(); ads && CallbacksController::instance)
     CallbacksController::instance->AddCoins(ads->WelcomeGiftReward, AdManager::RewardDescType::WelcomeGift,
                                             AdManager::RewardType::WelcomeGift);

@@ -34,6 +34,9 @@ class WelcomeGiftPage : public PopupPage {
   void Prviacy();
 
   void awake() override;
+
+ private:
+  bool claimed_ = false;
 };
 
 }  // namespace hauler

@@ -48,7 +48,9 @@ void BannerView::loadAd() {
   const NetworkBehaviour& b = AdNetworkSettings::of(engine_).of(kBannerNetwork);
   if (b.failure == Failure::NeverLoads || b.fillRate <= 0) return;
   loading_ = true;
-  pumpObject->getComponent<EventPump>()->post(b.loadSeconds, [this] {
+  auto* pump = pumpObject->getComponent<EventPump>();
+  if (!pump) return;
+  pump->post(b.loadSeconds, [this] {
     loading_ = false;
     loaded_ = true;
     refresh();
@@ -67,7 +69,7 @@ void BannerView::hide() {
 
 void BannerView::destroy() {
   if (auto* o = pump_.get()) {
-    o->getComponent<EventPump>()->clear();
+    if (auto* pump = o->getComponent<EventPump>()) pump->clear();
     engine_.destroy(*o);
   }
   if (auto* o = root_.get()) engine_.destroy(*o);
