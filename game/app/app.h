@@ -26,6 +26,7 @@ class App {
  private:
   bool setUp();
   bool addSubsystems();
+  bool setUpAdNetworks();
   ScenarioHooks scenarioHooks();
   void loadFirstScene();
   int runScenario();

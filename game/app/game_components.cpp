@@ -3,6 +3,7 @@
 #include "engine/core/component_registry.h"
 #include "engine/scene/engine_components.h"
 #include "engine/ui/ui_actions.h"
+#include "game/ads/ads_components.h"
 #include "game/autopilot/autopilot_components.h"
 #include "game/engagement/engagement_components.h"
 #include "game/frontend/menu_placeholder.h"
@@ -23,6 +24,7 @@ void registerGameComponents() {
   registerLevelPlayActions(UiActions::get());
   registerSoundComponents(registry);
   registerMenuPlaceholder(registry, UiActions::get());
+  registerAdsComponents(registry, UiActions::get());
   registerEngagementComponents(registry, UiActions::get());
   registerServicesComponents(registry);
 }

@@ -10,6 +10,7 @@
 #include "game/engagement/share_page.h"
 #include "game/engagement/social_btns_controller.h"
 #include "game/engagement/web_view_controller.h"
+#include "game/engagement/welcome_gift_page.h"
 
 namespace hauler {
 namespace {
@@ -73,6 +74,7 @@ void registerActions(UiActions& a) {
 void registerEngagementComponents(ComponentRegistry& registry, UiActions& actions) {
   registerPages(registry);
   registerActions(actions);
+  registerWelcomeGiftPage(registry, actions);
 }
 
 }  // namespace hauler

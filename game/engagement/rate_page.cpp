@@ -31,7 +31,6 @@ void RateSuccessCheck::tell() {
 
 void RatePage::awake() {
   instance.publish(*this);
-  FrameworkPages::rate.publish(*this);
   gameObject()->setActive(false);
 }
 
@@ -59,7 +58,8 @@ void RatePage::RateClick() {
   prefs(*this).setString("IsRated", "true");
   if (auto* app = engine().get<AppServices>()) app->openUrl(kStoreDetailsPrefix + app->packageId());
   auto* ads = AdManager::instance.get();
-  if (ads && ads->RateCoins > 0) ads->AddCoinsWithDelay(2.0f, ads->RateCoins, AdManager::RewardDescType::Rating);
+  if (ads && ads->RateCoins > 0)
+    ads->startRoutine(ads->AddCoinsWithDelay(2.0f, ads->RateCoins, AdManager::RewardDescType::Rating));
   RateSuccessCallBack.tell();
   Close();
 }

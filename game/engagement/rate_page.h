@@ -7,7 +7,7 @@
 
 #include "engine/core/instance.h"
 #include "engine/core/ref.h"
-#include "game/ads/framework_pages.h"
+#include "game/ads/popup_page.h"
 
 namespace hauler {
 
@@ -34,7 +34,7 @@ class RateSuccessCheck {
   std::vector<Entry> listeners_;
 };
 
-class RatePage : public FrameworkPage {
+class RatePage : public PopupPage {
  public:
   static inline Instance<RatePage> instance;
   static inline RateSuccessCheck RateSuccessCallBack;

@@ -10,7 +10,6 @@ namespace hauler {
 
 void SharePage::awake() {
   instance.publish(*this);
-  FrameworkPages::share.publish(*this);
   gameObject()->setActive(false);
 }
 
@@ -29,7 +28,8 @@ void SharePage::ShareClick() {
   if (!ads) return;
   // A failed share pays nothing and leaves the popup open to try again.
   if (!ads->FacebookShare(0)) return;
-  if (ads->ShareCoins > 0) ads->AddCoinsWithDelay(2.0f, ads->ShareCoins, AdManager::RewardDescType::Sharing);
+  if (ads->ShareCoins > 0)
+    ads->startRoutine(ads->AddCoinsWithDelay(2.0f, ads->ShareCoins, AdManager::RewardDescType::Sharing));
   Close();
 }
 

@@ -3,14 +3,14 @@
 // offered again.
 #include "engine/core/instance.h"
 #include "engine/core/ref.h"
-#include "game/ads/framework_pages.h"
+#include "game/ads/popup_page.h"
 
 namespace hauler {
 
 class GameObject;
 class Text;
 
-class SharePage : public FrameworkPage {
+class SharePage : public PopupPage {
  public:
   static inline Instance<SharePage> instance;
 

@@ -20,10 +20,7 @@ void writeCoins(const Ref<Text>& label, int coins) {
 
 }  // namespace
 
-void SocialBtnsController::awake() {
-  instance.publish(*this);
-  FrameworkPages::socialButtons.publish(*this);
-}
+void SocialBtnsController::awake() { instance.publish(*this); }
 
 void SocialBtnsController::onEnable() { Open(); }
 

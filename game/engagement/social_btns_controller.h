@@ -5,14 +5,14 @@
 
 #include "engine/core/instance.h"
 #include "engine/core/ref.h"
-#include "game/ads/framework_pages.h"
+#include "game/ads/popup_page.h"
 
 namespace hauler {
 
 class GameObject;
 class Text;
 
-class SocialBtnsController : public FrameworkPage {
+class SocialBtnsController : public PopupPage {
  public:
   static inline Instance<SocialBtnsController> instance;
 

@@ -45,7 +45,7 @@ bool isPackageId(const std::string& id) {
 
 void WebViewController::awake() {
   instance.publish(*this);
-  FrameworkPages::webView.publish(*this);
+  WebViewPage::published.publish(*this);
 }
 
 void WebViewController::start() {
@@ -54,10 +54,14 @@ void WebViewController::start() {
       auto self = weak.lock();
       if (!self || self->isDestroyed()) return;
       auto& web = static_cast<WebViewController&>(*self);
-      if (method == "OpenLink") web.OpenLink(arg);
-      else if (method == "ExitApp") web.ExitApp(arg);
-      else if (method == "nativeHideWebView") web.nativeHideWebView(arg);
-      else logWarning("web view: unknown call from the native side: ", method);
+      if (method == "OpenLink")
+        web.OpenLink(arg);
+      else if (method == "ExitApp")
+        web.ExitApp(arg);
+      else if (method == "nativeHideWebView")
+        web.nativeHideWebView(arg);
+      else
+        logWarning("web view: unknown call from the native side: ", method);
     });
   call("SetToastObj", {});
 }

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/core/instance.h"
-#include "game/ads/framework_pages.h"
+#include "game/ads/web_view_page.h"
 
 namespace hauler {
 

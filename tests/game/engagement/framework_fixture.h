@@ -21,7 +21,7 @@
 #include "sdk/services/game_services_standin.h"
 #include "sdk/social/social_standin.h"
 #include "tests/support/temp_dir.h"
-#include "tests/ui/ui_fixture.h"
+#include "tests/engine/ui/ui_fixture.h"
 
 namespace hauler::test {
 

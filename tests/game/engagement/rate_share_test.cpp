@@ -1,1 +1,1 @@
-#include "tests/engagement/framework_fixture.h"
+#include "tests/game/engagement/framework_fixture.h"
