@@ -23,6 +23,7 @@
 #include "engine/ui/ui_system.h"
 #include "game/ads/ad_manager.h"
 #include "game/app/game_components.h"
+#include "game/app/outside_services.h"
 #include "game/app/pose_hash.h"
 #include "game/autopilot/autopilot.h"
 #include "game/level/game_manager.h"
@@ -74,9 +75,10 @@ bool App::setUp() {
   engine_ = std::make_unique<Engine>();
   engine_->addSubsystem<AssetFolder>(assetsDir_);
   if (!addSubsystems()) return false;
+  addOutsideServices(*engine_, dataDir_);
   if (!setUpAdNetworks()) return false;
 
-  engine_->scenes().setBuildList({"Start", "MainMenu", "InGame", "Demo"});
+  engine_->scenes().setBuildList({"Start", "MainMenu", "InGame", "Demo", "MenuSample"});
   const SceneLoader loader(assetsDir_);
   engine_->scenes().setBuilder([loader](Engine& e, const SceneInfo& s) { loader.loadScene(e, s.name); });
   return true;

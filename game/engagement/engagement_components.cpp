@@ -5,6 +5,7 @@
 #include "engine/ui/ui_actions.h"
 #include "game/engagement/facebook_controller.h"
 #include "game/engagement/follow_handlers.h"
+#include "game/engagement/menu_sample.h"
 #include "game/engagement/rate_btn_handler.h"
 #include "game/engagement/rate_page.h"
 #include "game/engagement/share_page.h"
@@ -49,6 +50,7 @@ void registerPages(ComponentRegistry& r) {
   r.add<InstagramFollowHandler>("InstagramFollowHandler").field("RewardCoins", &InstagramFollowHandler::RewardCoins);
   r.add<ShowLBHandler>("ShowLBHandler");
   r.add<ShowAchHandler>("ShowAchHandler");
+  r.add<MenuSample>("MenuSample").field("CoinsTxt", &MenuSample::CoinsTxt);
 }
 
 void registerActions(UiActions& a) {
@@ -67,6 +69,18 @@ void registerActions(UiActions& a) {
   a.add<WebViewController>("WebViewController", "BackPressedAction", &WebViewController::BackPressedAction);
   a.add<FacebookController>("FacebookController", "FBLogIn", &FacebookController::FBLogIn);
   a.add<FacebookController>("FacebookController", "FBShare", &FacebookController::FBShare);
+  for (auto [name, fn] : {std::pair{"PlayClick", &MenuSample::PlayClick},
+                          {"WatchVideoClick", &MenuSample::WatchVideoClick},
+                          {"FixedRewardVideoClick", &MenuSample::FixedRewardVideoClick},
+                          {"LeaderboardsClick", &MenuSample::LeaderboardsClick},
+                          {"AchievementsClick", &MenuSample::AchievementsClick},
+                          {"MoreGamesClick", &MenuSample::MoreGamesClick},
+                          {"FollowClick", &MenuSample::FollowClick},
+                          {"SocialLogInClick", &MenuSample::SocialLogInClick},
+                          {"SocialShareClick", &MenuSample::SocialShareClick},
+                          {"SubmitScoreClick", &MenuSample::SubmitScoreClick},
+                          {"ExitClick", &MenuSample::ExitClick}})
+    a.add<MenuSample>("MenuSample", name, fn);
 }
 
 }  // namespace

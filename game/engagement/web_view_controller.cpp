@@ -73,7 +73,7 @@ void WebViewController::onDestroy() {
 void WebViewController::update() {
   // While a web page covers the game, the back key belongs to it.
   auto* input = engine().get<InputSystem>();
-  if ((showWebView || showExitView) && input && input->backPressed()) BackPressedAction();
+  if (input && input->backPressed() && (showWebView || showExitView || backKeyOpensExitPage)) BackPressedAction();
 }
 
 bool WebViewController::call(const char* method, std::initializer_list<std::string> args) {

@@ -16,6 +16,9 @@ class WebViewController : public WebViewPage {
   bool showWebView = false;
   /// The exit web page is on screen.
   bool showExitView = false;
+  /// The scene on screen leaves its back key to the bridge, which then opens the exit page
+  /// when no web page is shown.
+  bool backKeyOpensExitPage = false;
 
   void awake() override;
   void start() override;

@@ -3,8 +3,13 @@
 #include "engine/core/component_registry.h"
 #include "engine/core/engine.h"
 #include "engine/ui/ui_actions.h"
+#include "game/ads/ad_manager.h"
 
 namespace hauler {
+
+void MenuPlaceholder::start() {
+  if (auto* ads = AdManager::instance.get()) ads->RunActions(AdManager::PageType::Menu, 1, 0);
+}
 
 void MenuPlaceholder::PlayClick() { engine().scenes().loadScene("InGame"); }
 

@@ -1,9 +1,10 @@
 #include "sdk/analytics/analytics_standin.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <random>
@@ -52,6 +53,39 @@ AnalyticsStandIn::AnalyticsStandIn(Engine& engine, std::filesystem::path eventsF
       rotateBytes_(rotateBytes),
       session_(newSessionId()) {}
 
+void AnalyticsStandIn::beginFrame() {
+  answers_.deliverDue();
+  if (collector_ && !unsent_.empty() && engine_.time().unscaledTimeExact() >= nextPost_) flush();
+}
+
+void AnalyticsStandIn::flush() {
+  if (!collector_ || posting_ || unsent_.empty()) return;
+  const std::size_t count = std::min(unsent_.size(), kBatchSize);
+  std::string body;
+  for (std::size_t i = 0; i < count; ++i) body += unsent_[i].line;
+  posting_ = true;
+  nextPost_ = engine_.time().unscaledTimeExact() + kPostInterval;
+  collector_->post(std::move(body), [this, last = unsent_[count - 1].seq](bool accepted) { posted(last, accepted); });
+}
+
+void AnalyticsStandIn::posted(long lastSent, bool accepted) {
+  posting_ = false;
+  if (!accepted) {
+    logWarning("analytics: the collector did not take the last batch; it is sent again later");
+    return;
+  }
+  while (!unsent_.empty() && unsent_.front().seq <= lastSent) unsent_.pop_front();
+}
+
+void AnalyticsStandIn::keepForCollector(const std::string& line) {
+  if (!collector_) return;
+  if (unsent_.size() >= kMaxUnsent) {
+    unsent_.pop_front();
+    logWarning("analytics: more than ", kMaxUnsent, " events wait for the collector; the oldest is only in the file");
+  }
+  unsent_.push_back({nextSeq_++, line});
+}
+
 void AnalyticsStandIn::checkDependencies(std::function<void(DependencyStatus)> then) {
   answers_.post(kCheckLatency, [then = std::move(then)] {
     if (then) then(DependencyStatus::Available);
@@ -96,6 +130,7 @@ void AnalyticsStandIn::append(const std::string& line) {
   std::ofstream out(file_, std::ios::app | std::ios::binary);
   out << line;
   if (!out) logWarning("analytics: cannot write ", file_.string());
+  keepForCollector(line);
 }
 
 }  // namespace hauler
