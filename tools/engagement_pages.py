@@ -67,9 +67,9 @@ def button(name, label, size, pos, dark, face, calls, anchor=(0.5, 0), icon_name
                       image(dark, "rounded:30", True, ray=True), {"type": "Button", "onClick": onclick}], kids, active)
 
 
-def close_x(target):
+def close_x(target, component):
     return obj("CloseX", [rect((1, 1), (70, 70), (22, 22), pivot=(1, 1)), image("#a12e21", "rounded:35", True, ray=True),
-                          {"type": "Button", "onClick": [{"target": target, "call": target.split("/")[-1] + ".Close"}]}],
+                          {"type": "Button", "onClick": [{"target": target, "call": component + ".Close"}]}],
                [obj("Face", [rect(stretch=True, size=(-6, -10), pos=(0, 3)), image("#e0412f", "rounded:35", True)]),
                 obj("Icon", [rect(size=(70, 70), pos=(0, 2)), icon("times", 36, outline=1.5)])])
 
@@ -116,7 +116,7 @@ def rate_page():
                icon_name="thumbs-up", active=False),
         button("ThankYouBtn", "THANK YOU", (320, 96), (0, 30), "#1f5a9a", "#3d86d8", [(path, "RatePage.ThankYouClick", None)],
                active=False),
-        close_x(path),
+        close_x(path, "RatePage"),
     ])
     return page("RatePage", comp, children)[0]
 
@@ -131,7 +131,7 @@ def share_page():
         obj("Desc", [rect(size=(580, 80), pos=(0, -50)), text("Share Hauler with your friends and earn coins!", 30)]),
         button("ShareBtn", "SHARE", (320, 96), (0, 30), "#1f7a34", "#38b24a", [(path, "SharePage.ShareClick", None)],
                icon_name="share-alt"),
-        close_x(path),
+        close_x(path, "SharePage"),
     ])
     return page("SharePage", comp, children)[0]
 
@@ -149,7 +149,7 @@ def social_panel():
     for name, ic, dark, face, label in FOLLOW:
         b = button(f"{name}Btn", label, (420, 110), (0, 40), dark, face, [(path, f"SocialBtnsController.{name}BtnClick", None)],
                    icon_name=ic, active=False)
-        b["children"].append(obj("Reward", [rect((0.5, 0), (300, 44), (0, -56)), image([0, 0, 0, 0.35], "rounded:20", True)], [
+        b["children"].append(obj("Reward", [rect((0.5, 1), (300, 50), (0, 45)), image([0, 0, 0, 0.35], "rounded:20", True)], [
             obj("Coin", [rect((0, 0.5), (40, 40), (30, 0)), icon("usd", 26, "#ffc928")]),
             obj("Coins", [rect(stretch=True, size=(-60, 0), pos=(20, 0)), text("0", 28, "#ffd54a")])]))
         buttons.append(b)
@@ -159,11 +159,13 @@ def social_panel():
             "FBCoinsTxt": f"{card_path}/FacebookBtn/Reward/Coins", "YoutubeCoinsTxt": f"{card_path}/YoutubeBtn/Reward/Coins",
             "TwitterCoinsTxt": f"{card_path}/TwitterBtn/Reward/Coins",
             "InstagramCoinsTxt": f"{card_path}/InstagramBtn/Reward/Coins",
+            "AllUsedTxt": f"{card_path}/AllDone",
             "FBRewardCoins": 100, "YoutubeRewardCoins": 100, "TwitterRewardCoins": 100, "InstagramRewardCoins": 100}
     children = card("FOLLOW US", ("#5a2a8a", "#8a4fd0"), (620, 440), [
         obj("Desc", [rect(size=(540, 80), pos=(0, 110)), text("Follow Hauler and get coins for every page you follow!", 28)]),
-        obj("AllDone", [rect(size=(540, 80), pos=(0, 0)), text("You follow us everywhere. Thank you!", 28, "#9fe0a8")]),
-    ] + buttons + [close_x(path)])
+        obj("AllDone", [rect(size=(540, 80), pos=(0, -10)), text("You follow us everywhere. Thank you!", 28, "#9fe0a8")],
+            active=False),
+    ] + buttons + [close_x(path, "SocialBtnsController")])
     return page("SocialBtnsPanel", comp, children)[0]
 
 

@@ -11,8 +11,8 @@ PAGE = "Sample"
 
 # (object name, label, icon, colours, click: ("call", method) or a handler component)
 BUTTONS = [
-    ("WatchVideo", "WATCH VIDEO +1000", "film", ("#1f7a34", "#38b24a"), ("call", "WatchVideoClick")),
-    ("RewardVideo", "VIDEO FOR COINS", "play-circle", ("#1f7a34", "#38b24a"), ("call", "FixedRewardVideoClick")),
+    ("WatchVideo", "WATCH VIDEO", "film", ("#1f7a34", "#38b24a"), ("call", "WatchVideoClick")),
+    ("RewardVideo", "COINS VIDEO", "play-circle", ("#1f7a34", "#38b24a"), ("call", "FixedRewardVideoClick")),
     ("Leaderboard", "LEADERBOARD", "trophy", ("#8a5a0a", "#e8a317"), ("call", "LeaderboardsClick")),
     ("Achievements", "ACHIEVEMENTS", "star", ("#8a5a0a", "#e8a317"), ("call", "AchievementsClick")),
     ("SubmitScore", "SUBMIT 1000", "upload", ("#8a5a0a", "#e8a317"), ("call", "SubmitScoreClick")),

@@ -141,8 +141,17 @@ int App::run() {
 }
 
 void App::loadFirstScene() {
-  if (options_.scene) {
+  // The framework's sample menu drives the framework, so it gets the start scene's objects
+  // without their start-up road, as testing mode does.
+  const bool sampleMenu = options_.scene == "MenuSample";
+  if (options_.scene && !sampleMenu) {
     engine_->scenes().loadSceneNow(*options_.scene);
+    return;
+  }
+  if (sampleMenu) {
+    engine_->scenes().loadSceneNow("Start");
+    if (auto* ads = AdManager::instance.get()) ads->SkipStartUp = true;
+    engine_->scenes().loadSceneNow("MenuSample");
     return;
   }
   // A plain start is the player's run: the start scene, which opens the menu in its time.

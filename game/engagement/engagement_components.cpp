@@ -36,6 +36,7 @@ void registerPages(ComponentRegistry& r) {
       .field("YoutubeCoinsTxt", &SocialBtnsController::YoutubeCoinsTxt)
       .field("TwitterCoinsTxt", &SocialBtnsController::TwitterCoinsTxt)
       .field("InstagramCoinsTxt", &SocialBtnsController::InstagramCoinsTxt)
+      .field("AllUsedTxt", &SocialBtnsController::AllUsedTxt)
       .field("FBRewardCoins", &SocialBtnsController::FBRewardCoins)
       .field("YoutubeRewardCoins", &SocialBtnsController::YoutubeRewardCoins)
       .field("TwitterRewardCoins", &SocialBtnsController::TwitterRewardCoins)

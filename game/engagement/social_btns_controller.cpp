@@ -53,6 +53,7 @@ void SocialBtnsController::GetBtnDisplay() {
     IsFoundPossibility = false;
     bool anyLeft = false;
     for (const char* key : kUsedKeys) anyLeft = anyLeft || store.getString(key, "false") == "false";
+    setShown(AllUsedTxt, !anyLeft);
     if (!anyLeft) return;
     BtnType = store.getInt(kPositionKey, 0);
     const bool known = BtnType >= 0 && BtnType <= 3;

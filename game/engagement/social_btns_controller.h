@@ -18,6 +18,8 @@ class SocialBtnsController : public PopupPage {
 
   Ref<GameObject> FacebookBtn, YoutubeBtn, TwitterBtn, InstagramBtn;
   Ref<Text> FBCoinsTxt, YoutubeCoinsTxt, TwitterCoinsTxt, InstagramCoinsTxt;
+  /// Shown instead of a button once every follow has been used (scene).
+  Ref<GameObject> AllUsedTxt;
   int FBRewardCoins = 0, YoutubeRewardCoins = 0, TwitterRewardCoins = 0, InstagramRewardCoins = 0;
   /// Rotation position: 0 Facebook, 1 YouTube, 2 Twitter, 3 Instagram.
   int BtnType = 0;

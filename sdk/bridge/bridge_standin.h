@@ -64,6 +64,7 @@ class BridgeStandIn : public NativeBridge {
   Ref<Text> title_;
   Ref<Text> addressText_;
   Ref<GameObject> quitButton_;
+  Ref<GameObject> openButton_;
   Ref<GameObject> tile_;
 };
 

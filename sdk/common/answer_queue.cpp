@@ -23,9 +23,8 @@ void AnswerQueue::deliverDue() {
       ++it;
     }
   }
-  std::sort(due_.begin(), due_.end(), [](const Entry& a, const Entry& b) {
-    return a.due != b.due ? a.due < b.due : a.seq < b.seq;
-  });
+  std::sort(due_.begin(), due_.end(),
+            [](const Entry& a, const Entry& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; });
   for (auto& e : due_) e.answer();
   due_.clear();
 }

@@ -17,6 +17,11 @@ std::shared_ptr<Sprite> spriteNamed(Engine& engine, const char* name) {
 
 }  // namespace
 
+void centredAt(RectTransform& rect, Vec2 anchor, Vec2 size, Vec2 centre) {
+  rect.anchorAt(anchor, size, centre);
+  rect.pivot = {0.5f, 0.5f};
+}
+
 GameObject& overlay(Engine& engine, const std::string& name, int sortingOrder) {
   GameObject& root = engine.createObject(name);
   engine.markPersistent(root);
@@ -34,7 +39,7 @@ GameObject& overlay(Engine& engine, const std::string& name, int sortingOrder) {
 GameObject& box(Engine& engine, GameObject& parent, const std::string& name, Vec2 anchor, Vec2 size, Vec2 position,
                 Color color, const char* sprite) {
   GameObject& o = engine.createObject(name, &parent);
-  o.addComponent<RectTransform>().anchorAt(anchor, size, position);
+  centredAt(o.addComponent<RectTransform>(), anchor, size, position);
   auto& image = o.addComponent<Image>();
   image.setSprite(spriteNamed(engine, sprite));
   image.type = ImageType::Sliced;
@@ -45,7 +50,7 @@ GameObject& box(Engine& engine, GameObject& parent, const std::string& name, Vec
 Text& label(Engine& engine, GameObject& parent, const std::string& text, int fontSize, Vec2 anchor, Vec2 size,
             Vec2 position, Color color, TextAnchor alignment) {
   GameObject& o = engine.createObject("Label", &parent);
-  o.addComponent<RectTransform>().anchorAt(anchor, size, position);
+  centredAt(o.addComponent<RectTransform>(), anchor, size, position);
   auto& t = o.addComponent<Text>();
   t.setText(text);
   t.fontSize = fontSize;
@@ -70,7 +75,7 @@ GameObject& card(Engine& e, GameObject& overlay, Vec2 size, const std::string& t
   GameObject& c = box(e, overlay, "Card", {0.5f, 0.5f}, size, {0, 0}, kCard, "rounded:28");
   GameObject& head = box(e, c, "Header", {0.5f, 1}, {size.x, 96}, {0, -48}, header, "rounded:28");
   GameObject& iconObject = e.createObject("Icon", &head);
-  iconObject.addComponent<RectTransform>().anchorAt({0, 0.5f}, {70, 70}, {52, 0});
+  centredAt(iconObject.addComponent<RectTransform>(), {0, 0.5f}, {70, 70}, {52, 0});
   auto& icon = iconObject.addComponent<Icon>();
   icon.setIcon(iconName);
   icon.fontSize = 40;
@@ -79,9 +84,8 @@ GameObject& card(Engine& e, GameObject& overlay, Vec2 size, const std::string& t
   return c;
 }
 
-Question question(Engine& e, const std::string& name, int sortingOrder, const std::string& title,
-                     const char* iconName, Color header, const std::string& body, const std::string& detail,
-                     Choice no, Choice yes) {
+Question question(Engine& e, const std::string& name, int sortingOrder, const std::string& title, const char* iconName,
+                  Color header, const std::string& body, const std::string& detail, Choice no, Choice yes) {
   GameObject& o = overlay(e, name, sortingOrder);
   GameObject& c = card(e, o, {680, 390}, title, iconName, header);
   Text& bodyText = label(e, c, body, 29, {0.5f, 0.5f}, {600, 96}, {0, 42}, kInk);

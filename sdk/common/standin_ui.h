@@ -14,6 +14,7 @@ namespace hauler {
 class Button;
 class Engine;
 class GameObject;
+class RectTransform;
 
 namespace standin {
 
@@ -23,11 +24,14 @@ inline constexpr Color kMuted{0.42f, 0.44f, 0.5f, 1};
 inline constexpr Color kAccent{0.10f, 0.45f, 0.91f, 1};
 inline constexpr Color kQuiet{0.88f, 0.89f, 0.92f, 1};
 
+/// Places `rect` with its centre at `centre` from `anchor` of its parent: the stand-ins lay
+/// their panels out by centres.
+void centredAt(RectTransform& rect, Vec2 anchor, Vec2 size, Vec2 centre);
 /// A full-screen overlay (hidden) with a dimmed backdrop, on its own canvas above the game.
 GameObject& overlay(Engine& engine, const std::string& name, int sortingOrder);
-/// A rounded box of `size` placed at `anchor` of its parent, offset by `position`.
-GameObject& box(Engine& engine, GameObject& parent, const std::string& name, Vec2 anchor, Vec2 size,
-                Vec2 position, Color color, const char* sprite = "rounded:24");
+/// A rounded box of `size` centred at `position` from `anchor` of its parent.
+GameObject& box(Engine& engine, GameObject& parent, const std::string& name, Vec2 anchor, Vec2 size, Vec2 position,
+                Color color, const char* sprite = "rounded:24");
 Text& label(Engine& engine, GameObject& parent, const std::string& text, int fontSize, Vec2 anchor, Vec2 size,
             Vec2 position, Color color, TextAnchor alignment = TextAnchor::MiddleCenter);
 /// A pill button with a label; `onClick` runs when it is pressed.
@@ -50,8 +54,8 @@ struct Question {
 /// An overlay (hidden) with a card asking one question: a body text, a smaller detail line and
 /// two answers, the second one highlighted.
 Question question(Engine& engine, const std::string& name, int sortingOrder, const std::string& title,
-                     const char* iconName, Color header, const std::string& body, const std::string& detail,
-                     Choice no, Choice yes);
+                  const char* iconName, Color header, const std::string& body, const std::string& detail, Choice no,
+                  Choice yes);
 
 }  // namespace standin
 }  // namespace hauler

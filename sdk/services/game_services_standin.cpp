@@ -5,13 +5,13 @@
 #include "engine/app/app_services.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/input/input_system.h"
 #include "engine/ui/button.h"
 #include "sdk/common/standin_ui.h"
 #include "sdk/services/services_project.h"
 
 namespace hauler {
 namespace {
-
 
 bool knownAchievement(const std::string& id) {
   return std::any_of(kProjectAchievements.begin(), kProjectAchievements.end(),
@@ -22,6 +22,19 @@ bool knownAchievement(const std::string& id) {
 
 GameServicesStandIn::GameServicesStandIn(Engine& engine, std::filesystem::path storeFile)
     : engine_(engine), answers_(engine.time()), store_(std::move(storeFile)) {}
+
+void GameServicesStandIn::beginFrame() {
+  answers_.deliverDue();
+  auto* input = engine_.get<InputSystem>();
+  if (!input || !input->backPressed()) return;
+  if (consentShown())
+    declineConsent();
+  else if (leaderboardShown() || achievementsShown())
+    closeViews();
+  else
+    return;
+  input->takeBackPress();
+}
 
 bool GameServicesStandIn::online() const {
   auto* app = engine_.get<AppServices>();
@@ -43,7 +56,10 @@ void GameServicesStandIn::setDefaultLeaderboard(const std::string& leaderboardId
 void GameServicesStandIn::authenticate(bool silent, Done done) {
   if (!initialised_ || !online() || pendingInteractive_) {
     logWarning("game services: sign-in failed (",
-               !initialised_ ? "not initialised" : !online() ? "no network" : "a sign-in is already running", ")");
+               !initialised_ ? "not initialised"
+               : !online()   ? "no network"
+                             : "a sign-in is already running",
+               ")");
     answer(std::move(done), false);
     return;
   }

@@ -38,7 +38,8 @@ class GameServicesStandIn : public GameServices {
   void showLeaderboardUI() override;
   void showAchievementsUI() override;
 
-  void beginFrame() override { answers_.deliverDue(); }
+  /// Delivers due answers; the back key closes a view or declines the consent on screen.
+  void beginFrame() override;
 
   // What the player sees, for tests and scenarios.
   bool consentShown() const;

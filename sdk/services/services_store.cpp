@@ -17,8 +17,11 @@ void ServicesStore::load() {
   try {
     const auto j = nlohmann::json::parse(in);
     consented_ = j.value("consented", false);
-    for (auto& [id, v] : j.value("achievements", nlohmann::json::object()).items()) progress_[id] = v.get<double>();
-    for (auto& [id, v] : j.value("scores", nlohmann::json::object()).items()) scores_[id] = v.get<long>();
+    // Held here: iterating over the temporaries that value() returns would read freed memory.
+    const auto achievements = j.value("achievements", nlohmann::json::object());
+    const auto scores = j.value("scores", nlohmann::json::object());
+    for (const auto& [id, v] : achievements.items()) progress_[id] = v.get<double>();
+    for (const auto& [id, v] : scores.items()) scores_[id] = v.get<long>();
   } catch (const nlohmann::json::exception& e) {
     consented_ = false;
     progress_.clear();

@@ -18,11 +18,11 @@ constexpr Color kHeader{0.16f, 0.55f, 0.32f, 1};
 }  // namespace
 
 void GameServicesStandIn::buildConsent() {
-  consent_ = standin::question(engine_, "GameServicesConsent", kOverlayOrder, "Game Services", "gamepad", kHeader,
-                               "Sign in to save your achievements and your high score?",
-                               "The game will see your player name.", {"Not now", [this] { declineConsent(); }},
-                               {"Sign in", [this] { acceptConsent(); }})
-                 .overlay.ref();
+  consent_ =
+      standin::question(engine_, "GameServicesConsent", kOverlayOrder, "Game Services", "gamepad", kHeader,
+                        "Sign in to save your achievements and your high score?", "The game will see your player name.",
+                        {"Not now", [this] { declineConsent(); }}, {"Sign in", [this] { acceptConsent(); }})
+          .overlay.ref();
 }
 
 void GameServicesStandIn::buildLeaderboard() {
@@ -33,7 +33,8 @@ void GameServicesStandIn::buildLeaderboard() {
   GameObject& row = box(engine_, c, "Row", {0.5f, 0.5f}, {600, 96}, {0, 0}, kQuiet, "rounded:20");
   label(engine_, row, "1", 36, {0, 0.5f}, {80, 80}, {50, 0}, kGold);
   label(engine_, row, "You", 32, {0, 0.5f}, {300, 80}, {250, 0}, kInk, TextAnchor::MiddleLeft);
-  leaderboardScore_ = refTo(label(engine_, row, "", 34, {1, 0.5f}, {260, 80}, {-150, 0}, kInk, TextAnchor::MiddleRight));
+  leaderboardScore_ =
+      refTo(label(engine_, row, "", 34, {1, 0.5f}, {260, 80}, {-150, 0}, kInk, TextAnchor::MiddleRight));
   button(engine_, c, "Close", "Close", {0.5f, 0}, {240, 76}, {0, 62}, kAccent, Color::white(),
          [this] { closeViews(); });
   leaderboard_ = o.ref();
@@ -45,11 +46,11 @@ void GameServicesStandIn::buildAchievements() {
   GameObject& c = standin::card(engine_, o, {780, 620}, "Achievements", "trophy", kHeader);
   achievementStates_.clear();
   achievementIcons_.clear();
-  float y = 185;
+  float y = 168;
   for (const auto& a : kProjectAchievements) {
     GameObject& row = box(engine_, c, std::string(a.title), {0.5f, 0.5f}, {700, 74}, {0, y}, kQuiet, "rounded:18");
     auto& iconObject = engine_.createObject("Icon", &row);
-    iconObject.addComponent<RectTransform>().anchorAt({0, 0.5f}, {60, 60}, {44, 0});
+    standin::centredAt(iconObject.addComponent<RectTransform>(), {0, 0.5f}, {60, 60}, {44, 0});
     auto& icon = iconObject.addComponent<Icon>();
     icon.fontSize = 34;
     icon.raycastTarget = false;
@@ -59,7 +60,7 @@ void GameServicesStandIn::buildAchievements() {
           TextAnchor::MiddleLeft);
     achievementStates_.push_back(
         refTo(label(engine_, row, "", 24, {1, 0.5f}, {160, 60}, {-95, 0}, kMuted, TextAnchor::MiddleRight)));
-    y -= 84;
+    y -= 82;
   }
   button(engine_, c, "Close", "Close", {0.5f, 0}, {240, 70}, {0, 52}, kAccent, Color::white(),
          [this] { closeViews(); });

@@ -5,6 +5,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/input/input_system.h"
 #include "sdk/common/standin_ui.h"
 
 namespace hauler {
@@ -22,6 +23,14 @@ std::string joined(const std::vector<std::string>& words) {
 }  // namespace
 
 SocialStandIn::SocialStandIn(Engine& engine) : engine_(engine), answers_(engine.time()) {}
+
+void SocialStandIn::beginFrame() {
+  answers_.deliverDue();
+  auto* input = engine_.get<InputSystem>();
+  if (asking_ == Asking::Nothing || !input || !input->backPressed()) return;
+  answerDialog(false);
+  input->takeBackPress();
+}
 
 bool SocialStandIn::online() const {
   auto* app = engine_.get<AppServices>();
@@ -67,11 +76,11 @@ GameObject& SocialStandIn::dialogFor(Asking what) {
   Ref<GameObject>& slot = what == Asking::Login ? loginDialog_ : shareDialog_;
   if (auto* d = slot.get()) return *d;
   const bool login = what == Asking::Login;
-  auto q = standin::question(
-      engine_, login ? "SocialLogin" : "SocialShare", kOverlayOrder, login ? "Continue with your account" : "Share",
-      login ? "user-circle" : "share-alt", kBrand,
-      login ? "Hauler would like to sign you in." : "Post this link to your timeline?", "",
-      {"Cancel", [this] { answerDialog(false); }}, {login ? "Continue" : "Post", [this] { answerDialog(true); }});
+  auto q = standin::question(engine_, login ? "SocialLogin" : "SocialShare", kOverlayOrder,
+                             login ? "Continue with your account" : "Share", login ? "user-circle" : "share-alt",
+                             kBrand, login ? "Hauler would like to sign you in." : "Post this link to your timeline?",
+                             "", {"Cancel", [this] { answerDialog(false); }},
+                             {login ? "Continue" : "Post", [this] { answerDialog(true); }});
   (login ? loginDetail_ : shareDetail_) = refTo(q.detail);
   GameObject& d = q.overlay;
   slot = d.ref();

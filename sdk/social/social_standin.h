@@ -27,9 +27,9 @@ class SocialStandIn : public SocialNetwork {
   bool isLoggedIn() const override { return loggedIn_; }
   void logInWithReadPermissions(const std::vector<std::string>& permissions, Done done) override;
   void logOut() override { loggedIn_ = false; }
-  void shareLink(const std::string& url, const std::string& title, const std::string& description,
-                 Done done) override;
-  void beginFrame() override { answers_.deliverDue(); }
+  void shareLink(const std::string& url, const std::string& title, const std::string& description, Done done) override;
+  /// Delivers due answers; the back key cancels the dialog on screen.
+  void beginFrame() override;
 
   bool activated() const { return activated_; }
   /// The dialog on screen: "login", "share" or empty.
