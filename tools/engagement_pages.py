@@ -87,12 +87,13 @@ def card(title, banner, size, children):
     ]
 
 
-def page(name, comp, card_children, extra=None):
+def page(name, comp, card_children, active=None):
+    """A popup page; the rate and share pages hide themselves when created, so they stay active here."""
     path = f"{CANVAS}/{name}"
     return obj(name, [rect(stretch=True), comp], [
         obj("Dim", [rect(stretch=True), image([0.02, 0.04, 0.08, 0.66], ray=True)]),
         obj("PopUp", [rect(stretch=True)], card_children),
-    ] + (extra or []), active=False), path
+    ], active=active), path
 
 
 def rate_page():
@@ -166,7 +167,8 @@ def social_panel():
         obj("AllDone", [rect(size=(540, 80), pos=(0, -10)), text("You follow us everywhere. Thank you!", 28, "#9fe0a8")],
             active=False),
     ] + buttons + [close_x(path, "SocialBtnsController")])
-    return page("SocialBtnsPanel", comp, children)[0]
+    # The panel opens itself each time it is shown, so it starts hidden.
+    return page("SocialBtnsPanel", comp, children, active=False)[0]
 
 
 def main():
