@@ -101,7 +101,7 @@ def rate_page():
     stars = []
     for i in range(5):
         x = (i - 2) * 100
-        stars.append(obj(f"Star{i + 1}", [rect(size=(92, 92), pos=(x, 40)), image([1, 1, 1, 0.01], ray=True),
+        stars.append(obj(f"Star{i + 1}", [rect(size=(92, 92), pos=(x, 40)), image([1, 1, 1, 0.004], ray=True),
                                           {"type": "Button", "onClick": [{"target": path, "call": "RatePage.StarClick", "arg": i + 1}]}],
                          [obj("Empty", [rect(size=(92, 92)), icon("star-o", 70, "#7b8aa3")]),
                           obj("Fill", [rect(size=(92, 92)), icon("star", 70, "#ffc928", outline=2)], active=False)]))
@@ -112,7 +112,7 @@ def rate_page():
     children = card("RATE US", ("#8a5a0a", "#e8a317"), (660, 480), [
         obj("Desc", [rect(size=(580, 90), pos=(0, 130)), text("Enjoying Hauler? Tap the stars to tell us how we drive!", 30)]),
         obj("Stars", [rect(size=(520, 100), pos=(0, 0))], stars),
-        obj("Hint", [rect(size=(560, 40), pos=(0, -60)), text("5 stars take you to the store page", 24, "#b9c8dc")]),
+        obj("Hint", [rect(size=(560, 40), pos=(0, -60)), text("Four or five stars take you to our store page", 24, "#b9c8dc")]),
         button("RateBtn", "RATE NOW", (320, 96), (0, 30), "#1f7a34", "#38b24a", [(path, "RatePage.RateClick", None)],
                icon_name="thumbs-up", active=False),
         button("ThankYouBtn", "THANK YOU", (320, 96), (0, 30), "#1f5a9a", "#3d86d8", [(path, "RatePage.ThankYouClick", None)],
