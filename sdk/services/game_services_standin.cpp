@@ -82,11 +82,14 @@ void GameServicesStandIn::answerConsent(bool accepted) {
   if (!pendingInteractive_) return;
   Done done = std::move(pendingInteractive_);
   pendingInteractive_ = nullptr;
-  if (accepted) {
+  // Agreeing with the network gone meanwhile cannot reach the services: the sign-in fails.
+  const bool signedIn = accepted && online();
+  if (accepted && !signedIn) logWarning("game services: sign-in failed (no network)");
+  if (signedIn) {
     signedIn_ = true;
     store_.setConsented(true);
   }
-  answer(std::move(done), accepted);
+  answer(std::move(done), signedIn);
 }
 
 bool GameServicesStandIn::consentShown() const { return consent_ && consent_->activeInHierarchy(); }

@@ -106,6 +106,7 @@ void SocialStandIn::answerDialog(bool yes) {
   Done done = std::move(pending_);
   pending_ = nullptr;
   if (!yes) return reply(std::move(done), SocialResult::Cancelled, "");
+  if (!online()) return reply(std::move(done), SocialResult::Error, "no network");
   if (what == Asking::Login) loggedIn_ = true;
   reply(std::move(done), SocialResult::Success, "");
 }

@@ -53,6 +53,19 @@ TEST_F(PlayServicesTest, ASignInWithoutNetworkFailsAndSetsNothing) {
   EXPECT_EQ(flag("IsGoogleAuthenticate"), "false");
 }
 
+TEST_F(PlayServicesTest, TheNetworkGoingAwayWhileTheConsentIsOpenFailsTheSignIn) {
+  menuOpens();
+  online = false;
+  services->acceptConsent();
+  run(0.5);
+  EXPECT_FALSE(services->isAuthenticated());
+  EXPECT_EQ(flag("IsGoogleAuthenticate"), "false");
+  online = true;
+  relaunch();
+  menuOpens();
+  EXPECT_TRUE(services->consentShown()) << "asked again, interactively";
+}
+
 TEST_F(PlayServicesTest, ViewsNeedASignedInPlayerAndAskForSignInOtherwise) {
   ads->ShowLeaderBoards();
   EXPECT_FALSE(services->leaderboardShown());

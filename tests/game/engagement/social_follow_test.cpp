@@ -100,7 +100,11 @@ TEST_F(SocialFollowTest, APostCanBeCancelledAndNeedsTheNetwork) {
   frames(1);
   input->injectKey(Key::Escape, false);
   EXPECT_EQ(social->dialogShown(), "");
-  online = false;
+  fb.FBShare();
+  online = false;  // gone while the dialog is open: posting fails
+  social->answerDialog(true);
+  run(0.5);
+  EXPECT_EQ(social->dialogShown(), "");
   fb.FBShare();
   EXPECT_EQ(social->dialogShown(), "") << "no network: the post fails without asking";
 }
