@@ -1,7 +1,7 @@
 #pragma once
 // Touches, keyboard and game controllers, sampled once per frame.
 //
-// Events arrive at any time (from the window's event pump through handleEvent, or from tests
+// Events arrive at any time (from the window's event pump through WindowInputFeed, or from tests
 // and the scenario runner through the inject calls) and are queued; beginFrame() applies the
 // queue in arrival order and builds this frame's touch list and key edges. Add this subsystem
 // before the UI system so that UI pointer events see the fresh touch list.
@@ -20,8 +20,6 @@
 #include "engine/input/key.h"
 #include "engine/input/touch.h"
 
-union SDL_Event;
-
 namespace hauler {
 
 class InputSystem : public Subsystem {
@@ -33,8 +31,6 @@ class InputSystem : public Subsystem {
 
   void beginFrame() override;
 
-  /// Feeds one window event (mouse, finger, keyboard, controller, focus). Unrelated events are ignored.
-  void handleEvent(const SDL_Event& event);
   /// Size of the window in pixels, used to turn the normalised finger coordinates of touch
   /// screens into pixels when the event does not name a window.
   void setScreenSize(int width, int height) { screenSize_ = {static_cast<float>(width), static_cast<float>(height)}; }
@@ -70,6 +66,7 @@ class InputSystem : public Subsystem {
   int gamepadCount() const;
 
  private:
+  friend class WindowInputFeed;
   enum class EventKind { FingerDown, FingerMove, FingerUp, FingerCancel, Key, PadButton, PadAxis, FocusLost };
   // Where a finger comes from: the mouse, a touch screen finger, or an injected finger id.
   enum class Source : std::uint8_t { Mouse, Screen, Injected };
@@ -115,7 +112,7 @@ class InputSystem : public Subsystem {
   std::array<bool, kGamepadButtonCount> padPressed_{};
   std::array<float, kGamepadAxisCount> axes_{};
 
-  struct Pads;  // open controller handles (SDL types stay in the .cpp)
+  struct Pads;  // open controller handles, defined with the window feed
   std::unique_ptr<Pads> pads_;
 };
 
