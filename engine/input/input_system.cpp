@@ -9,6 +9,7 @@ namespace hauler {
 
 InputSystem::InputSystem() : pads_(std::make_unique<Pads>()) {
   queue_.reserve(64);
+  applied_.reserve(64);
   fingers_.reserve(10);
   touches_.reserve(10);
 }
@@ -30,21 +31,21 @@ void InputSystem::injectTouch(int fingerId, Vec2 p, TouchPhase phase) {
 }
 
 void InputSystem::injectKey(Key k, bool down) {
-  Queued q{EventKind::Key};
+  Event q{EventKind::Key};
   q.code = static_cast<int>(k);
   q.down = down;
   push(q);
 }
 
 void InputSystem::injectGamepadButton(GamepadButton b, bool down) {
-  Queued q{EventKind::PadButton};
+  Event q{EventKind::PadButton};
   q.code = static_cast<int>(b);
   q.down = down;
   push(q);
 }
 
 void InputSystem::injectGamepadAxis(GamepadAxis a, float value) {
-  Queued q{EventKind::PadAxis};
+  Event q{EventKind::PadAxis};
   q.code = static_cast<int>(a);
   q.value = value;
   push(q);
@@ -64,7 +65,7 @@ int InputSystem::lowestFreeFingerId() const {
   }
 }
 
-void InputSystem::apply(const Queued& q) {
+void InputSystem::apply(const Event& q) {
   switch (q.kind) {
     case EventKind::FingerDown: {
       if (q.source == Source::Mouse) {
@@ -153,8 +154,9 @@ void InputSystem::beginFrame() {
   released_.fill(false);
   padPressed_.fill(false);
 
-  for (std::size_t i = 0; i < queue_.size(); ++i) apply(queue_[i]);
+  applied_.swap(queue_);
   queue_.clear();
+  for (const Event& e : applied_) apply(e);
 
   touches_.clear();
   for (const auto& f : fingers_) {

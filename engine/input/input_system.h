@@ -65,12 +65,12 @@ class InputSystem : public Subsystem {
   float gamepadAxis(GamepadAxis a) const { return axes_[static_cast<std::size_t>(a)]; }
   int gamepadCount() const;
 
- private:
-  friend class WindowInputFeed;
-  enum class EventKind { FingerDown, FingerMove, FingerUp, FingerCancel, Key, PadButton, PadAxis, FocusLost };
-  // Where a finger comes from: the mouse, a touch screen finger, or an injected finger id.
+  /// One queued input event, as the window feed or an inject call made it. A frame's events
+  /// are what a replay records and feeds back.
+  enum class EventKind : std::uint8_t { FingerDown, FingerMove, FingerUp, FingerCancel, Key, PadButton, PadAxis, FocusLost };
+  /// Where a finger comes from: the mouse, a touch screen finger, or an injected finger id.
   enum class Source : std::uint8_t { Mouse, Screen, Injected };
-  struct Queued {
+  struct Event {
     EventKind kind;
     Source source = Source::Mouse;
     std::int64_t sourceId = 0;
@@ -79,6 +79,13 @@ class InputSystem : public Subsystem {
     bool down = false;
     float value = 0;
   };
+  /// Queues an event exactly as recorded.
+  void injectEvent(const Event& e) { push(e); }
+  /// The events the last beginFrame applied, in order.
+  const std::vector<Event>& eventsThisFrame() const { return applied_; }
+
+ private:
+  friend class WindowInputFeed;
   struct Finger {
     Source source;
     std::int64_t sourceId;
@@ -93,13 +100,14 @@ class InputSystem : public Subsystem {
   };
 
   static std::size_t index(Key k) { return static_cast<std::size_t>(k); }
-  void push(const Queued& q) { queue_.push_back(q); }
+  void push(const Event& q) { queue_.push_back(q); }
   Finger* findFinger(Source s, std::int64_t id);
   int lowestFreeFingerId() const;
-  void apply(const Queued& q);
+  void apply(const Event& q);
   void releaseEverything();
 
-  std::vector<Queued> queue_;
+  std::vector<Event> queue_;
+  std::vector<Event> applied_;
   std::vector<Finger> fingers_;
   std::vector<Touch> touches_;
   Vec2 screenSize_{1280, 720};
