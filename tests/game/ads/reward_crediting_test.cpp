@@ -8,6 +8,7 @@
 #include "engine/core/game_object.h"
 #include "engine/ui/text.h"
 #include "tests/game/ads/framework_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace hauler::test {
 namespace {
@@ -125,6 +126,43 @@ TEST_F(RewardCreditingTest, DelayedRewardsArriveTwoSecondsLaterEachWithItsPopup)
   seconds(0.2);
   EXPECT_EQ(coins(), 40);
   EXPECT_EQ(desc(), "Thank you for Sharing!");
+}
+
+// With the shipped stand-ins: a scene change while a video is on screen leaves the video
+// playing to its end, which pays once, gives the game its time back and takes new requests.
+class RealNetworksTest : public FrameworkFixture {};
+
+TEST_F(RealNetworksTest, VideoOutlivesASceneChangeAndPaysOnce) {
+  loadStart(false, true);
+  seconds(0.6);
+  ads->ShowRewardVideo(30, Type::Coins);
+  frames(2);
+  ASSERT_TRUE(adapter->network(1)->isShowing());
+  engine->scenes().loadSceneNow("MainMenu");
+  seconds(5.2);
+  EXPECT_EQ(coins(), 30);
+  EXPECT_EQ(engine->time().timeScale(), 1.0f);
+  EXPECT_FALSE(adapter->IsRewardVideoRequested);
+  ads->ShowRewardVideo(30, Type::Coins);
+  EXPECT_TRUE(adapter->IsRewardVideoRequested);
+}
+
+class CoinsOnDiskTest : public InGameSceneFixture {};
+
+TEST_F(CoinsOnDiskTest, CreditIsOnDiskWhenThePopupOpens) {
+  TempDir dir;
+  EngineSetup setup;
+  setup.settingsFile = (dir.path() / "settings.db").string();
+  std::string error;
+  ASSERT_TRUE(setUpEngine(setup, error)) << error;
+  engine->scenes().loadSceneNow("Start");
+  AdManager::instance->SkipStartUp = true;
+  frames(1);
+  CallbacksController::instance->AddCoins(75, Desc::WatchVideo, Type::Coins);
+  ASSERT_TRUE(CoinsAddedPopUp::instance->gameObject()->activeSelf());
+  // What a process killed at this moment leaves on disk.
+  SettingsStore disk(dir.path() / "settings.db");
+  EXPECT_EQ(disk.getInt("totalCoins"), 75);
 }
 
 }  // namespace
