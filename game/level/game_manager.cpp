@@ -19,7 +19,6 @@
 #include "game/core/prefs.h"
 #include "game/core/scene_handover.h"
 #include "game/frontend/audio_clip_manager.h"
-#include "game/level/game_manager_ui.h"
 #include "game/level/level_data.h"
 #include "game/level/lf.h"
 #include "game/level/player_manager.h"
@@ -310,7 +309,8 @@ void GameManager::WatchVid() {
     if (auto* credit = CallbacksController::instance.get())
       credit->AddCoins(200, AdManager::RewardDescType::WatchVideo, AdManager::RewardType::Coins);
     // The HUD's total shows the coins at once.
-    if (auto* hud = GameManagerUI::_instance.get()) hud->UpdateCoinText();
+    if (auto* gm = GameManager::_instance.get())
+      if (auto* label = gm->totalCoins.get()) label->setText(std::to_string(prefs(*gm).getInt(GameEnum::totalCoins)));
   });
 }
 
