@@ -11,10 +11,10 @@ class UiActions;
 
 class MenuPlaceholder : public Component {
  public:
-  /// Runs the menu's page hook (game-services sign-in, video preloads).
-  void start() override;
   /// The play button: loads the in-game scene.
   void PlayClick();
+
+  void start() override;
 };
 
 void registerMenuPlaceholder(ComponentRegistry& registry, UiActions& actions);
