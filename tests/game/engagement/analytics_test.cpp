@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "tests/game/engagement/framework_fixture.h"
+#include "tests/game/engagement/engagement_fixture.h"
 
 namespace hauler::test {
 namespace {
 
-class AnalyticsTest : public FrameworkFixture {
+class AnalyticsTest : public EngagementFixture {
  protected:
   void SetUp() override { run(0.5); }  // the dependency check has answered: collection is on
 };

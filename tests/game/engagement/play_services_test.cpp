@@ -1,11 +1,11 @@
 // Game services: the automatic sign-in (interactive, declined and asked again, silent once
 // agreed), the views, achievement slots by the level list, and scores.
-#include "tests/game/engagement/framework_fixture.h"
+#include "tests/game/engagement/engagement_fixture.h"
 
 namespace hauler::test {
 namespace {
 
-class PlayServicesTest : public FrameworkFixture {
+class PlayServicesTest : public EngagementFixture {
  protected:
   void menuOpens() {
     ads->RunActions(AdManager::PageType::Menu, 1, 0);

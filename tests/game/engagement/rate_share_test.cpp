@@ -2,12 +2,12 @@
 // share road and its failure, the rate buttons, and when the popups are scheduled.
 #include "engine/ui/button.h"
 #include "game/engagement/rate_btn_handler.h"
-#include "tests/game/engagement/framework_fixture.h"
+#include "tests/game/engagement/engagement_fixture.h"
 
 namespace hauler::test {
 namespace {
 
-class RateShareTest : public FrameworkFixture {
+class RateShareTest : public EngagementFixture {
  protected:
   void SetUp() override {
     ads->RateCoins = 200;

@@ -1,12 +1,12 @@
 // The follow panel's rotation over the four follow buttons, the follow payments, and the
 // social-network sign-in with its consent dialog.
 #include "game/engagement/facebook_controller.h"
-#include "tests/game/engagement/framework_fixture.h"
+#include "tests/game/engagement/engagement_fixture.h"
 
 namespace hauler::test {
 namespace {
 
-class SocialFollowTest : public FrameworkFixture {
+class SocialFollowTest : public EngagementFixture {
  protected:
   void SetUp() override {
     ads->FacebookUrl = "https://hauler.example/follow/friends";

@@ -2,12 +2,12 @@
 // side sends back, toasts and the system share.
 #include "engine/app/app_services.h"
 #include "engine/input/key.h"
-#include "tests/game/engagement/framework_fixture.h"
+#include "tests/game/engagement/engagement_fixture.h"
 
 namespace hauler::test {
 namespace {
 
-class WebViewTest : public FrameworkFixture {
+class WebViewTest : public EngagementFixture {
  protected:
   void SetUp() override {
     ads->MgLink = "https://hauler.example/more-games";

@@ -35,11 +35,11 @@
 
 namespace hauler::test {
 
-class FrameworkFixture : public UiFixture {
+class EngagementFixture : public UiFixture {
  protected:
   static constexpr double kFrame = 1.0 / 60.0;
 
-  FrameworkFixture() { launch(); }
+  EngagementFixture() { launch(); }
 
   void relaunch() {
     store->commit();
