@@ -83,7 +83,9 @@ bool WebViewController::call(const char* method, std::initializer_list<std::stri
 
 void WebViewController::ShowToastMsg(std::string msg) {
   logInfo("----------- callToShowToastMsg");
-  call("ShowToastMessage", {msg});
+  // Without the native side the message is still shown, by the game itself.
+  if (call("ShowToastMessage", {msg})) return;
+  if (auto* app = engine().get<AppServices>()) app->showToast(msg);
 }
 
 void WebViewController::LoadDummyUrls() {
