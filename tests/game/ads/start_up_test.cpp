@@ -91,6 +91,14 @@ TEST_F(StartUpTest, MenuLoadsAtOnceWhenTheImageIsAlreadyThere) {
   EXPECT_EQ(menuLoads(), 1);
 }
 
+TEST_F(StartUpTest, GiftClosedWithTheImageAlreadyThereOpensTheMenuAtOnce) {
+  loadStart();
+  ads->menuAdImg = std::make_shared<Sprite>();
+  WelcomeGiftPage::instance->Close();
+  frames(2);
+  EXPECT_EQ(menuLoads(), 1);
+}
+
 TEST_F(StartUpTest, TestingModeKeepsTheFrameworkButRunsNoRoad) {
   loadStart(true, true);
   seconds(9);
