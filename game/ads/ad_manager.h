@@ -2,12 +2,18 @@
 // The advertising framework's manager, as far as the in-game scene calls it. The framework
 // lives in the start scene; in-game code reaches it only through `instance`, after testing
 // that it exists.
+#include <array>
 #include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/instance.h"
 
 namespace hauler {
+
+struct Sprite;
 
 class AdManager : public Component {
  public:
@@ -32,6 +38,42 @@ class AdManager : public Component {
   using RewardVideoCallback = std::function<void(bool rewarded)>;
 
   static inline Instance<AdManager> instance;
+
+  // Values the remote configuration documents fill in; until they arrive, these defaults hold.
+  GameCategory Game_Category = GameCategory::Driving;
+  float menuAdDelay = 1.0f;
+  std::string AllCommonUrl;
+  std::vector<int> RatingPopInLevels;
+  std::vector<int> SharingPopInLevels;
+  std::string ShareUrl;
+  bool IsMenuAdOpened = false;
+  int AdIndexAtVideoRAdsList = -1;
+  std::string RateDesc;
+  std::string ShareDesc;
+  std::array<int, 6> AdInPages{1, 0, 0, 4, 0, 6};
+  std::vector<int> RotationVideoAdsList{1, 2, 3};
+  int RateCoins = 0;
+  int ShareCoins = 0;
+  std::shared_ptr<Sprite> menuAdImg;
+  std::string MenuAdImgLink;
+  std::string MenuAdLinkTo;
+  std::string MgLink;
+  std::string ExitLink;
+  bool IsMenuLoaded = false;
+  std::string MenuAdUrl;
+  std::vector<std::shared_ptr<Sprite>> MgImgList;
+  std::vector<std::string> MgImgLinkList;
+  std::vector<std::string> MgLinkToList;
+  int RotationVideoAdCheckCount = 0;
+
+  /// Publishes the instance and builds the two document addresses from the server's address.
+  void awake() override;
+  /// Restarts the rewarded-video rotation at its first usable entry.
+  void SetInitialAdIndex();
+  void setNextVideoAdIndex();
+  bool isWifi_OR_Data_Availble() const;
+  /// Loads the menu scene after `waitTime` seconds unless it was requested already.
+  void OpenMenuScene(float waitTime, bool IsFromXml);
 
   // The framework fills these in.
   void RunActions(PageType CurrentPage, int LvlNo, int score);

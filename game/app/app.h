@@ -26,6 +26,7 @@ class App {
  private:
   bool setUp();
   bool addSubsystems();
+  void useConfigServer();
   ScenarioHooks scenarioHooks();
   void loadFirstScene();
   int runScenario();

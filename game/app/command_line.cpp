@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "engine/app/url_policy.h"
+
 namespace hauler {
 namespace {
 
@@ -52,6 +54,8 @@ std::string usage() {
          "  --screenshot FILE       save a PNG of the window after --after seconds of game time, then quit\n"
          "  --after SECONDS         when to take the screenshot (default 1)\n"
          "  --offline               behave as if there were no network\n"
+         "  --config-url URL        the remote configuration server (http or https), for this run;\n"
+         "                          the settings key \"ConfigServerUrl\" holds the lasting choice\n"
          "  --frame-report          print the median and 99th-percentile frame time after quitting\n"
          "  --render-scale S        draw the 3D view at S (0.5 to 1) of the window's resolution, or\n"
          "                          'auto' (the default): lower it while frames are slow\n"
@@ -112,6 +116,14 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
         return r;
       }
       (a == "--data-dir" ? o.dataDir : a == "--assets" ? o.assetsDir : a == "--script" ? o.script : o.screenshot) = *v;
+    } else if (a == "--config-url") {
+      auto v = value("an http or https address");
+      if (!v) return r;
+      if (classifyUrl(*v) != UrlAction::Open) {
+        r.error = "--config-url: expected an http or https address like http://127.0.0.1:8080, got '" + *v + "'";
+        return r;
+      }
+      o.configUrl = *v;
     } else if (a == "--render-scale") {
       auto v = value("a scale from 0.5 to 1 or 'auto'");
       if (!v) return r;
