@@ -83,7 +83,8 @@ struct HttpClient::Impl {
   static std::string describeFailure(const Transfer& t, CURLcode code) {
     const std::string& url = t.request->url_;
     if (t.overCap) return "the body from " + url + " is over " + std::to_string(t.maxBytes) + " bytes";
-    if (code == CURLE_FILESIZE_EXCEEDED) return "the body from " + url + " is over " + std::to_string(t.maxBytes) + " bytes";
+    if (code == CURLE_FILESIZE_EXCEEDED)
+      return "the body from " + url + " is over " + std::to_string(t.maxBytes) + " bytes";
     if (code != CURLE_OK) {
       const std::string detail = t.errorText[0] ? t.errorText : curl_easy_strerror(code);
       return "could not download " + url + ": " + detail;

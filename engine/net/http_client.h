@@ -5,7 +5,8 @@
 // the call that started it. A waiting routine waits on a request with
 //
 //   auto request = engine().get<HttpClient>()->get(url, HttpLimits::document());
-//   co_await WaitUntil{[request] { return request->done(); }};
+//   WaitUntil wait{[r = request.get()] { return r->done(); }};
+//   co_await wait;
 //
 // The limits keep a bad or hostile server from holding the game: only http and https, a few
 // redirects and never to another scheme, time-outs for connecting, for the whole transfer and

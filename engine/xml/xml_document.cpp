@@ -69,8 +69,8 @@ XmlDocument& XmlDocument::operator=(XmlDocument&&) noexcept = default;
 XmlDocument XmlDocument::parse(std::string_view text, const XmlLimits& limits) {
   XmlDocument d;
   if (text.size() > limits.maxBytes) {
-    d.error_ = "document of " + std::to_string(text.size()) + " bytes is over the limit of " +
-               std::to_string(limits.maxBytes);
+    d.error_ =
+        "document of " + std::to_string(text.size()) + " bytes is over the limit of " + std::to_string(limits.maxBytes);
     return d;
   }
   auto doc = std::make_unique<pugi::xml_document>();

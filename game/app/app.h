@@ -27,6 +27,7 @@ class App {
   bool setUp();
   bool addSubsystems();
   void useConfigServer();
+  bool setUpAdNetworks();
   ScenarioHooks scenarioHooks();
   void loadFirstScene();
   int runScenario();

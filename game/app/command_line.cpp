@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/app/url_policy.h"
+#include "sdk/ads/network_behaviour.h"
 
 namespace hauler {
 namespace {
@@ -56,6 +57,10 @@ std::string usage() {
          "  --offline               behave as if there were no network\n"
          "  --config-url URL        the remote configuration server (http or https), for this run;\n"
          "                          the settings key \"ConfigServerUrl\" holds the lasting choice\n"
+         "  --ads LIST              how the ad network stand-ins behave, on top of data/ads.json:\n"
+         "                          NETWORK:KEY=VALUE items joined by commas, NETWORK 1-3, KEY fill (0-1),\n"
+         "                          load or video (seconds) or failure (none, never-loads, fails-to-show,\n"
+         "                          closes-at-once); e.g. --ads 2:fill=0,3:failure=fails-to-show\n"
          "  --frame-report          print the median and 99th-percentile frame time after quitting\n"
          "  --render-scale S        draw the 3D view at S (0.5 to 1) of the window's resolution, or\n"
          "                          'auto' (the default): lower it while frames are slow\n"
@@ -136,6 +141,12 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
         r.error = "--render-scale: expected a number from 0.5 to 1 or 'auto', got '" + *v + "'";
         return r;
       }
+    } else if (a == "--ads") {
+      auto v = value("a list like 2:fill=0.5,3:failure=never-loads");
+      if (!v) return r;
+      ads::AdNetworkSettings check;
+      if (!check.applyOption(*v, r.error)) return r;
+      o.ads = *v;
     } else if (a == "--after") {
       auto v = value("seconds");
       if (!v) return r;

@@ -2,7 +2,6 @@
 
 #include "engine/core/component_registry.h"
 #include "engine/ui/ui_actions.h"
-#include "game/ads/ad_manager.h"
 #include "game/config/lc_more_games.h"
 #include "game/config/menu_ad_page.h"
 #include "game/config/xml_reader.h"
@@ -10,10 +9,10 @@
 namespace hauler {
 
 void registerConfigComponents(ComponentRegistry& registry, UiActions& actions) {
-  // The ad manager is the framework's hub; the start scene needs it to hold the values read.
-  if (!registry.find("AdManager")) registry.add<AdManager>("AdManager").field("menuAdDelay", &AdManager::menuAdDelay);
   registry.add<XMLReader>("XMLReader");
-  registry.add<MenuAdPage>("MenuAdPage").field("MenuAdImg", &MenuAdPage::MenuAdImg).field("CloseBtn", &MenuAdPage::CloseBtn);
+  registry.add<MenuAdPage>("MenuAdPage")
+      .field("MenuAdImg", &MenuAdPage::MenuAdImg)
+      .field("CloseBtn", &MenuAdPage::CloseBtn);
   registry.add<LCMoreGames>("LCMoreGames").field("MGList", &LCMoreGames::MGList);
   actions.add<MenuAdPage>("MenuAdPage", "MenuAdClick", &MenuAdPage::MenuAdClick);
   actions.add<MenuAdPage>("MenuAdPage", "Close", &MenuAdPage::Close);

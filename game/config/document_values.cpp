@@ -89,7 +89,8 @@ bool readPages(const XmlNode& gameData, AdManager& ads) {
     ads.AdInPages[k++] = value;
     return true;
   });
-  if (!ok) stopped("AdIn pages", "'" + shown(*v) + (tooMany ? "' has more than 6 values" : "' is not a list of integers"));
+  if (!ok)
+    stopped("AdIn pages", "'" + shown(*v) + (tooMany ? "' has more than 6 values" : "' is not a list of integers"));
   return ok;
 }
 

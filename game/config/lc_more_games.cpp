@@ -59,7 +59,8 @@ void LCMoreGames::SetMGList() {
 void LCMoreGames::MGBtnClick(int index) {
   const AdManager* ads = AdManager::instance.get();
   if (!ads || index < 0 || index >= static_cast<int>(ads->MgLinkToList.size())) return;
-  if (auto* services = engine().get<AppServices>()) services->openUrl(ads->MgLinkToList[static_cast<std::size_t>(index)]);
+  if (auto* services = engine().get<AppServices>())
+    services->openUrl(ads->MgLinkToList[static_cast<std::size_t>(index)]);
 }
 
 void LCMoreGames::Close() {

@@ -5,15 +5,15 @@
 // it shows the picture the scene gave it.
 #include <vector>
 
-#include "engine/core/component.h"
 #include "engine/core/instance.h"
 #include "engine/core/ref.h"
+#include "game/ads/popup_page.h"
 
 namespace hauler {
 
 class GameObject;
 
-class LCMoreGames : public Component {
+class LCMoreGames : public PopupPage {
  public:
   static inline Instance<LCMoreGames> instance;
 
@@ -27,10 +27,10 @@ class LCMoreGames : public Component {
   /// Publishes the instance and hides the tile.
   void awake() override;
   void CreateMGList(int count);
-  void Open();
+  void Open() override;
   void SetMGList();
   void MGBtnClick(int index);
-  void Close();
+  void Close() override;
 };
 
 }  // namespace hauler

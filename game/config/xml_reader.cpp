@@ -2,6 +2,7 @@
 
 #include "engine/app/app_services.h"
 #include "engine/core/engine.h"
+#include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/net/http_client.h"
 #include "engine/ui/downloaded_picture.h"
@@ -10,6 +11,7 @@
 #include "game/config/lc_more_games.h"
 #include "game/config/menu_ad_page.h"
 #include "game/core/prefs.h"
+#include "game/engagement/welcome_gift_page.h"
 
 namespace hauler {
 namespace {
@@ -18,6 +20,13 @@ namespace {
 std::shared_ptr<const HttpRequest> download(Engine& engine, const std::string& url, const HttpLimits& limits) {
   if (auto* http = engine.get<HttpClient>()) return http->get(url, limits);
   return nullptr;
+}
+
+// The routine's own `request` keeps the request alive while it waits; the predicate holds a
+// plain pointer so that nothing with a destructor lives in the awaited temporary.
+WaitUntil untilDone(const HttpRequest& request) {
+  const HttpRequest* r = &request;
+  return WaitUntil{[r] { return r->done(); }};
 }
 
 // A downloaded picture, or an empty sprite with `error` set.
@@ -53,9 +62,17 @@ Routine XMLReader::loadDocument(Document which) {
     logWarning("No Internet Connection to get XML data");
     co_return;
   }
+  const std::string& url = common ? ads->AllCommonUrl : ads->MenuAdUrl;
+  if (url.empty()) {
+    logInfo("no configuration server is set; the built-in settings hold");
+    co_return;
+  }
   logError(common ? "------------------------XML Reader Start" : "------------------------MenuAdXML Reader Start");
-  auto request = download(engine(), common ? ads->AllCommonUrl : ads->MenuAdUrl, HttpLimits::document());
-  if (request) co_await WaitUntil{[request] { return request->done(); }};
+  auto request = download(engine(), url, HttpLimits::document());
+  if (request) {
+    WaitUntil wait = untilDone(*request);
+    co_await wait;
+  }
   if (!request || !request->ok()) {
     logError("---------- error DoSomething");
     logError("config download failed: ", request ? request->error() : std::string("no network layer"));
@@ -106,7 +123,10 @@ Routine XMLReader::LoadMenuAd() {
   AdManager* ads = AdManager::instance.get();
   if (!ads) co_return;
   auto request = download(engine(), ads->MenuAdImgLink, HttpLimits::image());
-  if (request) co_await WaitUntil{[request] { return request->done(); }};
+  if (request) {
+    WaitUntil wait = untilDone(*request);
+    co_await wait;
+  }
   ads = AdManager::instance.get();
   if (!ads) co_return;
   std::string error;
@@ -119,7 +139,10 @@ Routine XMLReader::LoadMenuAd() {
   ads->menuAdImg = std::move(picture);
   if (auto* page = MenuAdPage::instance.get()) page->SetMenuAdTexture();
   // On a first launch the welcome gift is on screen and the menu waits for it to close.
-  if (prefs(*this).getString("IsGotWelcomeGift", "false") == "true") ads->OpenMenuScene(0, true);
+  const WelcomeGiftPage* gift = WelcomeGiftPage::instance.get();
+  const bool giftShown = gift && gift->gameObject() && gift->gameObject()->activeInHierarchy();
+  if (!giftShown && prefs(*this).getString("IsGotWelcomeGift", "false") == "true")
+    ads->startRoutine(ads->OpenMenuScene(0, true));
 }
 
 Routine XMLReader::DownloadImg(std::string url, int Index) {
@@ -130,10 +153,15 @@ Routine XMLReader::DownloadImg(std::string url, int Index) {
   if (k != -1) {
     ads->MgImgList[static_cast<std::size_t>(Index)] = ads->MgImgList[static_cast<std::size_t>(k)];
     continueImageChain();
+    // A reused picture at the end of the list completes the set as much as a downloaded one.
+    fillTilesAtChainEnd();
     co_return;
   }
   auto request = download(engine(), url, HttpLimits::image());
-  if (request) co_await WaitUntil{[request] { return request->done(); }};
+  if (request) {
+    WaitUntil wait = untilDone(*request);
+    co_await wait;
+  }
   ads = AdManager::instance.get();
   if (!ads || Index >= static_cast<int>(ads->MgImgList.size())) co_return;
   std::string error;

@@ -142,13 +142,13 @@ const std::string kBold = kFonts + "Lato-Bold.ttf";
 
 // A long-haul truck seen from the side, facing right, its wheels on `ground`.
 void truck(Canvas& c, float x, float ground, float s, Rgba cab, Rgba box) {
-  c.roundedBox(x, ground - 150 * s, 430 * s, 118 * s, 10 * s, box);                // trailer
+  c.roundedBox(x, ground - 150 * s, 430 * s, 118 * s, 10 * s, box);  // trailer
   c.roundedBox(x + 14 * s, ground - 138 * s, 402 * s, 10 * s, 4 * s, hex(0xffffff, 0.35f));
-  c.roundedBox(x + 420 * s, ground - 54 * s, 60 * s, 14 * s, 4 * s, hex(0x2b2e33));  // coupling
-  c.roundedBox(x + 450 * s, ground - 128 * s, 140 * s, 96 * s, 18 * s, cab);        // cab
-  c.roundedBox(x + 452 * s, ground - 150 * s, 88 * s, 40 * s, 14 * s, cab);         // roof
+  c.roundedBox(x + 420 * s, ground - 54 * s, 60 * s, 14 * s, 4 * s, hex(0x2b2e33));   // coupling
+  c.roundedBox(x + 450 * s, ground - 128 * s, 140 * s, 96 * s, 18 * s, cab);          // cab
+  c.roundedBox(x + 452 * s, ground - 150 * s, 88 * s, 40 * s, 14 * s, cab);           // roof
   c.roundedBox(x + 528 * s, ground - 120 * s, 50 * s, 40 * s, 8 * s, hex(0x9fd8ff));  // window
-  c.roundedBox(x + 574 * s, ground - 62 * s, 22 * s, 18 * s, 5 * s, hex(0xffe27a));  // lamp
+  c.roundedBox(x + 574 * s, ground - 62 * s, 22 * s, 18 * s, 5 * s, hex(0xffe27a));   // lamp
   c.roundedBox(x + 470 * s, ground - 186 * s, 12 * s, 60 * s, 5 * s, hex(0x6b7079));  // exhaust
   for (float wx : {60.f, 130.f, 330.f, 400.f, 500.f}) c.wheel(x + wx * s, ground - 28 * s, 28 * s);
 }
@@ -164,7 +164,7 @@ bool drawPromo(const std::string& path) {
   c.polygon({{0, 380}, {1024, 380}, {1024, 400}, {0, 400}}, hex(0xf2c14e));
   for (float x = 20; x < 1024; x += 120) c.roundedBox(x, 486, 70, 10, 4, hex(0xf4f4f4));
   truck(c, 60, 470, 1.0f, hex(0xe8412c), hex(0xf2f4f7));
-  c.text(kBlack, 76, "LOGISTICS", 392, 316, hex(0xd5dbe3), hex(0x000000), 0);
+  c.text(kBlack, 58, "FREIGHT CO.", 275, 382, hex(0xe8412c), hex(0x000000), 0);
   c.roundedBox(28, 26, 110, 46, 23, hex(0xe8412c));
   c.text(kBlack, 26, "NEW", 83, 49, hex(0xffffff), hex(0x000000), 0);
   c.text(kBlack, 104, "FREIGHT RUN", 512, 110, hex(0xffd23a), hex(0x3a1a05), 6);

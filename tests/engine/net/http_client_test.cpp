@@ -140,8 +140,8 @@ TEST(HttpClientTest, WholeBodyArrivesWithItsStatus) {
   const std::string doc = "<GameData><Coins RateCoins=\"100\"/></GameData>";
   HostileServer server([&](HostileServer&, int fd, const std::string& request) {
     const bool wanted = request.starts_with("GET /ads2018/allcomman.xml ");
-    HostileServer::send(fd, wanted ? HostileServer::response("200 OK", "", doc)
-                                   : HostileServer::response("404 Not Found", "", "no"));
+    HostileServer::send(
+        fd, wanted ? HostileServer::response("200 OK", "", doc) : HostileServer::response("404 Not Found", "", "no"));
   });
   HttpClient client;
   auto r = client.get(server.url("/ads2018/allcomman.xml"), testLimits());

@@ -25,9 +25,8 @@ namespace hauler::test {
 class ConfigFixture : public EngineFixture {
  protected:
   ConfigFixture() {
-    listener_ = Log::get().addListener([this](LogLevel level, std::string_view line) {
-      logLines.emplace_back(level, std::string(line));
-    });
+    listener_ = Log::get().addListener(
+        [this](LogLevel level, std::string_view line) { logLines.emplace_back(level, std::string(line)); });
   }
   ~ConfigFixture() override { Log::get().removeListener(listener_); }
 
@@ -43,7 +42,10 @@ class ConfigFixture : public EngineFixture {
   /// The framework object: the ad manager, then the reader (which starts at the next frame).
   void addFramework(bool withTiles = false) {
     GameObject& fw = engine->createObject("Framework");
+    engine->markPersistent(fw);  // as in the start scene: it outlives the menu's load
     ads = &fw.addComponent<AdManager>();
+    // Only the configuration's part of the start-up: no welcome gift, no timed menu load.
+    ads->SkipStartUp = true;
     reader = &fw.addComponent<XMLReader>();
     if (withTiles) {
       GameObject& tileRoot = engine->createObject("LCMoreGames", &fw);

@@ -6,7 +6,7 @@
 
 #include "engine/ui/sprite.h"
 #include "game/core/prefs.h"
-#include "tests/config/config_fixture.h"
+#include "tests/game/config/config_fixture.h"
 #include "tests/support/static_web_server.h"
 #include "tests/support/temp_dir.h"
 
@@ -136,7 +136,9 @@ TEST_F(ConfigServerTest, ReadingStopsAtTheFirstBadValue) {
          EXPECT_EQ(a.RateDesc, "kept");
        }},
       {"PagesZero", [](CommonDoc& d) { d.pages = "0"; },
-       [](const AdManager& a) { EXPECT_EQ(a.AdInPages, (std::array<int, 6>{0, 7, 7, 7, 7, 7})); }},
+       [](const AdManager& a) {
+         EXPECT_EQ(a.AdInPages, (std::array<int, 6>{0, 7, 7, 7, 7, 7}));
+       }},
       {"SevenPages",
        [](CommonDoc& d) {
          d.pages = "2_3_4_5_6_8_9";
@@ -174,8 +176,8 @@ TEST_F(ConfigServerTest, MoreGamesNumbersNeedNotBeConsecutive) {
   const std::string base = server->url() + "/ads2018/";
   EXPECT_EQ(ads->MgImgLinkList,
             (std::vector<std::string>{base + "images/mg_bus_route.png", base + "images/mg_farm_tractor.jpg"}));
-  EXPECT_EQ(ads->MgLinkToList,
-            (std::vector<std::string>{server->url() + "/games/bus-route.html", server->url() + "/games/farm-tractor.html"}));
+  EXPECT_EQ(ads->MgLinkToList, (std::vector<std::string>{server->url() + "/games/bus-route.html",
+                                                         server->url() + "/games/farm-tractor.html"}));
   ASSERT_EQ(ads->MgImgList.size(), 2u);
   ASSERT_TRUE(ads->MgImgList[0] && ads->MgImgList[1]) << "a PNG and a JPEG";
   EXPECT_EQ(ads->MgImgList[1]->texture->width, 256);
@@ -236,7 +238,8 @@ TEST_F(ConfigServerTest, PromotionSectionOfThisAppWinsOverCommon) {
 }
 
 TEST_F(ConfigServerTest, PromotionFallsBackToCommonAndStopsAtAMissingAttribute) {
-  run(CommonDoc{}, "<games><common mimg=\"\" linkto=\"/games/freight-run.html\" MgLink=\"/games/index.html\"/></games>");
+  run(CommonDoc{},
+      "<games><common mimg=\"\" linkto=\"/games/freight-run.html\" MgLink=\"/games/index.html\"/></games>");
   EXPECT_TRUE(logged("not found"));
   EXPECT_EQ(ads->MenuAdImgLink, "");
   EXPECT_EQ(ads->MgLink, server->url() + "/games/index.html");

@@ -14,14 +14,21 @@ TEST(ConfigIntegerTest, ListsReadUpToTheFirstBadPiece) {
     bool whole;
   };
   const Case cases[] = {
-      {"3_7_12", {3, 7, 12}, true},   {"5", {5}, true},
-      {" 12", {12}, true},            {"+4_-2_ 9 ", {4, -2, 9}, true},
+      {"3_7_12", {3, 7, 12}, true},
+      {"5", {5}, true},
+      {" 12", {12}, true},
+      {"+4_-2_ 9 ", {4, -2, 9}, true},
       {"-2147483648_2147483647", {-2147483648, 2147483647}, true},
-      {"2_0_3", {2, 0, 3}, true},     {"3__7", {3}, false},
-      {"2_", {2}, false},             {"", {}, false},
-      {"99999999999", {}, false},     {"2147483648", {}, false},
-      {"1_+-2", {1}, false},          {"1_2x", {1}, false},
-      {"1_0x10", {1}, false},         {"1_ _2", {1}, false},
+      {"2_0_3", {2, 0, 3}, true},
+      {"3__7", {3}, false},
+      {"2_", {2}, false},
+      {"", {}, false},
+      {"99999999999", {}, false},
+      {"2147483648", {}, false},
+      {"1_+-2", {1}, false},
+      {"1_2x", {1}, false},
+      {"1_0x10", {1}, false},
+      {"1_ _2", {1}, false},
   };
   for (const Case& c : cases) {
     std::vector<int> got;
