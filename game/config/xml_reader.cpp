@@ -141,7 +141,8 @@ Routine XMLReader::LoadMenuAd() {
   // On a first launch the welcome gift is on screen and the menu waits for it to close.
   const WelcomeGiftPage* gift = WelcomeGiftPage::instance.get();
   const bool giftShown = gift && gift->gameObject() && gift->gameObject()->activeInHierarchy();
-  if (!giftShown && prefs(*this).getString("IsGotWelcomeGift", "false") == "true")
+  // A testing-mode run plays its level and never goes to the menu.
+  if (!ads->SkipStartUp && !giftShown && prefs(*this).getString("IsGotWelcomeGift", "false") == "true")
     ads->startRoutine(ads->OpenMenuScene(0, true));
 }
 
@@ -154,7 +155,7 @@ Routine XMLReader::DownloadImg(std::string url, int Index) {
     ads->MgImgList[static_cast<std::size_t>(Index)] = ads->MgImgList[static_cast<std::size_t>(k)];
     continueImageChain();
     // A reused picture at the end of the list completes the set as much as a downloaded one.
-    fillTilesAtChainEnd();
+    fillTilesAtChainEnd(Index);
     co_return;
   }
   auto request = download(engine(), url, HttpLimits::image());
@@ -170,7 +171,7 @@ Routine XMLReader::DownloadImg(std::string url, int Index) {
   if (!picture) logError("more-games picture ", Index, " not loaded: ", error);
   ads->MgImgList[static_cast<std::size_t>(Index)] = std::move(picture);
   continueImageChain();
-  fillTilesAtChainEnd();
+  fillTilesAtChainEnd(Index);
 }
 
 void XMLReader::continueImageChain() {
@@ -182,11 +183,13 @@ void XMLReader::continueImageChain() {
   startRoutine(DownloadImg(ads->MgImgLinkList[static_cast<std::size_t>(NextMGIndex)], NextMGIndex));
 }
 
-void XMLReader::fillTilesAtChainEnd() {
+void XMLReader::fillTilesAtChainEnd(int Index) {
   AdManager* ads = AdManager::instance.get();
   LCMoreGames* tiles = LCMoreGames::instance.get();
   if (!ads || !tiles || tiles->IsCreatedMGList) return;
-  if (NextMGIndex >= static_cast<int>(ads->MgImgList.size()))
+  // Only once the last position holds its picture: the next download has already been
+  // started at this point, so the next index alone would fill the tiles one picture early.
+  if (Index + 1 >= static_cast<int>(ads->MgImgList.size()))
     tiles->CreateMGList(static_cast<int>(ads->MgImgList.size()));
 }
 

@@ -45,7 +45,7 @@ class XMLReader : public Component {
   Routine loadDocument(Document which);
   void readMoreGames();
   void continueImageChain();
-  void fillTilesAtChainEnd();
+  void fillTilesAtChainEnd(int Index);
 
   std::shared_ptr<XmlDocument> commonDocument_;
   std::shared_ptr<XmlDocument> menuAdDocument_;

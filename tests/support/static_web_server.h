@@ -56,7 +56,7 @@ class StaticWebServer {
     std::ofstream c(work_ / "nginx.conf");
     c << "daemon off;\nworker_processes 1;\npid " << (work_ / "nginx.pid").string() << ";\n";
     if (geteuid() == 0) c << "user root;\n";  // workers must read the test's files
-    c << "error_log stderr error;\nevents { worker_connections 64; }\nhttp {\n"
+    c << "error_log stderr crit;\nevents { worker_connections 64; }\nhttp {\n"
       << "  types { text/xml xml; image/png png; image/jpeg jpg jpeg; }\n"
       << "  default_type application/octet-stream;\n"
       << "  log_format paths '$uri';\n  access_log " << (work_ / "logs" / "access.log").string() << " paths;\n";

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <functional>
 
+#include "engine/ui/image.h"
 #include "engine/ui/sprite.h"
+#include "game/config/menu_ad_page.h"
 #include "game/core/prefs.h"
 #include "tests/game/config/config_fixture.h"
 #include "tests/support/static_web_server.h"
@@ -224,9 +226,11 @@ TEST_F(ConfigServerTest, WithoutMoreGamesTheListsStayAndNothingIsFetched) {
 TEST_F(ConfigServerTest, PromotionSectionOfThisAppWinsOverCommon) {
   const std::string id = engine->get<AppServices>()->packageId();
   prefs(*engine).setString("IsGotWelcomeGift", "true");
-  run(CommonDoc{}, "<games><common mimg=\"images/none.png\" linkto=\"/x\" MgLink=\"/y\" exitLink=\"/z\"/><" + id +
-                       " mimg=\"images/promo_freight_run.png\" linkto=\"https://hauler.example/freight\" "
-                       "MgLink=\"/games/index.html\" exitLink=\"/games/exit.html\"/></games>");
+  run(CommonDoc{},
+      "<games><common mimg=\"images/none.png\" linkto=\"/x\" MgLink=\"/y\" exitLink=\"/z\"/><" + id +
+          " mimg=\"images/promo_freight_run.png\" linkto=\"https://hauler.example/freight\" "
+          "MgLink=\"/games/index.html\" exitLink=\"/games/exit.html\"/></games>",
+      [&] { ads->SkipStartUp = false; });
   EXPECT_EQ(ads->MenuAdImgLink, server->url() + "/ads2018/images/promo_freight_run.png");
   EXPECT_EQ(ads->MenuAdLinkTo, "https://hauler.example/freight");
   EXPECT_EQ(ads->MgLink, server->url() + "/games/index.html");
@@ -268,6 +272,88 @@ TEST_F(ConfigServerTest, OfflineDownloadsNothing) {
   EXPECT_EQ(countLines("No Internet Connection to get XML data", LogLevel::Warning), 2);
   EXPECT_TRUE(server->requests().empty());
   EXPECT_EQ(ads->RotationVideoAdsList, (std::vector<int>{1, 2, 3}));
+}
+
+TEST_F(ConfigServerTest, PromotionPageOpensOnceOnTheFirstArrivalAtTheMenu) {
+  for (const char* pages : {"1", "0"}) {
+    SCOPED_TRACE(pages);
+    InstanceRegistry::get().resetAll();
+    engine = std::make_unique<Engine>();
+    addLayers(server->url());
+    engine->scenes().setBuildList({"Start", "MainMenu"});
+    engine->scenes().setBuilder([](Engine&, const SceneInfo&) {});
+    std::vector<std::string> opened;
+    engine->get<AppServices>()->setUrlLauncher([&](const std::string& url) {
+      opened.push_back(url);
+      return true;
+    });
+    prefs(*engine).setString("IsGotWelcomeGift", "true");
+    CommonDoc doc;
+    doc.pages = pages;
+    MenuAdPage* page = nullptr;
+    run(doc, kMenuAd, [&] {
+      GameObject& root = engine->createObject("MenuAdPage", ads->gameObject());
+      GameObject& img = engine->createObject("MenuAdImg", &root);
+      img.addComponent<Image>();
+      page = &root.addComponent<MenuAdPage>();
+      page->MenuAdImg = img.ref();
+      ads->menuAdPage = Ref<PopupPage>(
+          std::static_pointer_cast<PopupPage>(std::static_pointer_cast<MenuAdPage>(page->shared_from_this())));
+      ads->SkipStartUp = false;
+    });
+    ASSERT_EQ(engine->scenes().activeScene().name, "MainMenu") << "the picture arrived: the menu opens at once";
+    EXPECT_FALSE(page->gameObject()->activeSelf()) << "not before menuAdDelay";
+    seconds(1.1);
+    const bool shown = std::string(pages) == "1";
+    EXPECT_EQ(page->gameObject()->activeSelf(), shown);
+    if (!shown) continue;
+    EXPECT_EQ(page->MenuAdImg.get()->getComponent<Image>()->sprite(), ads->menuAdImg);
+    page->MenuAdClick();
+    EXPECT_EQ(opened, std::vector<std::string>{server->url() + "/games/freight-run.html"});
+    EXPECT_FALSE(page->gameObject()->activeSelf());
+    engine->scenes().loadScene("MainMenu");
+    seconds(2);
+    EXPECT_FALSE(page->gameObject()->activeSelf()) << "once a run";
+  }
+}
+
+TEST_F(ConfigServerTest, TileRotatesOverLaunchesAndLeadsToItsGame) {
+  CommonDoc doc;
+  doc.moregames =
+      "mgImgLink1=\"images/mg_bus_route.png\" mgImgLink2=\"images/mg_snow_plough.png\" "
+      "mgImgLink3=\"images/mg_farm_tractor.jpg\" mgLinkto1=\"https://a.example/\" mgLinkto2=\"/b.html\" "
+      "mgLinkto3=\"file:///etc/passwd\"";
+  std::vector<std::string> opened;
+  engine->get<AppServices>()->setUrlLauncher([&](const std::string& url) {
+    opened.push_back(url);
+    return true;
+  });
+  std::vector<GameObject*> tileObjects;
+  run(doc, kMenuAd, [&] {
+    for (int i = 0; i < 3; ++i) {
+      GameObject& t = engine->createObject("Tile" + std::to_string(i), tiles->gameObject());
+      t.addComponent<Image>();
+      tiles->MGList.push_back(t.ref());
+      tileObjects.push_back(&t);
+    }
+    prefs(*engine).setInt("LastShownMGIndex", 1);
+  });
+  ASSERT_TRUE(tiles->IsCreatedMGList);
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(tileObjects[static_cast<std::size_t>(i)]->getComponent<Image>()->sprite(),
+              ads->MgImgList[static_cast<std::size_t>(i)]);
+  std::vector<int> shownTiles;
+  for (int opening = 0; opening < 3; ++opening) {
+    tiles->Open();
+    for (int i = 0; i < 3; ++i)
+      if (tileObjects[static_cast<std::size_t>(i)]->activeSelf()) shownTiles.push_back(i);
+    tiles->Close();
+  }
+  EXPECT_EQ(shownTiles, (std::vector<int>{2, 0, 1})) << "after 1 comes 2, then round to 0";
+  EXPECT_EQ(prefs(*engine).getInt("LastShownMGIndex", -1), 1);
+  for (int i = 0; i < 4; ++i) tiles->MGBtnClick(i);
+  EXPECT_EQ(opened, (std::vector<std::string>{"https://a.example/", server->url() + "/b.html"}))
+      << "a local file is never opened; a position without a target does nothing";
 }
 
 }  // namespace
