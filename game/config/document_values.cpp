@@ -1,6 +1,7 @@
 #include "game/config/document_values.h"
 
 #include <optional>
+#include <string_view>
 
 #include "engine/core/log.h"
 #include "game/ads/ad_manager.h"
@@ -17,22 +18,31 @@ std::string shown(const std::string& value) {
   std::string out = value.substr(0, 80);
   for (char& c : out)
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
-  return value.size() > 80 ? out + "..." : out;
+  if (value.size() > 80) out.append("...");
+  return out;
 }
 
-void stopped(const std::string& where, const std::string& why) {
-  logError("config document: ", where, ": ", why, "; reading stopped, later values keep their previous values");
+// The pieces go to the log as they are (no string building here: the message is rare).
+template <class... Why>
+void stopped(std::string_view where, const Why&... why) {
+  logError("config document: ", where, ": ", why..., "; reading stopped, later values keep their previous values");
+}
+
+template <class... Why>
+void stoppedAt(const char* element, const char* attribute, const Why&... why) {
+  logError("config document: ", element, " ", attribute, ": ", why...,
+           "; reading stopped, later values keep their previous values");
 }
 
 // A required attribute of a child element; a missing one stops the reading.
 std::optional<std::string> required(const XmlNode& parent, const char* element, const char* attribute) {
   const XmlNode e = parent.child(element);
   if (!e) {
-    stopped(parent ? std::string(element) : std::string("the document"), "missing element");
+    stopped(parent ? std::string_view(element) : std::string_view("the document"), "missing element");
     return std::nullopt;
   }
   std::optional<std::string> v = e.attribute(attribute);
-  if (!v) stopped(std::string(element) + " " + attribute, "missing attribute");
+  if (!v) stoppedAt(element, attribute, "missing attribute");
   return v;
 }
 
@@ -42,7 +52,7 @@ bool readList(const XmlNode& parent, const char* element, const char* attribute,
   if (!v) return false;
   list.clear();
   if (appendConfigIntegers(*v, list)) return true;
-  stopped(std::string(element) + " " + attribute, "'" + shown(*v) + "' is not a list of integers");
+  stoppedAt(element, attribute, "'", shown(*v), "' is not a list of integers");
   return false;
 }
 
@@ -51,7 +61,7 @@ bool readInteger(const XmlNode& parent, const char* element, const char* attribu
   if (!v) return false;
   const auto n = parseConfigInteger(*v);
   if (!n) {
-    stopped(std::string(element) + " " + attribute, "'" + shown(*v) + "' is not an integer");
+    stoppedAt(element, attribute, "'", shown(*v), "' is not an integer");
     return false;
   }
   out = *n;
@@ -71,7 +81,7 @@ bool readRotation(const XmlNode& gameData, AdManager& ads) {
   const bool whole = appendConfigIntegers(*v, ads.RotationVideoAdsList);
   // Restarted after a partial list too, so that the position stays inside the list.
   ads.SetInitialAdIndex();
-  if (!whole) stopped("AdType RotationRewardType", "'" + shown(*v) + "' is not a list of integers");
+  if (!whole) stoppedAt("AdType", "RotationRewardType", "'", shown(*v), "' is not a list of integers");
   return whole;
 }
 
@@ -90,7 +100,7 @@ bool readPages(const XmlNode& gameData, AdManager& ads) {
     return true;
   });
   if (!ok)
-    stopped("AdIn pages", "'" + shown(*v) + (tooMany ? "' has more than 6 values" : "' is not a list of integers"));
+    stoppedAt("AdIn", "pages", "'", shown(*v), tooMany ? "' has more than 6 values" : "' is not a list of integers");
   return ok;
 }
 
@@ -144,7 +154,7 @@ bool applyMenuAdValues(const XmlNode& games, const std::string& packageId, const
                          Field{"MgLink", &ads.MgLink}, Field{"exitLink", &ads.ExitLink}}) {
     const auto v = section.attribute(f.name);
     if (!v) {
-      stopped(section.name() + " " + f.name, "missing attribute");
+      stoppedAt(section.name().c_str(), f.name, "missing attribute");
       return false;
     }
     *f.target = resolveDocumentAddress(documentUrl, *v);

@@ -3,6 +3,7 @@
 // with its configuration, logs and temporary files in a folder of its own. Stopped, by its
 // process id, when the object goes. Tests skip when nginx is not installed.
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,6 +30,7 @@ class StaticWebServer {
       writeConfig(root);
       pid_ = fork();
       if (pid_ == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGTERM);  // a test that dies leaves no server behind
         execl(kNginx, kNginx, "-p", work_.c_str(), "-c", (work_ / "nginx.conf").c_str(), "-e", "stderr",
               static_cast<char*>(nullptr));
         _exit(127);

@@ -8,6 +8,7 @@
 #include "engine/ui/sprite.h"
 #include "game/config/menu_ad_page.h"
 #include "game/core/prefs.h"
+#include "game/engagement/welcome_gift_page.h"
 #include "tests/game/config/config_fixture.h"
 #include "tests/support/static_web_server.h"
 #include "tests/support/temp_dir.h"
@@ -354,6 +355,25 @@ TEST_F(ConfigServerTest, TileRotatesOverLaunchesAndLeadsToItsGame) {
   for (int i = 0; i < 4; ++i) tiles->MGBtnClick(i);
   EXPECT_EQ(opened, (std::vector<std::string>{"https://a.example/", server->url() + "/b.html"}))
       << "a local file is never opened; a position without a target does nothing";
+}
+
+TEST_F(ConfigServerTest, FirstLaunchMenuWaitsForTheWelcomeGiftThenOpensAtOnce) {
+  WelcomeGiftPage* gift = nullptr;
+  run(CommonDoc{}, kMenuAd, [&] {
+    GameObject& page = engine->createObject("WelcomeGiftPage", ads->gameObject());
+    gift = &page.addComponent<WelcomeGiftPage>();
+    ads->welcomeGiftPage = Ref<PopupPage>(
+        std::static_pointer_cast<PopupPage>(std::static_pointer_cast<WelcomeGiftPage>(gift->shared_from_this())));
+    ads->SkipStartUp = false;
+  });
+  ASSERT_TRUE(ads->menuAdImg) << "the picture is stored";
+  ASSERT_TRUE(gift->gameObject()->activeSelf());
+  EXPECT_EQ(engine->scenes().activeScene().name, "") << "no menu while the gift is on screen";
+  seconds(9);
+  EXPECT_EQ(engine->scenes().activeScene().name, "") << "nor after 8 seconds: the gift holds it";
+  gift->Close();
+  frames(2);
+  EXPECT_EQ(engine->scenes().activeScene().name, "MainMenu") << "the picture is there: at once";
 }
 
 }  // namespace
