@@ -17,7 +17,13 @@ constexpr float kNoAnswerSeconds = 15.0f;
 
 }  // namespace
 
-void AdController::awake() { instance.publish(*this); }
+// The networks exist from the start, so a page that asks for a load in the frame the
+// framework is made (testing mode opens the level at once) is not lost.
+void AdController::awake() {
+  instance.publish(*this);
+  for (int code = 1; code <= 3; ++code)
+    if (!network(code)) networks_[static_cast<std::size_t>(code - 1)] = ads::makeStandInNetwork(engine(), code);
+}
 
 void AdController::useNetworks(std::array<std::unique_ptr<ads::RewardedVideoNetwork>, 3> networks) {
   networks_ = std::move(networks);
@@ -28,8 +34,6 @@ ads::RewardedVideoNetwork* AdController::network(int code) const {
 }
 
 void AdController::start() {
-  for (int code = 1; code <= 3; ++code)
-    if (!network(code)) networks_[static_cast<std::size_t>(code - 1)] = ads::makeStandInNetwork(engine(), code);
   IsRequestedNet2RewardBasedVideo = false;
   IsRewardVideoRequested = false;
   network(2)->initialize(Net2AdUnitID);

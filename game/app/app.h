@@ -35,6 +35,7 @@ class App {
   bool setUpAdNetworks();
   ScenarioHooks scenarioHooks();
   void loadFirstScene();
+  void loadFrameworkOnly();
   int runScenario();
   int runAutopilot();
   int runReplay();

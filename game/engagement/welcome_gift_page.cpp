@@ -30,9 +30,11 @@ void WelcomeGiftPage::Open() {
 }
 
 void WelcomeGiftPage::claimBtnClick() {
-  // One claim only: the page closes with it and is never offered again.
-  if (claimed_ || !gameObject()->activeSelf()) return;
+  // One claim only: the button goes dead at the first press and the page closes.
+  auto* button = ClaimBtn.get();
+  if (claimed_ || (button && !button->interactable())) return;
   claimed_ = true;
+  if (button) button->setInteractable(false);
   if (auto* ads = AdManager::instance.get(); ads && CallbacksController::instance)
     CallbacksController::instance->AddCoins(ads->WelcomeGiftReward, AdManager::RewardDescType::WelcomeGift,
                                             AdManager::RewardType::WelcomeGift);

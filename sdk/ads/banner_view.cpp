@@ -1,9 +1,11 @@
 #include "sdk/ads/banner_view.h"
 
+#include "engine/app/app_services.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/scene/asset_folder.h"
 #include "engine/scene/scene_loader.h"
+#include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "sdk/ads/event_pump.h"
 #include "sdk/ads/network_behaviour.h"
@@ -12,7 +14,8 @@ namespace hauler::ads {
 
 namespace {
 constexpr int kBannerNetwork = 2;
-}
+constexpr const char* kAdvertStoreLink = "market://details?id=example.desertrally";
+}  // namespace
 
 BannerView::BannerView(Engine& engine, std::string unitId, Vec2 size, BannerPosition position) : engine_(engine) {
   const SceneLoader loader(AssetFolder::of(engine));
@@ -30,6 +33,11 @@ BannerView::BannerView(Engine& engine, std::string unitId, Vec2 size, BannerPosi
     // The tall rectangle stacks its advert; the strip keeps it on one line.
     if (auto* wide = frame->findChild("Wide")) wide->setActive(!medium);
     if (auto* tall = frame->findChild("Tall")) tall->setActive(medium);
+    // A tap on a banner opens the advertised game's store page, as on a phone.
+    auto& button = frame->getComponent<Button>() ? *frame->getComponent<Button>() : frame->addComponent<Button>();
+    button.onClick.addListener([&engine] {
+      if (auto* app = engine.get<AppServices>()) app->openUrl(kAdvertStoreLink);
+    });
   }
   root.setActive(false);
   root_ = root.ref();

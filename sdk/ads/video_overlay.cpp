@@ -77,6 +77,9 @@ void VideoOverlay::open(double seconds, EndHandler onEnd) {
   shownSeconds_ = -1;
   showSeconds(static_cast<int>(std::ceil(remaining_)));
   if (auto* p = progress_.get()) p->anchorMax.x = 0;
+  // A video covers the game the way a phone's ad screen does: the game stands still under it.
+  pausedScale_ = time().timeScale();
+  engine().time().setTimeScale(0);
   gameObject()->setActive(true);
 }
 
@@ -102,6 +105,7 @@ void VideoOverlay::showSeconds(int seconds) {
 
 void VideoOverlay::end(bool finished) {
   gameObject()->setActive(false);
+  engine().time().setTimeScale(pausedScale_);
   EndHandler handler = std::move(onEnd_);
   onEnd_ = nullptr;
   if (handler) handler(finished);

@@ -43,6 +43,8 @@ class VideoOverlay : public Component {
   double total_ = 0;
   double remaining_ = 0;
   int shownSeconds_ = -1;
+  /// The game's time scale before the video; given back when it ends.
+  float pausedScale_ = 1;
 };
 
 }  // namespace hauler::ads
