@@ -97,6 +97,11 @@ bool AppServices::copyToClipboard(const std::string& text) {
   return !clipboardHandler_ || clipboardHandler_(text);
 }
 
+void AppServices::setConfigServerUrl(std::string url) {
+  while (!url.empty() && url.back() == '/') url.pop_back();
+  configServerUrl_ = std::move(url);
+}
+
 bool AppServices::isNetworkReachable() const { return !offline_ && probe_ && probe_(); }
 
 }  // namespace hauler

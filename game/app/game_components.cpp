@@ -5,6 +5,7 @@
 #include "engine/ui/ui_actions.h"
 #include "game/ads/ads_components.h"
 #include "game/autopilot/autopilot_components.h"
+#include "game/config/config_components.h"
 #include "game/engagement/engagement_components.h"
 #include "game/frontend/menu_placeholder.h"
 #include "game/frontend/sound_components.h"
@@ -24,6 +25,7 @@ void registerGameComponents() {
   registerLevelPlayActions(UiActions::get());
   registerSoundComponents(registry);
   registerMenuPlaceholder(registry, UiActions::get());
+  registerConfigComponents(registry, UiActions::get());
   registerAdsComponents(registry, UiActions::get());
   registerEngagementComponents(registry, UiActions::get());
   registerServicesComponents(registry);
