@@ -22,7 +22,7 @@ void addOutsideServices(Engine& engine, const std::filesystem::path& dataDir) {
   const auto* settings = engine.get<SettingsStore>();
   if (settings && !settings->getString(kAnalyticsCollectorKey, "").empty())
     logWarning("analytics: ", kAnalyticsCollectorKey,
-               " is set, but this build has no HTTP client to post with; the events stay in ",
+               " is set, but the engine's HTTP client cannot post yet; the events stay in ",
                (dataDir / "analytics").string());
 }
 
