@@ -3,6 +3,7 @@
 #include "engine/core/component_registry.h"
 #include "engine/scene/engine_components.h"
 #include "engine/ui/ui_actions.h"
+#include "game/actors/actor_components.h"
 #include "game/frontend/menu_placeholder.h"
 #include "game/frontend/sound_components.h"
 #include "game/level/level_build_components.h"
@@ -16,6 +17,7 @@ void registerGameComponents() {
   if (registry.find("GameManager")) return;  // already done
   registerLevelPlayComponents(registry);
   registerLevelBuildComponents(registry);
+  registerActorComponents(registry);
   registerLevelPlayActions(UiActions::get());
   registerSoundComponents(registry);
   registerMenuPlaceholder(registry, UiActions::get());
