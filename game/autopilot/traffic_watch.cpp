@@ -8,7 +8,7 @@
 #include "engine/core/game_object.h"
 #include "engine/path/path_mover.h"
 #include "game/actors/move_train.h"
-#include "game/level/level_layout.h"
+#include "game/world/level_layout.h"
 
 namespace hauler {
 

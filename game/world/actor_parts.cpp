@@ -5,7 +5,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_types.h"
 #include "engine/render/mesh_renderer.h"
-#include "game/level/mesh_batch.h"
+#include "game/world/mesh_batch.h"
 
 namespace hauler {
 

@@ -8,10 +8,10 @@
 #include "engine/physics/rigidbody.h"
 #include "game/actors/ai_behaviour_car.h"
 #include "game/actors/traffic_loop.h"
-#include "game/level/json_reader.h"
-#include "game/level/level_layout.h"
-#include "game/level/level_materials.h"
-#include "game/level/mesh_batch.h"
+#include "game/world/json_reader.h"
+#include "game/world/level_layout.h"
+#include "game/world/level_materials.h"
+#include "game/world/mesh_batch.h"
 #include "game/world/actor_parts.h"
 
 namespace hauler {

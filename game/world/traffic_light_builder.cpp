@@ -5,9 +5,9 @@
 
 #include "engine/core/engine.h"
 #include "game/actors/traffic_signal_controller.h"
-#include "game/level/level_layout.h"
-#include "game/level/level_materials.h"
-#include "game/level/mesh_batch.h"
+#include "game/world/level_layout.h"
+#include "game/world/level_materials.h"
+#include "game/world/mesh_batch.h"
 #include "game/world/actor_parts.h"
 
 namespace hauler {

@@ -10,10 +10,10 @@
 #include "game/actors/move_train.h"
 #include "game/actors/stopper_pose.h"
 #include "game/actors/train_wake.h"
-#include "game/level/json_reader.h"
-#include "game/level/level_layout.h"
-#include "game/level/level_materials.h"
-#include "game/level/mesh_batch.h"
+#include "game/world/json_reader.h"
+#include "game/world/level_layout.h"
+#include "game/world/level_materials.h"
+#include "game/world/mesh_batch.h"
 #include "game/world/actor_parts.h"
 
 namespace hauler {
