@@ -7,14 +7,14 @@ namespace hauler {
 AnimTransition& AnimatorController::TransitionBuilder::transition() { return controller_.transitions_[index_]; }
 
 AnimatorController::TransitionBuilder& AnimatorController::TransitionBuilder::whenBool(std::string_view param,
-                                                                                      bool value) {
+                                                                                       bool value) {
   const int p = controller_.requireParam(param, AnimParamKind::Bool);
   transition().conditions.push_back({p, value ? AnimTest::IsTrue : AnimTest::IsFalse, 0});
   return *this;
 }
 
 AnimatorController::TransitionBuilder& AnimatorController::TransitionBuilder::whenInt(std::string_view param,
-                                                                                     AnimTest test, int value) {
+                                                                                      AnimTest test, int value) {
   const int p = controller_.requireParam(param, AnimParamKind::Int);
   transition().conditions.push_back({p, test, value});
   return *this;

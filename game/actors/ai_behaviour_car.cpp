@@ -28,7 +28,8 @@ void AI_behaviourCar::LineCastForColiision() {
   const Vec3 p = t.position();
   const Vec3 forward = t.forward();
   const Vec3 right = t.right();
-  const bool hit = probe(p, forward) || probe(p - right * kSideOffset, forward) || probe(p + right * kSideOffset, forward);
+  const bool hit =
+      probe(p, forward) || probe(p - right * kSideOffset, forward) || probe(p + right * kSideOffset, forward);
   if (!hit) {
     if (mbPause) {
       mbPause = false;

@@ -22,7 +22,6 @@ class AnimationHandler : public Component {
   /// Fires "WalkState".
   void WalkToCar();
 
-
  private:
   std::minstd_rand random_;
   bool seeded_ = false;  // seeded at the first draw, after the scene data is in

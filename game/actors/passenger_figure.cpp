@@ -107,7 +107,7 @@ void PassengerFigure::lateUpdate() {
     const Pose q = poseOf(anim_->previousState(), anim_->previousStateTime());
     const float w = anim_->blendWeight();
     auto mix = [w](float a, float b) { return b + (a - b) * w; };
-    p = {mix(p.armL, q.armL), mix(p.armR, q.armR),       mix(p.legL, q.legL),          mix(p.legR, q.legR),
+    p = {mix(p.armL, q.armL),       mix(p.armR, q.armR), mix(p.legL, q.legL),          mix(p.legR, q.legR),
          mix(p.headYaw, q.headYaw), mix(p.lift, q.lift), mix(p.armSpread, q.armSpread)};
   }
   auto turn = [](const Ref<GameObject>& part, const Vec3& euler) {

@@ -43,7 +43,8 @@ void TrafficWatch::attach(GameObject& levelRoot, const LevelLayout& layout) {
     const float sine = std::max(0.3f, std::sin(glm::radians(r.crossing.angleDeg)));
     const float onRoad = layout.roadWidth() * 0.5f / sine;
     // Along the road, the train's body covers this much either side of the junction.
-    const float zone = kTrainHalfWidth / sine + layout.laneOffset() / std::max(0.3f, std::tan(glm::radians(r.crossing.angleDeg)));
+    const float zone =
+        kTrainHalfWidth / sine + layout.laneOffset() / std::max(0.3f, std::tan(glm::radians(r.crossing.angleDeg)));
     trains_.push_back({move, r.junction, r.trackDirection, r.trainLength, onRoad,
                        r.crossing.at - std::abs(zone) - kTruckFront - kTrainMargin});
   }

@@ -6,10 +6,10 @@
 #include "engine/core/engine.h"
 #include "game/actors/animation_handler.h"
 #include "game/actors/passenger_figure.h"
-#include "game/world/level_layout.h"
-#include "game/world/level_materials.h"
 #include "game/level/passengers.h"
 #include "game/world/actor_parts.h"
+#include "game/world/level_layout.h"
+#include "game/world/level_materials.h"
 
 namespace hauler {
 

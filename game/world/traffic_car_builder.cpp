@@ -8,11 +8,10 @@
 #include "engine/physics/rigidbody.h"
 #include "game/actors/ai_behaviour_car.h"
 #include "game/actors/traffic_loop.h"
-#include "game/world/json_reader.h"
+#include "game/world/actor_parts.h"
 #include "game/world/level_layout.h"
 #include "game/world/level_materials.h"
 #include "game/world/mesh_batch.h"
-#include "game/world/actor_parts.h"
 
 namespace hauler {
 
@@ -21,8 +20,8 @@ namespace {
 constexpr Vec3 kBody{1.9f, 1.4f, kTrafficCarLength};
 constexpr float kWheelRadius = 0.36f;
 
-constexpr Color kPaints[] = {rgb(200, 40, 40),  rgb(40, 90, 190),   rgb(235, 235, 235),
-                             rgb(40, 40, 44),   rgb(240, 180, 30),  rgb(60, 150, 80)};
+constexpr Color kPaints[] = {rgb(200, 40, 40), rgb(40, 90, 190),  rgb(235, 235, 235),
+                             rgb(40, 40, 44),  rgb(240, 180, 30), rgb(60, 150, 80)};
 
 struct CarMeshes {
   std::shared_ptr<Mesh> body, glass, wheels, front, rear;
@@ -80,15 +79,12 @@ std::vector<Vec3> startingAt(const std::vector<Vec3>& points, std::size_t first,
 
 }  // namespace
 
-void buildTrafficCars(GameObject& actors, const LevelLayout& layout, int level) {
+void buildTrafficCars(GameObject& actors, const LevelLayout& layout) {
   Engine& e = actors.engine();
   const CarMeshes m = carMeshes();
   int pathIndex = 0, carIndex = 0;
   for (const TrafficPath& p : layout.trafficPaths()) {
     const std::string name = "TrafficPath" + std::to_string(pathIndex++);
-    if (p.points.size() < 2)
-      throw DataError("level " + std::to_string(level) + ", " + name + ": its path has " +
-                      std::to_string(p.points.size()) + " point(s), a traffic path needs at least two");
     GameObject& path = e.createObject(name, &actors);
     path.transform().setPosition(p.points.front());
     TrafficLoop* loop = p.closed ? nullptr : &path.addComponent<TrafficLoop>();
@@ -99,7 +95,8 @@ void buildTrafficCars(GameObject& actors, const LevelLayout& layout, int level) 
       // Spread along the path; on an open lane the last stretch is left free for the first car
       // to come back to.
       const std::size_t n = p.points.size() - 1;
-      const auto first = static_cast<std::size_t>(static_cast<float>(k) * static_cast<float>(n) / static_cast<float>(p.cars));
+      const auto first =
+          static_cast<std::size_t>(static_cast<float>(k) * static_cast<float>(n) / static_cast<float>(p.cars));
       mover.setPath(startingAt(p.points, std::min(first, n - 1), p.closed), p.closed);
       if (loop) loop->cars.push_back(componentRef(mover));
     }

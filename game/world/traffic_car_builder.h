@@ -12,8 +12,8 @@ namespace hauler {
 
 class LevelLayout;
 
-/// Throws DataError naming the level and the path when a path has fewer than two points.
-void buildTrafficCars(GameObject& actors, const LevelLayout& layout, int level);
+/// The paths are checked beforehand (actor_check.h).
+void buildTrafficCars(GameObject& actors, const LevelLayout& layout);
 
 /// Size of a traffic car's body box.
 inline constexpr float kTrafficCarLength = 4.2f;

@@ -5,10 +5,10 @@
 
 #include "engine/core/engine.h"
 #include "game/actors/traffic_signal_controller.h"
+#include "game/world/actor_parts.h"
 #include "game/world/level_layout.h"
 #include "game/world/level_materials.h"
 #include "game/world/mesh_batch.h"
-#include "game/world/actor_parts.h"
 
 namespace hauler {
 
@@ -71,8 +71,8 @@ void buildStopLine(Engine& e, GameObject& light, const TrafficLightPlace& t, Tra
   GameObject& stop = e.createObject("StopLine", &light);
   stop.transform().setPositionAndRotation(t.stopLine.pose.position, t.stopLine.pose.rotation());
   const Vec3 size = t.stopLine.size;
-  addActorRenderer(stop, actorBoxMesh({size.x, 0.02f, size.z}, t.stopLine.center), colorMaterial(e, rgb(240, 240, 240), 0.02f),
-                   false);
+  addActorRenderer(stop, actorBoxMesh({size.x, 0.02f, size.z}, t.stopLine.center),
+                   colorMaterial(e, rgb(240, 240, 240), 0.02f), false);
   if (!t.light.flashing) {
     addActorBox(stop, {t.stopLine.center.x, kBarrierHeight * 0.5f, 0}, {size.x, kBarrierHeight, size.z}, true);
     c._goCrossLIne = stop.ref();

@@ -10,19 +10,17 @@
 #include "game/actors/move_train.h"
 #include "game/actors/stopper_pose.h"
 #include "game/actors/train_wake.h"
-#include "game/world/json_reader.h"
+#include "game/world/actor_check.h"
+#include "game/world/actor_parts.h"
 #include "game/world/level_layout.h"
 #include "game/world/level_materials.h"
 #include "game/world/mesh_batch.h"
-#include "game/world/actor_parts.h"
 
 namespace hauler {
 
 namespace {
 
 constexpr Vec3 kCarBox{3.0f, 3.6f, kTrainCarLength - 0.8f};
-// Where the wake trigger of a later train lies before its start trigger.
-constexpr float kWakeBefore = 30.0f;
 
 void place(GameObject& o, const Pose& pose) { o.transform().setPositionAndRotation(pose.position, pose.rotation()); }
 
@@ -56,7 +54,8 @@ void buildTrainCars(Engine& e, GameObject& train, const RailwayPlace& r) {
     shell.add(*meshes::box(kCarBox), glm::translate(Mat4(1), {0, kCarBox.y * 0.5f + 0.5f, z}));
     for (float side : {-1.0f, 1.0f})
       for (float w = -4.0f; w <= 4.01f; w += 2.0f)
-        windows.add(*meshes::box({0.04f, 0.8f, 1.3f}), glm::translate(Mat4(1), {side * (kCarBox.x * 0.5f + 0.02f), 3.0f, z + w}));
+        windows.add(*meshes::box({0.04f, 0.8f, 1.3f}),
+                    glm::translate(Mat4(1), {side * (kCarBox.x * 0.5f + 0.02f), 3.0f, z + w}));
     for (float wz : {-4.6f, -3.4f, 3.4f, 4.6f})
       for (float x : {-1.1f, 1.1f})
         wheels.add(*meshes::cylinder(0.45f, 0.2f, 12), glm::translate(Mat4(1), {x, 0.45f, z + wz}) * sideways);
@@ -64,7 +63,8 @@ void buildTrainCars(Engine& e, GameObject& train, const RailwayPlace& r) {
   // The locomotive's windscreen.
   windows.add(*meshes::box({2.4f, 0.9f, 0.04f}), glm::translate(Mat4(1), {0, 3.1f, 0.02f}));
   addActorRenderer(train, loco.build(), colorMaterial(e, rgb(210, 60, 30), 0.4f));
-  if (!paint.empty()) addActorRenderer(e.createObject("Coaches", &train), paint.build(), colorMaterial(e, rgb(60, 110, 160), 0.4f));
+  if (!paint.empty())
+    addActorRenderer(e.createObject("Coaches", &train), paint.build(), colorMaterial(e, rgb(60, 110, 160), 0.4f));
   addActorRenderer(e.createObject("Windows", &train), windows.build(), colorMaterial(e, rgb(30, 40, 55), 0.8f), false);
   addActorRenderer(e.createObject("Bogies", &train), wheels.build(), colorMaterial(e, rgb(30, 30, 30), 0.1f));
 }
@@ -72,17 +72,20 @@ void buildTrainCars(Engine& e, GameObject& train, const RailwayPlace& r) {
 GameObject& buildStopper(Engine& e, GameObject& rail, const RailwayPlace& r) {
   GameObject& stopper = e.createObject("Stopper", &rail);
   // Beside the track where the train comes to rest, on its right.
-  const float haltAt = glm::dot(r.stopMarker.pose.position - r.junction, r.trackDirection) + r.crossing.trainSpeed * 5.0f;
+  const float haltAt =
+      glm::dot(r.stopMarker.pose.position - r.junction, r.trackDirection) + r.crossing.trainSpeed * 5.0f;
   const Vec3 right{r.trackDirection.z, 0, -r.trackDirection.x};
   stopper.transform().setPositionAndRotation(r.junction + r.trackDirection * (haltAt + 4.0f) + right * 3.2f,
                                              Pose{{}, r.trainStart.yawDeg + 180}.rotation());
   stopper.transform().setPosition({stopper.transform().position().x, kRoadTop, stopper.transform().position().z});
-  addActorRenderer(stopper, actorBoxMesh({0.18f, 5.0f, 0.18f}, {0, 2.5f, 0}), colorMaterial(e, rgb(230, 230, 230), 0.2f));
+  addActorRenderer(stopper, actorBoxMesh({0.18f, 5.0f, 0.18f}, {0, 2.5f, 0}),
+                   colorMaterial(e, rgb(230, 230, 230), 0.2f));
   GameObject& arm = e.createObject("Arm", &stopper);
   arm.transform().setLocalPosition({0, 4.6f, 0.12f});
   MeshBatch stripes;
   for (int k = 0; k < 4; ++k)
-    stripes.add(*meshes::box({0.45f, 0.28f, 0.06f}), glm::translate(Mat4(1), {0.25f + 0.45f * static_cast<float>(k), 0, 0}));
+    stripes.add(*meshes::box({0.45f, 0.28f, 0.06f}),
+                glm::translate(Mat4(1), {0.25f + 0.45f * static_cast<float>(k), 0, 0}));
   addActorRenderer(arm, stripes.build(), colorMaterial(e, rgb(220, 40, 30), 0.2f));
   GameObject& lamp = e.createObject("Lamp", &stopper);
   lamp.transform().setLocalPosition({0, 3.9f, 0.14f});
@@ -97,23 +100,9 @@ GameObject& buildStopper(Engine& e, GameObject& rail, const RailwayPlace& r) {
   return stopper;
 }
 
-void checkRailways(const LevelLayout& layout, int level) {
-  const auto& rails = layout.railways();
-  for (std::size_t i = 0; i < rails.size(); ++i) {
-    const RailwayCrossing& c = rails[i].crossing;
-    const std::string name = "level " + std::to_string(level) + ", railway " + std::to_string(i);
-    if (c.trainCars < 1) throw DataError(name + ": trainCars must be at least 1");
-    if (c.trainSpeed <= 0) throw DataError(name + ": trainSpeed must be above 0");
-    if (i > 0 && c.at - c.triggerBefore - kWakeBefore <= rails[i - 1].crossing.at + 10)
-      throw DataError(name + ": triggerBefore reaches back over railway " + std::to_string(i - 1) +
-                      "; each train's trigger must lie past the crossing before it");
-  }
-}
-
 }  // namespace
 
-void buildRailways(GameObject& actors, const LevelLayout& layout, int level) {
-  checkRailways(layout, level);
+void buildRailways(GameObject& actors, const LevelLayout& layout) {
   Engine& e = actors.engine();
   int i = 0;
   for (const RailwayPlace& r : layout.railways()) {
@@ -139,7 +128,7 @@ void buildRailways(GameObject& actors, const LevelLayout& layout, int level) {
     if (i > 0) {
       PlacedBox wake = r.trigger;
       const Route& route = layout.route();
-      const float s = r.crossing.at - r.crossing.triggerBefore - kWakeBefore;
+      const float s = r.crossing.at - r.crossing.triggerBefore - kTrainWakeBefore;
       wake.pose = {route.offsetPoint(s, layout.laneOffset()), route.headingAt(s)};
       wake.pose.position.y = kRoadTop;
       GameObject& w = e.createObject("TrainWake", &rail);

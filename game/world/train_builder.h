@@ -17,8 +17,7 @@ namespace hauler {
 
 class LevelLayout;
 
-/// Throws DataError naming the level and the railway for a train without cars or speed, or
-/// railways whose triggers do not follow one after another along the road.
-void buildRailways(GameObject& actors, const LevelLayout& layout, int level);
+/// The railways are checked beforehand (actor_check.h).
+void buildRailways(GameObject& actors, const LevelLayout& layout);
 
 }  // namespace hauler

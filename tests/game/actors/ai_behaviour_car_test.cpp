@@ -82,7 +82,8 @@ TEST_F(AiBehaviourCarTest, ClearRoadNeverPausesAndABlockedCarResumesOnTheFirstCl
 TEST_F(AiBehaviourCarTest, SavePointTriggersNeverStopACarButDoNotReleaseABlockedOne) {
   GameObject& save = obstacle(1.0f, 0, 6, "SavePointCollider");
   steps(2);
-  EXPECT_FALSE(stopped()) << "a save point never stops traffic; hit " << (car->_hit.gameObject ? car->_hit.gameObject->name() : "-");
+  EXPECT_FALSE(stopped()) << "a save point never stops traffic; hit "
+                          << (car->_hit.gameObject ? car->_hit.gameObject->name() : "-");
   save.transform().setPosition({0, 0.5f, 100});
 
   GameObject& box = obstacle(2.5f, 0.6f, 0.2f);
@@ -93,7 +94,7 @@ TEST_F(AiBehaviourCarTest, SavePointTriggersNeverStopACarButDoNotReleaseABlocked
   steps(2);
   EXPECT_TRUE(stopped()) << "the save point is the first hit: neither pause nor resume";
   save.transform().setPosition({0, 0.5f, 100});
-  steps(1);
+  steps(2);  // taken in at the start of the first step, seen clear on the second
   EXPECT_FALSE(stopped());
 }
 

@@ -68,9 +68,8 @@ TEST_F(SceneryAnimatorTest, EntranceDelaysFollowTheWorkedExample) {
     const char* name;
     float delay;
   };
-  const Expect expected[] = {{"Drop0", 0.2f},  {"Drop1", 0.3f},  {"Left0", 0.4f}, {"Left1", 0.5f},
-                             {"Right0", 0.6f}, {"Right1", 0.8f}, {"Pop0", 0.8f},  {"Pop1", 0.9f},
-                             {"Rise0", 1.2f},  {"Rise1", 1.3f}};
+  const Expect expected[] = {{"Drop0", 0.2f},  {"Drop1", 0.3f}, {"Left0", 0.4f}, {"Left1", 0.5f}, {"Right0", 0.6f},
+                             {"Right1", 0.8f}, {"Pop0", 0.8f},  {"Pop1", 0.9f},  {"Rise0", 1.2f}, {"Rise1", 1.3f}};
   auto away = [&](const char* name) {
     const Transform& t = engine->find(name)->transform();
     return glm::length(t.position()) + std::abs(1 - t.localScale().x) * 1000;
