@@ -176,9 +176,12 @@ void App::dismissInstructions() {
 }
 
 void App::printAutopilotResult(bool complete, double wallSeconds) {
-  std::printf("result level=%d truck=%d outcome=%s game_s=%.2f wall_s=%.2f hash=%016llx\n", autopilotLevel_,
-              autopilotTruck_, complete ? "complete" : "fail", engine_->time().timeExact(), wallSeconds,
-              static_cast<unsigned long long>(hashBodyPoses(*engine_)));
+  const LevelData* data = LevelData::_instance.get();
+  std::printf("result level=%d truck=%d outcome=%s game_s=%.2f wall_s=%.2f hash=%016llx time_left=%.1f limit=%.0f\n",
+              autopilotLevel_, autopilotTruck_, complete ? "complete" : "fail", engine_->time().timeExact(),
+              wallSeconds, static_cast<unsigned long long>(hashBodyPoses(*engine_)),
+              data ? static_cast<double>(data->timeToReach) : 0.0,
+              data ? static_cast<double>(data->timetoReachWhenGameStart) : 0.0);
   std::fflush(stdout);
 }
 
