@@ -31,7 +31,7 @@ class Autopilot : public Component {
   /// Deceleration planned for braking ahead of corners and stops, m/s^2.
   float brakeDecel = 1.2f;
   /// Deceleration planned for stopping behind traffic and before a passing train, m/s^2.
-  float trafficDecel = 2.0f;
+  float trafficDecel = 1.2f;
   /// Cruising speed limit, km/h (also capped below the truck's top speed).
   float cruiseKmh = 55;
 

@@ -17,6 +17,11 @@ constexpr float kNoLimit = std::numeric_limits<float>::infinity();
 // Cars are looked for within this distance ahead, and in the lane within this half width.
 constexpr float kLookAhead = 60.0f;
 constexpr float kLaneHalfWidth = 2.6f;
+// A car's way is foreseen this many steps of this many seconds ahead.
+constexpr int kForeseeSteps = 6;
+constexpr float kForeseeStep = 0.75f;
+// Cars heading within about 45 degrees of the road's direction drive along it.
+constexpr float kAlongRoad = 0.7f;
 // Train cars are this wide; the truck's front reaches this far ahead of its origin.
 constexpr float kTrainHalfWidth = 1.6f;
 constexpr float kTruckFront = 6.0f;
@@ -60,10 +65,20 @@ float TrafficWatch::carLimit(float progress, const Vec3& truck, float decel) con
     const Vec3 p = obj->transform().position();
     const Vec3 d = p - truck;
     if (d.x * d.x + d.z * d.z > kLookAhead * kLookAhead) continue;
-    const RouteProjection at = route_->projectNear(p, progress + kLookAhead * 0.5f, kLookAhead * 0.6f);
-    const float ahead = at.distance - progress;
-    if (ahead <= 0 || std::abs(at.lateral - lane_) > kLaneHalfWidth) continue;
-    best = std::min(best, stoppingSpeed(ahead - kCarGap, decel));
+    // A crossing car that stands is waiting for the truck in front of it: drive on.
+    const Vec3 heading = obj->transform().forward();
+    const Vec3 road = route_->directionAt(progress);
+    if (car->isPaused() && std::abs(glm::dot(heading, road)) < kAlongRoad) continue;
+    // Where the car is and where it will be over the next seconds: a car about to cross the
+    // road ahead counts as much as one already in the lane.
+    const Vec3 step = heading * (car->isPaused() ? 0.0f : car->speed * kForeseeStep);
+    for (int k = 0; k <= kForeseeSteps; ++k) {
+      const Vec3 at = p + step * static_cast<float>(k);
+      const RouteProjection onRoute = route_->projectNear(at, progress + kLookAhead * 0.5f, kLookAhead * 0.6f);
+      const float ahead = onRoute.distance - progress;
+      if (ahead <= 0 || std::abs(onRoute.lateral - lane_) > kLaneHalfWidth) continue;
+      best = std::min(best, stoppingSpeed(ahead - kCarGap, decel));
+    }
   }
   return best;
 }

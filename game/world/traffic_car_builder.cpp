@@ -19,6 +19,7 @@ namespace {
 
 constexpr Vec3 kBody{1.9f, 1.4f, kTrafficCarLength};
 constexpr float kWheelRadius = 0.36f;
+constexpr float kProbeHeight = 1.0f;
 
 constexpr Color kPaints[] = {rgb(200, 40, 40), rgb(40, 90, 190),  rgb(235, 235, 235),
                              rgb(40, 40, 44),  rgb(240, 180, 30), rgb(60, 150, 80)};
@@ -64,7 +65,8 @@ PathMover& buildCar(Engine& e, GameObject& parent, const CarMeshes& m, int index
   mover.speed = speed;
   mover.turnSpeed = 120;
   GameObject& origin = e.createObject("ProbeOrigin", &car);
-  origin.transform().setLocalPosition({0, 0.7f, kBody.z * 0.5f + 0.15f});
+  // At the height of a truck's chassis and a trailer's frame, so the probes meet them.
+  origin.transform().setLocalPosition({0, kProbeHeight, kBody.z * 0.5f + 0.15f});
   car.addComponent<AI_behaviourCar>()._origin = origin.ref();
   return mover;
 }
