@@ -72,6 +72,9 @@ float TrafficWatch::carLimit(float progress, const Vec3& truck, float decel) con
     // Where the car is and where it will be over the next seconds: a car about to cross the
     // road ahead counts as much as one already in the lane.
     const Vec3 step = heading * (car->isPaused() ? 0.0f : car->speed * kForeseeStep);
+    // Cars behind the truck, or beside it, are theirs to mind.
+    if (route_->projectNear(p, progress + kLookAhead * 0.5f, kLookAhead * 0.6f).distance - progress < kTruckFront)
+      continue;
     for (int k = 0; k <= kForeseeSteps; ++k) {
       const Vec3 at = p + step * static_cast<float>(k);
       const RouteProjection onRoute = route_->projectNear(at, progress + kLookAhead * 0.5f, kLookAhead * 0.6f);
