@@ -26,6 +26,7 @@
 #include "game/world/level_scenery.h"
 #include "game/world/mesh_batch.h"
 #include "game/world/passenger_builder.h"
+#include "game/world/scenery_animator_builder.h"
 #include "game/world/traffic_car_builder.h"
 #include "game/world/traffic_light_builder.h"
 #include "game/world/trailer_coupler.h"
@@ -423,6 +424,8 @@ void LevelBuilder::buildActors() {
   buildTrafficLights(actors, *layout_);
   buildTrafficCars(actors, *layout_);
   buildRailways(actors, *layout_);
+  buildCurveSigns(actors, *desc_, *layout_);
+  buildConveyor(*gameObject(), *layout_);
 }
 
 void LevelBuilder::buildScenery() {
