@@ -16,7 +16,9 @@ void AI_behaviourCar::fixedUpdate() { LineCastForColiision(); }
 
 bool AI_behaviourCar::probe(const Vec3& from, const Vec3& direction) {
   RaycastHit hit;
-  if (!physics_->raycast(from, direction, kProbeLength, hit)) return false;
+  // Trigger volumes count: a red light's stop line is one. Triggers that traffic must pass
+  // through are kept off the ray cast layers, and save points are passed over by name.
+  if (!physics_->raycast(from, direction, kProbeLength, hit, kDefaultRaycastLayers, true)) return false;
   _hit = hit;
   return true;
 }

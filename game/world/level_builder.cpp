@@ -22,6 +22,7 @@
 #include "game/level/save_point_handler.h"
 #include "game/level/trailer_trigger.h"
 #include "game/world/actor_check.h"
+#include "game/world/actor_parts.h"
 #include "game/world/level_materials.h"
 #include "game/world/level_scenery.h"
 #include "game/world/mesh_batch.h"
@@ -339,6 +340,7 @@ void LevelBuilder::buildPickup() {
   const PlacedBox& box = l.pickupTrigger();
   place(pickup, box.pose);
   addBox(pickup, box.center, box.size, true);
+  hideFromTrafficProbes(pickup);
   auto marker = sharedMaterial(e, "hauler/level/pickupMarker", [] {
     Material m;
     m.color = {0.2f, 1.0f, 0.35f, 0.55f};
@@ -387,6 +389,7 @@ void LevelBuilder::buildFinish() {
   finish_->setTag("LC");
   place(*finish_, box.pose);
   addBox(*finish_, box.center, box.size, true);
+  hideFromTrafficProbes(*finish_);
 
   // The arch spans the whole road; the finish pose stands on the truck's lane.
   GameObject& arch = e.createObject("FinishArch", &root);
