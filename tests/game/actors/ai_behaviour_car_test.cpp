@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/path/path_mover.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
 #include "tests/engine/physics/physics_fixture.h"
 
 namespace hauler::test {
@@ -96,6 +98,36 @@ TEST_F(AiBehaviourCarTest, SavePointTriggersNeverStopACarButDoNotReleaseABlocked
   save.transform().setPosition({0, 0.5f, 100});
   steps(2);  // taken in at the start of the first step, seen clear on the second
   EXPECT_FALSE(stopped());
+}
+
+// Traffic cars are solid: a car halts behind a truck in its way without touching it, and a
+// truck standing just beside its probes is pushed aside, never driven through.
+TEST_F(AiBehaviourCarTest, ACarIsSolidButNeverDrivesIntoATruckAhead) {
+  fresh(8);
+  GameObject& body = *mover->gameObject();
+  body.addComponent<BoxCollider>().setSize({1.8f, 1.0f, 3.6f});
+  body.addComponent<Rigidbody>().setKinematic(true);
+  auto truck = [&](const char* name, float x, float z) -> Rigidbody& {
+    GameObject& t = engine->createObject(name);
+    t.transform().setPosition({x, 0.5f, z});
+    t.addComponent<BoxCollider>().setSize({2.0f, 1.0f, 6.0f});
+    auto& rb = t.addComponent<Rigidbody>();
+    rb.setMass(6000);
+    rb.setUseGravity(false);
+    return rb;
+  };
+  Rigidbody& ahead = truck("Ahead", 0, 20);
+  frames(180, 1.0 / 60.0);
+  EXPECT_TRUE(stopped());
+  EXPECT_LT(glm::length(ahead.position() - Vec3(0, 0.5f, 20)), 0.01f) << "never touched";
+  EXPECT_GT(17.0f - 1.8f - mover->transform().position().z, 0.0f);
+
+  ahead.gameObject()->setActive(false);
+  steps(2);
+  ASSERT_FALSE(stopped());
+  Rigidbody& beside = truck("Beside", 1.75f, mover->transform().position().z + 9.0f);
+  frames(120, 1.0 / 60.0);
+  EXPECT_GT(beside.position().x, 1.8f) << "pushed aside by the passing car";
 }
 
 }  // namespace
