@@ -157,7 +157,7 @@ void Autopilot::steerAndDrive(float wanted) {
     c.brake = 0;
   } else {
     c.throttle = 0;
-    c.brake = std::clamp(-0.35f * err, 0.0f, 1.0f);
+    c.brake = std::clamp(-0.25f * err, 0.0f, 1.0f);
   }
 }
 
