@@ -3,7 +3,7 @@
 #include "engine/core/component_registry.h"
 #include "engine/scene/engine_components.h"
 #include "engine/ui/ui_actions.h"
-#include "game/frontend/menu_placeholder.h"
+#include "game/frontend/frontend_components.h"
 #include "game/frontend/sound_components.h"
 #include "game/level/level_build_components.h"
 #include "game/level/level_play_components.h"
@@ -18,7 +18,7 @@ void registerGameComponents() {
   registerLevelBuildComponents(registry);
   registerLevelPlayActions(UiActions::get());
   registerSoundComponents(registry);
-  registerMenuPlaceholder(registry, UiActions::get());
+  registerFrontendComponents(registry, UiActions::get());
 }
 
 }  // namespace hauler

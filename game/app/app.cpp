@@ -21,6 +21,7 @@
 #include "engine/ui/driving_controls.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
+#include "game/ads/ad_manager.h"
 #include "game/app/pose_hash.h"
 #include "game/game_components.h"
 #include "game/level/autopilot.h"
@@ -125,14 +126,18 @@ int App::run() {
 }
 
 void App::loadFirstScene() {
-  // Until the menu scene exists, a plain start plays level 1 in testing mode.
   if (options_.scene) {
     engine_->scenes().loadSceneNow(*options_.scene);
     return;
   }
-  const bool testing = options_.level.has_value() || !options_.script;
+  // --level (and the autopilot, which drives one level) is testing mode: straight into the
+  // level, nothing stored. Everything else is the real game, from the start scene.
+  const bool testing = options_.level.has_value() || options_.autopilot;
   if (!testing) {
     engine_->scenes().loadSceneNow("Start");
+    // The start scene's ad framework loads the menu once it is ready; a start scene without
+    // the framework goes to the menu at once.
+    if (!AdManager::instance) engine_->scenes().loadSceneNow("MainMenu");
     return;
   }
   GameObject& launch = engine_->createObject("TestingLaunch");

@@ -11,6 +11,7 @@
 #include "engine/core/instance.h"
 #include "engine/core/ref.h"
 #include "game/core/run_value.h"
+#include "game/core/scene_hand_over.h"
 
 namespace hauler {
 
@@ -57,7 +58,7 @@ class GameManager : public Component {
   Ref<GameObject> myTruck;
   Ref<GameObject> myLevel;
   /// Set by the menu once it has run; never cleared during the run.
-  static inline RunValue<bool> cameFromMenu{false};
+  static inline RunValue<bool>& cameFromMenu = SceneHandOver::cameFromMenu;
   std::shared_ptr<AudioClip> playBgSound;
   std::shared_ptr<AudioClip> reverseClip;
   /// Reverse gear selected; set and cleared by the driving controls' gear button.

@@ -5,6 +5,7 @@
 #include "engine/core/instance.h"
 #include "engine/core/ref.h"
 #include "game/core/run_value.h"
+#include "game/core/scene_hand_over.h"
 
 namespace hauler {
 
@@ -14,7 +15,7 @@ class LevelComplete : public Component {
  public:
   static inline Instance<LevelComplete> _instance;
   /// A level was completed and the menu has not yet reacted; the menu reads and clears it.
-  static inline RunValue<bool> isLevelComplete{false};
+  static inline RunValue<bool>& isLevelComplete = SceneHandOver::levelComplete;
 
   Ref<Text> totalCoinsText;
   Ref<Text> levelRewardTxt;
