@@ -47,9 +47,14 @@ int stripPageFor(int openLevels) {
   return openLevels <= 10 ? 1 : 2;
 }
 
-void LevelSelection::awake() { _instance.publish(*this); }
+void LevelSelection::publishSelf() {
+  _instance.publish(*this);
+  ChosenLevel::_instance.publish(*this);
+}
 
-void LevelSelection::start() { _instance.publish(*this); }
+void LevelSelection::awake() { publishSelf(); }
+
+void LevelSelection::start() { publishSelf(); }
 
 void LevelSelection::onEnable() {
   logInfo("LevelNo__", levelNumber);

@@ -12,6 +12,7 @@
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/tween/ease.h"
+#include "game/core/scene_handover.h"
 
 namespace hauler {
 
@@ -19,12 +20,10 @@ class GameObject;
 class Image;
 class Text;
 
-class LevelSelection : public Component {
+class LevelSelection : public ChosenLevel {
  public:
   static inline Instance<LevelSelection> _instance{Keep::AfterDestroy};
 
-  /// The chosen level, 1 to 15.
-  int levelNumber = 1;
   // Scene data.
   /// The level buttons in level order; child 1 of each holds its lock picture.
   std::vector<Ref<Image>> levels;
@@ -54,6 +53,8 @@ class LevelSelection : public Component {
   void update() override;
 
  private:
+  /// Publishes this page under its own name and as the level the in-game scene reads.
+  void publishSelf();
   void moveStrip(float x, Ease ease);
   void followSwipe();
   int clickCount_ = 0;

@@ -10,7 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/ui/text.h"
 #include "game/ads/ad_manager.h"
-#include "game/core/scene_hand_over.h"
+#include "game/core/scene_handover.h"
 #include "game/frontend/audio_clip_manager.h"
 #include "game/frontend/page_handler.h"
 #include "game/frontend/progress.h"
@@ -33,8 +33,8 @@ void quitApp(Engine& engine) {
 void Menu::awake() { _instance.publish(*this); }
 
 void Menu::start() {
-  SceneHandOver::cameFromMenu = true;
-  logInfo("cameFromMenu ", SceneHandOver::cameFromMenu.get() ? "True" : "False");
+  CameFromMenuFlag::cameFromMenu = true;
+  logInfo("cameFromMenu ", CameFromMenuFlag::cameFromMenu.get() ? "True" : "False");
   if (auto* ads = AdManager::instance.get()) ads->RunActions(AdManager::PageType::Menu, 1, 0);
 }
 

@@ -7,7 +7,7 @@
 #include "game/ads/banner_ad.h"
 #include "game/core/game_enum.h"
 #include "game/core/prefs.h"
-#include "game/core/scene_hand_over.h"
+#include "game/core/scene_handover.h"
 #include "game/frontend/audio_clip_manager.h"
 #include "game/frontend/progress.h"
 
@@ -29,9 +29,9 @@ void PageHandler::SetStoreDefaults() {
 void PageHandler::awake() {
   SetStoreDefaults();
   _instance.publish(*this);
-  if (SceneHandOver::levelComplete) {
+  if (LevelCompleteFlag::isLevelComplete) {
     Open_LevelSelection();
-    SceneHandOver::levelComplete = false;
+    LevelCompleteFlag::isLevelComplete = false;
   } else {
     Open_Menu();
   }

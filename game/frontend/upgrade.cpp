@@ -30,8 +30,13 @@ void setLabel(const Ref<Text>& label, const std::vector<std::string>& texts, int
 
 }  // namespace
 
-void Upgrade::start() {
+void Upgrade::publishSelf() {
   _instance.publish(*this);
+  ChosenTruck::_instance.publish(*this);
+}
+
+void Upgrade::start() {
+  publishSelf();
   showObject(previousBtn, false);
   logInfo("upgrade Start::");
   vehiclePurchasedStr = ownedTrucks(prefs(*this));
@@ -40,7 +45,7 @@ void Upgrade::start() {
 void Upgrade::onEnable() {
   // Published here too: the page wakes hidden and is shown before its first frame, and the
   // dispatcher may reach it in between.
-  _instance.publish(*this);
+  publishSelf();
   if (vehiclePurchasedStr.empty()) vehiclePurchasedStr = ownedTrucks(prefs(*this));
   UpdateCoinText();
   ChangeTruckDetails();

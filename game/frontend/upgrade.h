@@ -9,21 +9,20 @@
 #include "engine/core/component.h"
 #include "engine/core/instance.h"
 #include "engine/core/ref.h"
+#include "game/core/scene_handover.h"
 
 namespace hauler {
 
 class GameObject;
 class Text;
 
-class Upgrade : public Component {
+class Upgrade : public ChosenTruck {
  public:
   static inline Instance<Upgrade> _instance{Keep::AfterDestroy};
 
   // Scene data.
   /// The truck models on the stage, in truck index order.
   std::vector<Ref<GameObject>> myCars;
-  /// The truck on show, 0 to 9: the one the level uses.
-  int carIndex = 0;
   Ref<GameObject> nextBtn;
   Ref<GameObject> previousBtn;
   Ref<GameObject> selectBtn;
@@ -65,6 +64,8 @@ class Upgrade : public Component {
   void onEnable() override;
 
  private:
+  /// Publishes this page under its own name and as the truck the in-game scene reads.
+  void publishSelf();
   bool allOwned() const;
   void afterMove();
   std::string vehiclePurchasedStr;
