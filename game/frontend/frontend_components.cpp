@@ -36,7 +36,7 @@ void registerPages(ComponentRegistry& r) {
       .field("NoBtn", &ExitPopUp::NoBtn);
   r.add<UIInputHandler>("UIInputHandler").field("effectType", &UIInputHandler::effectType);
   r.add<LevelSelection>("LevelSelection")
-      .field("levelNumber", &LevelSelection::levelNumber)
+      .field("levelNumber", static_cast<int LevelSelection::*>(&LevelSelection::levelNumber))
       .field("levels", &LevelSelection::levels)
       .field("allLevels", &LevelSelection::allLevels)
       .field("nextBtn", &LevelSelection::nextBtn)
@@ -56,7 +56,7 @@ void registerPages(ComponentRegistry& r) {
 void registerGarage(ComponentRegistry& r) {
   r.add<Upgrade>("Upgrade")
       .field("myCars", &Upgrade::myCars)
-      .field("carIndex", &Upgrade::carIndex)
+      .field("carIndex", static_cast<int Upgrade::*>(&Upgrade::carIndex))
       .field("nextBtn", &Upgrade::nextBtn)
       .field("previousBtn", &Upgrade::previousBtn)
       .field("selectBtn", &Upgrade::selectBtn)

@@ -13,10 +13,6 @@
 
 namespace hauler {
 
-void showObject(const Ref<GameObject>& obj, bool on) {
-  if (auto* o = obj.get()) o->setActive(on);
-}
-
 void PageHandler::SetStoreDefaults() {
   auto& store = prefs(*this);
   if (!store.hasKey(GameEnum::totalCoins)) store.setInt(GameEnum::totalCoins, 0);

@@ -8,6 +8,7 @@
 #include "engine/core/component.h"
 #include "engine/core/instance.h"
 #include "engine/core/ref.h"
+#include "game/core/show_object.h"
 
 namespace hauler {
 
@@ -47,8 +48,5 @@ class PageHandler : public Component {
   void showLoading(float seconds);
   void playMusic(const std::shared_ptr<AudioClip>& clip);
 };
-
-/// Shows or hides an object when the reference names one.
-void showObject(const Ref<GameObject>& obj, bool on);
 
 }  // namespace hauler

@@ -21,7 +21,7 @@ class GarageTest : public MenuSceneFixture {
   Upgrade& openGarage() {
     openMenu();
     tapAndSettle("Canvas/MenuPage/Play");
-    return *Upgrade::_instance;
+    return *Upgrade::_instance.get();
   }
   void dispatch(const char* name) {
     at("MenuSystem")->getComponent<UIInputHandler>()->StringName(name);

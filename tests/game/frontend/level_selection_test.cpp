@@ -21,7 +21,7 @@ class LevelSelectionTest : public MenuSceneFixture {
     openMenu();
     PageHandler::_instance->Open_LevelSelection();
     seconds(0.8, kGameFrame);
-    return *LevelSelection::_instance;
+    return *LevelSelection::_instance.get();
   }
   float stripX() const { return at("Canvas/LevelSelectionPage/Viewport/AllLevels")->transform().localPosition().x; }
   void dispatch(const char* name) {
@@ -104,7 +104,9 @@ TEST_F(LevelSelectionTest, AnOutOfRangeLevelCountIsHeldInRangeWithAWarningAndNot
     warnings.clear();
     LevelSelection& page = openLevels(row.stored);
     EXPECT_EQ(page.showsLock(row.open), false);
-    if (row.open < 15) EXPECT_TRUE(page.showsLock(row.open + 1));
+    if (row.open < 15) {
+      EXPECT_TRUE(page.showsLock(row.open + 1));
+    }
     EXPECT_EQ(page.clickCount(), row.open == 15 ? 2 : 0);
     EXPECT_EQ(store->getInt(GameEnum::levelUnlocked), row.stored);
     bool named = false;

@@ -20,7 +20,7 @@ namespace {
 class MenuPagesTest : public MenuSceneFixture {
  protected:
   void SetUp() override { setUpEngine(); }
-  PageHandler& pages() { return *PageHandler::_instance; }
+  PageHandler& pages() { return *PageHandler::_instance.get(); }
 };
 
 const std::vector<std::string> kPages{"MenuPage",         "UpgradePage",          "ModeSelectPage",
