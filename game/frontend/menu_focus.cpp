@@ -105,8 +105,11 @@ void MenuFocus::move(Move direction) {
     if (b->gameObject() == current) continue;
     const Vec2 d = centreOf(*b->gameObject()) - from;
     const float along = d.x * dir.x + d.y * dir.y;
-    if (along <= 1.0f) continue;
-    const float score = along + 2.0f * std::abs(d.x * side.x + d.y * side.y);
+    const float across = std::abs(d.x * side.x + d.y * side.y);
+    // Only buttons within 45 degrees of the direction: Right from the last open level stays
+    // put rather than dropping onto the arrows below the strip.
+    if (along <= 1.0f || across > along) continue;
+    const float score = along + 2.0f * across;
     if (score < best) {
       best = score;
       focused_ = b->gameObject()->ref();

@@ -15,12 +15,13 @@ class LevelSelectionTest : public MenuSceneFixture {
  protected:
   void SetUp() override { setUpEngine(); }
 
-  /// Opens the menu with `open` levels and shows the level selection page until the strip rests.
+  /// Opens the menu with `open` levels and shows the level selection page until the strip
+  /// rests and the loading panel has gone.
   LevelSelection& openLevels(int open) {
     store->setInt(GameEnum::levelUnlocked, open);
     openMenu();
     PageHandler::_instance->Open_LevelSelection();
-    seconds(0.8, kGameFrame);
+    seconds(1.6, kGameFrame);
     return *LevelSelection::_instance.get();
   }
   float stripX() const { return at("Canvas/LevelSelectionPage/Viewport/AllLevels")->transform().localPosition().x; }

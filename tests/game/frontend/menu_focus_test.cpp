@@ -29,9 +29,9 @@ TEST_F(MenuFocusTest, ArrowsShowAndMoveTheFocusEnterPressesAndEscapeOpensAndClos
   EXPECT_EQ(focusedName(), "Play") << "the first key only shows the focus where the page starts it";
   EXPECT_TRUE(shown("Canvas/FocusFrame"));
   key(Key::Down);
+  EXPECT_EQ(focusedName(), "MoreGames") << "the button right below Play";
+  key(Key::Left);
   EXPECT_EQ(focusedName(), "Settings");
-  key(Key::Right);
-  EXPECT_EQ(focusedName(), "MoreGames");
   key(Key::Up);
   EXPECT_EQ(focusedName(), "Play");
 
@@ -66,12 +66,14 @@ TEST_F(MenuFocusTest, TheFocusSkipsHiddenControlsOffScreenLevelsAndLockedLevels)
   EXPECT_EQ(focusedName(), "Level1");
   key(Key::Right);
   EXPECT_EQ(focusedName(), "Level2");
+  key(Key::Right);
+  EXPECT_EQ(focusedName(), "LvNext") << "levels 3 to 5 are locked: past the last open level lies the page arrow";
   for (int i = 0; i < 6; ++i) {
     key(Key::Right);
-    EXPECT_EQ(focusedName(), "Level2") << "levels 3 to 5 are locked, 6 on is off screen";
+    EXPECT_EQ(focusedName(), "LvNext") << "levels 6 on are off screen";
   }
-  key(Key::Down);
-  EXPECT_TRUE(focusedName() == "LvNext" || focusedName() == "LvPrevious") << focusedName();
+  key(Key::Left);
+  EXPECT_EQ(focusedName(), "LvPrevious");
 
   // The garage's hidden controls (buy, share, the first previous arrow) are never focused.
   key(Key::Escape);
@@ -96,7 +98,11 @@ TEST_F(MenuFocusTest, ThePadMovesWithItsStickAndPressesWithA) {
   frames(1, kGameFrame);
   input->injectGamepadAxis(GamepadAxis::LeftY, 1.0f);
   frames(2, kGameFrame);
-  EXPECT_EQ(focusedName(), "Settings") << "one move per push of the stick";
+  EXPECT_EQ(focusedName(), "MoreGames") << "one move per push of the stick";
+  input->injectGamepadAxis(GamepadAxis::LeftY, 0.0f);
+  input->injectGamepadAxis(GamepadAxis::LeftX, -1.0f);
+  frames(2, kGameFrame);
+  EXPECT_EQ(focusedName(), "Settings");
   input->injectGamepadButton(GamepadButton::South, true);
   frames(1, kGameFrame);
   input->injectGamepadButton(GamepadButton::South, false);

@@ -141,8 +141,10 @@ TEST_F(MenuPagesTest, APressedButtonShrinksAndSpringsBackButWaitsWhileTimeStands
   seconds(0.1, kGameFrame);
   EXPECT_FLOAT_EQ(settings->transform().localScale().x, 1.0f);
 
+  seconds(0.1, kGameFrame);
+  ASSERT_TRUE(shown("Canvas/SettingsPage"));
   pages().Close_Settings();
-  seconds(0.3, kGameFrame);
+  frames(1, kGameFrame);
   engine->time().setTimeScale(0);
   ASSERT_TRUE(tap("Canvas/MenuPage/Settings"));
   seconds(1.0, kGameFrame);
