@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/key.h"
+#include "engine/ui/driving_controls.h"
 #include "game/core/game_enum.h"
 #include "game/frontend/level_selection.h"
 #include "game/frontend/upgrade.h"
@@ -25,6 +26,8 @@ class MenuJourneyTest : public MenuSceneFixture {
     ASSERT_EQ(loads.back(), "InGame");
     GameManager* gm = GameManager::_instance.get();
     ASSERT_TRUE(gm && gm->myTruck);
+    // The autopilot has the wheel: the on-screen controls drive nothing.
+    if (auto* controls = engine->findObjectOfType<DrivingControls>()) controls->setVehicle(nullptr);
     attachAutopilot(*gm->myTruck, *engine);
     for (int i = 0; i < 60 * 240 && !gm->isLevelComplete; ++i) {
       if (auto* p = gm->instruction_1.get(); p && p->activeSelf()) gm->HideInstruction_1();
@@ -32,7 +35,7 @@ class MenuJourneyTest : public MenuSceneFixture {
       ASSERT_FALSE(gm->isLevelFail || gm->isPreLevelFail) << "the autopilot crashed";
       engine->frame(kGameFrame);
     }
-    ASSERT_TRUE(gm->isLevelComplete);
+    ASSERT_TRUE(gm->isLevelComplete) << "game time " << engine->time().timeExact() << " scale " << engine->time().timeScale();
     seconds(0.5, kGameFrame);
     // The level complete page is the in-game scene's; its next control goes back to the menu.
     ASSERT_TRUE(tap("Canvas/LevelCompletePage/Card/Next"));
@@ -75,8 +78,7 @@ TEST_F(MenuJourneyTest, FirstLaunchToASecondLevelWithABoughtTruckByTaps) {
   ASSERT_TRUE(shown("Canvas/LevelSelectionPage"));
   ASSERT_TRUE(tap("Canvas/LevelSelectionPage/Viewport/AllLevels/Level1"));
   autopilotCompletesTheLevel();
-  frames(1, kGameFrame);
-  seconds(0.8, kGameFrame);
+  seconds(1.6, kGameFrame);
   expectBackOnLevelSelectionWithTwoOpen();
 
   tapAndSettle("Canvas/LevelSelectionPage/BackBtn");

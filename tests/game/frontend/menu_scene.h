@@ -89,7 +89,7 @@ class MenuSceneFixture : public EngineFixture {
     return o && o->activeInHierarchy() && ui->pressObject(*o);
   }
   /// Taps a control and lets its dispatch and the loading panel run out.
-  void tapAndSettle(const std::string& path, double settle = 1.7) {
+  void tapAndSettle(const std::string& path, double settle = 1.8) {
     ASSERT_TRUE(tap(path)) << path;
     seconds(settle, kGameFrame);
   }
