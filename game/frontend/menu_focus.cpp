@@ -100,21 +100,28 @@ void MenuFocus::move(Move direction) {
                    : direction == Move::Up    ? Vec2{0, -1}
                                               : Vec2{0, 1};
   const Vec2 side{dir.y, dir.x};
+  // Prefer buttons within 45 degrees of the direction (Right from the last open level stays on
+  // the strip's row); when there is none, the nearest button that way at all (Down from the
+  // garage's side arrow reaches the buy control).
   float best = std::numeric_limits<float>::max();
+  float bestOutside = best;
+  GameObject* outside = nullptr;
   for (Button* b : buttons_) {
     if (b->gameObject() == current) continue;
     const Vec2 d = centreOf(*b->gameObject()) - from;
     const float along = d.x * dir.x + d.y * dir.y;
     const float across = std::abs(d.x * side.x + d.y * side.y);
-    // Only buttons within 45 degrees of the direction: Right from the last open level stays
-    // put rather than dropping onto the arrows below the strip.
-    if (along <= 1.0f || across > along) continue;
+    if (along <= 1.0f) continue;
     const float score = along + 2.0f * across;
-    if (score < best) {
+    if (across <= along && score < best) {
       best = score;
       focused_ = b->gameObject()->ref();
+    } else if (across > along && score < bestOutside) {
+      bestOutside = score;
+      outside = b->gameObject();
     }
   }
+  if (focused_.get() == current && outside) focused_ = outside->ref();
 }
 
 void MenuFocus::press() {
