@@ -1,7 +1,11 @@
 // The level selection page: locks, the strip's page, the arrows, swipes and the road to "InGame".
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/core/transform.h"
+#include "engine/ui/graphic.h"
 #include "game/core/game_enum.h"
 #include "game/frontend/level_selection.h"
 #include "game/frontend/page_handler.h"
@@ -24,6 +28,14 @@ class LevelSelectionTest : public MenuSceneFixture {
     seconds(1.6, kGameFrame);
     return *LevelSelection::_instance.get();
   }
+  // Whether anything of the lock child of level n's button is still drawn: switching the lock
+  // picture off must leave no part of the padlock on an open level.
+  bool drawsSomethingUnderItsLock(int n) const {
+    GameObject* lock = at("Canvas/LevelSelectionPage/Viewport/AllLevels/Level" + std::to_string(n))->child(1);
+    std::vector<Graphic*> graphics;
+    lock->getComponentsInChildren<Graphic>(graphics);
+    return std::ranges::any_of(graphics, [](const Graphic* g) { return g->isActiveAndEnabled(); });
+  }
   float stripX() const { return at("Canvas/LevelSelectionPage/Viewport/AllLevels")->transform().localPosition().x; }
   void dispatch(const char* name) {
     at("MenuSystem")->getComponent<UIInputHandler>()->StringName(name);
@@ -40,7 +52,10 @@ TEST_F(LevelSelectionTest, TheStripShowsThePageOfTheHighestOpenLevelAndOnlyOpenL
     LevelSelection& page = openLevels(row.open);
     EXPECT_EQ(page.clickCount(), row.page);
     EXPECT_FLOAT_EQ(stripX(), -1500.0f * static_cast<float>(row.page));
-    for (int n = 1; n <= 15; ++n) EXPECT_EQ(page.showsLock(n), n > row.open) << "level " << n;
+    for (int n = 1; n <= 15; ++n) {
+      EXPECT_EQ(page.showsLock(n), n > row.open) << "level " << n;
+      EXPECT_EQ(drawsSomethingUnderItsLock(n), n > row.open) << "level " << n;
+    }
   }
 }
 
