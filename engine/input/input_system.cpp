@@ -166,6 +166,8 @@ void InputSystem::injectGamepadAxis(GamepadAxis a, float value) {
   push(q);
 }
 
+void InputSystem::injectWheel(Vec2 notches) { push({EventKind::Wheel, Source::Mouse, 0, notches}); }
+
 void InputSystem::handleEvent(const SDL_Event& e) {
   switch (e.type) {
     case SDL_MOUSEBUTTONDOWN:
@@ -181,6 +183,12 @@ void InputSystem::handleEvent(const SDL_Event& e) {
       if (e.motion.which == SDL_TOUCH_MOUSEID) return;
       push({EventKind::FingerMove, Source::Mouse, 0, {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}});
       return;
+    case SDL_MOUSEWHEEL: {
+      if (e.wheel.which == SDL_TOUCH_MOUSEID) return;
+      const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+      injectWheel({flip * static_cast<float>(e.wheel.x), flip * static_cast<float>(e.wheel.y)});
+      return;
+    }
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
@@ -302,6 +310,9 @@ void InputSystem::apply(const Queued& q) {
     case EventKind::PadAxis:
       axes_[static_cast<std::size_t>(q.code)] = std::clamp(q.value, -1.0f, 1.0f);
       return;
+    case EventKind::Wheel:
+      wheel_ += q.position;
+      return;
     case EventKind::FocusLost:
       releaseEverything();
       return;
@@ -338,6 +349,7 @@ void InputSystem::beginFrame() {
   pressed_.fill(false);
   released_.fill(false);
   padPressed_.fill(false);
+  wheel_ = {0, 0};
 
   for (std::size_t i = 0; i < queue_.size(); ++i) apply(queue_[i]);
   queue_.clear();

@@ -50,7 +50,9 @@ void registerPages(ComponentRegistry& r) {
       .field("soundLabel", &SettingsKav::soundLabel);
   r.add<Turntable>("Turntable").field("degreesPerSecond", &Turntable::degreesPerSecond);
   r.add<MenuFocus>("MenuFocus").field("focusFrame", &MenuFocus::focusFrame);
-  r.add<FocusPage>("FocusPage").field("backButton", &FocusPage::backButton).field("firstSelected", &FocusPage::firstSelected);
+  r.add<FocusPage>("FocusPage")
+      .field("backButton", &FocusPage::backButton)
+      .field("firstSelected", &FocusPage::firstSelected);
 }
 
 void registerGarage(ComponentRegistry& r) {

@@ -129,12 +129,20 @@ void LevelSelection::SelectLevel(int currentLevel) {
 
 void LevelSelection::update() { followSwipe(); }
 
-// A sideways swipe over the strip turns the page, as the arrows do.
+// A sideways swipe or drag over the strip, or the mouse wheel, turns the page as the arrows do.
 void LevelSelection::followSwipe() {
   auto* input = engine().get<InputSystem>();
   auto* strip = allLevels.get();
   auto* area = strip && strip->parent() ? strip->parent()->getComponent<RectTransform>() : nullptr;
   if (!input || !area) return;
+  // The mouse wheel over the strip turns the page too: down or right for the next page.
+  const Vec2 wheel = input->wheel();
+  if ((wheel.x != 0 || wheel.y != 0) && area->containsScreenPoint(input->mousePosition())) {
+    if (wheel.x > 0 || wheel.y < 0)
+      NextClick();
+    else
+      PreviousClick();
+  }
   for (const Touch& t : input->touches()) {
     if (t.phase == TouchPhase::Began && !swipeFinger_ && area->containsScreenPoint(t.position)) {
       swipeFinger_ = t.fingerId;
@@ -143,8 +151,10 @@ void LevelSelection::followSwipe() {
       swipeFinger_.reset();
       const float dx = (t.position.x - swipeStart_.x) / area->screen().scale;
       if (t.phase == TouchPhase::Cancelled || std::abs(dx) < kSwipeDistance) continue;
-      if (dx < 0) NextClick();
-      else PreviousClick();
+      if (dx < 0)
+        NextClick();
+      else
+        PreviousClick();
     }
   }
 }

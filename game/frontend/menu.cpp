@@ -10,11 +10,11 @@
 #include "engine/core/log.h"
 #include "engine/ui/text.h"
 #include "game/ads/ad_manager.h"
+#include "game/core/prefs.h"
 #include "game/core/scene_handover.h"
 #include "game/frontend/audio_clip_manager.h"
 #include "game/frontend/page_handler.h"
 #include "game/frontend/progress.h"
-#include "game/core/prefs.h"
 
 namespace hauler {
 

@@ -147,8 +147,10 @@ void MenuFocus::readPad() {
   const float x = in->gamepadAxis(GamepadAxis::LeftX);
   const float y = in->gamepadAxis(GamepadAxis::LeftY);
   int dir = -1;
-  if (std::abs(x) >= kStickThreshold && std::abs(x) >= std::abs(y)) dir = x < 0 ? 0 : 1;
-  else if (std::abs(y) >= kStickThreshold) dir = y < 0 ? 2 : 3;
+  if (std::abs(x) >= kStickThreshold && std::abs(x) >= std::abs(y))
+    dir = x < 0 ? 0 : 1;
+  else if (std::abs(y) >= kStickThreshold)
+    dir = y < 0 ? 2 : 3;
   if (dir != stickDirection_ && dir >= 0) move(static_cast<Move>(dir));
   stickDirection_ = dir;
 }

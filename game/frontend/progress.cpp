@@ -33,8 +33,8 @@ void warnAboutBrokenProgress(const SettingsStore& store) {
   if (store.hasKey(GameEnum::vehiclePurchased)) {
     const std::string s = store.getString(GameEnum::vehiclePurchased, "<not a string>");
     if (!wellFormedOwnership(s) || s[0] != '1')
-      logWarning("settings: \"vehiclePurchased\" is \"", s, "\", not 10 characters of 0 and 1 with truck 0 owned; using \"",
-                 ownedTrucks(store), "\"");
+      logWarning("settings: \"vehiclePurchased\" is \"", s,
+                 "\", not 10 characters of 0 and 1 with truck 0 owned; using \"", ownedTrucks(store), "\"");
   }
   if (store.hasKey(GameEnum::levelUnlocked)) {
     const int n = store.getInt(GameEnum::levelUnlocked, -1);

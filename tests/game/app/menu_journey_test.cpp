@@ -6,10 +6,10 @@
 
 #include "engine/input/key.h"
 #include "engine/ui/driving_controls.h"
+#include "game/autopilot/autopilot.h"
 #include "game/core/game_enum.h"
 #include "game/frontend/level_selection.h"
 #include "game/frontend/upgrade.h"
-#include "game/autopilot/autopilot.h"
 #include "game/level/game_manager.h"
 #include "tests/game/frontend/menu_scene.h"
 
@@ -35,7 +35,8 @@ class MenuJourneyTest : public MenuSceneFixture {
       ASSERT_FALSE(gm->isLevelFail || gm->isPreLevelFail) << "the autopilot crashed";
       engine->frame(kGameFrame);
     }
-    ASSERT_TRUE(gm->isLevelComplete) << "game time " << engine->time().timeExact() << " scale " << engine->time().timeScale();
+    ASSERT_TRUE(gm->isLevelComplete) << "game time " << engine->time().timeExact() << " scale "
+                                     << engine->time().timeScale();
     seconds(0.5, kGameFrame);
     // The level complete page is the in-game scene's; its next control goes back to the menu.
     ASSERT_TRUE(tap("Canvas/LevelCompletePage/Card/Next"));

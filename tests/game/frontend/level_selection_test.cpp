@@ -44,9 +44,7 @@ class LevelSelectionTest : public MenuSceneFixture {
 };
 
 TEST_F(LevelSelectionTest, TheStripShowsThePageOfTheHighestOpenLevelAndOnlyOpenLevelsLoseTheirLock) {
-  const struct {
-    int open, page;
-  } table[]{{1, 0}, {5, 0}, {6, 1}, {10, 1}, {11, 2}, {15, 2}};
+  const struct { int open, page; } table[]{{1, 0}, {5, 0}, {6, 1}, {10, 1}, {11, 2}, {15, 2}};
   for (const auto& row : table) {
     SCOPED_TRACE("levelUnlocked " + std::to_string(row.open));
     LevelSelection& page = openLevels(row.open);
@@ -79,7 +77,7 @@ TEST_F(LevelSelectionTest, ArrowsStopAtTheEndsAndAnEarlyNextIsOverriddenByTheOpe
   EXPECT_FLOAT_EQ(stripX(), 0.0f);
 }
 
-TEST_F(LevelSelectionTest, ASwipeAcrossTheStripTurnsThePage) {
+TEST_F(LevelSelectionTest, ASwipeOrTheMouseWheelOverTheStripTurnsThePage) {
   LevelSelection& page = openLevels(15);
   dispatch("LvPrevious");
   dispatch("LvPrevious");
@@ -91,6 +89,21 @@ TEST_F(LevelSelectionTest, ASwipeAcrossTheStripTurnsThePage) {
   seconds(0.8, kGameFrame);
   EXPECT_EQ(page.clickCount(), 1);
   EXPECT_FLOAT_EQ(stripX(), -1500.0f);
+
+  input->injectPointerMove({640, 380});
+  input->injectWheel({0, -1});  // towards the player: the next page
+  seconds(0.8, kGameFrame);
+  EXPECT_EQ(page.clickCount(), 2);
+  input->injectWheel({0, 1});
+  frames(1, kGameFrame);
+  input->injectWheel({0, 1});
+  seconds(0.8, kGameFrame);
+  EXPECT_EQ(page.clickCount(), 0);
+  EXPECT_FLOAT_EQ(stripX(), 0.0f);
+  input->injectPointerMove({640, 60});  // over the title bar, not the strip
+  input->injectWheel({0, -1});
+  seconds(0.8, kGameFrame);
+  EXPECT_EQ(page.clickCount(), 0);
 }
 
 TEST_F(LevelSelectionTest, ALockedLevelIsRefusedAndAnOpenOneLoadsTheLevelBehindTheLoadingPanel) {
@@ -112,9 +125,7 @@ TEST_F(LevelSelectionTest, ALockedLevelIsRefusedAndAnOpenOneLoadsTheLevelBehindT
 }
 
 TEST_F(LevelSelectionTest, AnOutOfRangeLevelCountIsHeldInRangeWithAWarningAndNotWrittenBack) {
-  const struct {
-    int stored, open;
-  } table[]{{0, 1}, {-3, 1}, {99, 15}};
+  const struct { int stored, open; } table[]{{0, 1}, {-3, 1}, {99, 15}};
   for (const auto& row : table) {
     SCOPED_TRACE("levelUnlocked " + std::to_string(row.stored));
     warnings.clear();

@@ -23,8 +23,8 @@ class MenuPagesTest : public MenuSceneFixture {
   PageHandler& pages() { return *PageHandler::_instance.get(); }
 };
 
-const std::vector<std::string> kPages{"MenuPage",         "UpgradePage",          "ModeSelectPage",
-                                      "EnviSelectPage",   "LevelSelectionPage",   "SettingsPage"};
+const std::vector<std::string> kPages{"MenuPage",       "UpgradePage",        "ModeSelectPage",
+                                      "EnviSelectPage", "LevelSelectionPage", "SettingsPage"};
 
 TEST_F(MenuPagesTest, FirstLaunchCreatesTheProgressKeysAndLaterLaunchesKeepThem) {
   openMenu();
@@ -58,18 +58,36 @@ TEST_F(MenuPagesTest, EachPageChangeShowsAndHidesExactlyItsPagesAndTimesTheLoadi
     double loading;  // seconds the loading panel stays up, 0 for none
   };
   const std::vector<Row> table{
-      {"Open_Menu", [](PageHandler& p) { p.Open_Menu(); }, {"MenuPage"},
-       {"UpgradePage", "LevelSelectionPage", "SettingsPage"}, 0},
-      {"Open_Upgrade", [](PageHandler& p) { p.Open_Upgrade(); }, {"UpgradePage"},
-       {"MenuPage", "LevelSelectionPage", "SettingsPage", "ModeSelectPage"}, 1.5},
-      {"Open_ModeSelection", [](PageHandler& p) { p.Open_ModeSelection(); }, {"ModeSelectPage"},
-       {"UpgradePage", "EnviSelectPage"}, 1.0},
-      {"Open_EnviSelection", [](PageHandler& p) { p.Open_EnviSelection(); }, {"EnviSelectPage"}, {"ModeSelectPage"},
+      {"Open_Menu",
+       [](PageHandler& p) { p.Open_Menu(); },
+       {"MenuPage"},
+       {"UpgradePage", "LevelSelectionPage", "SettingsPage"},
+       0},
+      {"Open_Upgrade",
+       [](PageHandler& p) { p.Open_Upgrade(); },
+       {"UpgradePage"},
+       {"MenuPage", "LevelSelectionPage", "SettingsPage", "ModeSelectPage"},
+       1.5},
+      {"Open_ModeSelection",
+       [](PageHandler& p) { p.Open_ModeSelection(); },
+       {"ModeSelectPage"},
+       {"UpgradePage", "EnviSelectPage"},
        1.0},
-      {"Open_LevelSelection", [](PageHandler& p) { p.Open_LevelSelection(); }, {"LevelSelectionPage"},
-       {"EnviSelectPage", "UpgradePage", "SettingsPage", "MenuPage"}, 1.5},
-      {"Open_Settings", [](PageHandler& p) { p.Open_Settings(); }, {"SettingsPage"},
-       {"MenuPage", "UpgradePage", "LevelSelectionPage"}, 0},
+      {"Open_EnviSelection",
+       [](PageHandler& p) { p.Open_EnviSelection(); },
+       {"EnviSelectPage"},
+       {"ModeSelectPage"},
+       1.0},
+      {"Open_LevelSelection",
+       [](PageHandler& p) { p.Open_LevelSelection(); },
+       {"LevelSelectionPage"},
+       {"EnviSelectPage", "UpgradePage", "SettingsPage", "MenuPage"},
+       1.5},
+      {"Open_Settings",
+       [](PageHandler& p) { p.Open_Settings(); },
+       {"SettingsPage"},
+       {"MenuPage", "UpgradePage", "LevelSelectionPage"},
+       0},
       {"Close_Settings", [](PageHandler& p) { p.Close_Settings(); }, {"MenuPage"}, {"SettingsPage"}, 0},
   };
   openMenu();
