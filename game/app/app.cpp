@@ -254,6 +254,13 @@ int App::runScenario() {
   return runner.run(script, *options_.script);
 }
 
+void App::reportMenuDrawn() {
+  if (menuDrawnReported_ || engine_->scenes().activeScene().name != "MainMenu") return;
+  menuDrawnReported_ = true;
+  const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - launched_).count();
+  logInfo("start-up: main menu drawn ", s, " s after launch");
+}
+
 int App::runWindowed() {
   auto* renderer = engine_->get<Renderer>();
   using Clock = std::chrono::steady_clock;
@@ -266,6 +273,7 @@ int App::runWindowed() {
     const double dt = std::chrono::duration<double>(now - last).count();
     last = now;
     engine_->frame(dt);
+    reportMenuDrawn();
     // Watching the autopilot: its result is printed once, and the window stays on the
     // result page for the viewer.
     if (!resultPrinted) {
