@@ -44,12 +44,16 @@ class MenuSceneFixture : public EngineFixture {
   /// Adds the engine layers; "InGame" is built from its file only when `withLevels` is set
   /// (it takes a while), otherwise it loads empty.
   void setUpEngine(bool withLevels = false, std::string settingsFile = {}) {
-    registerGameComponents();
-    engine->addSubsystem<AssetFolder>(kData);
     EngineSetup setup;
     setup.settingsFile = std::move(settingsFile);
     std::string error;
-    ASSERT_TRUE(addEngineLayers(*engine, setup, error)) << error;
+    ASSERT_TRUE(setUpEngineWith(setup, withLevels, error)) << error;
+  }
+  /// The same with a given set-up (a window of some size); false when it cannot be opened.
+  bool setUpEngineWith(const EngineSetup& setup, bool withLevels, std::string& error) {
+    registerGameComponents();
+    engine->addSubsystem<AssetFolder>(kData);
+    if (!addEngineLayers(*engine, setup, error)) return false;
     store = engine->get<SettingsStore>();
     ui = engine->get<UiSystem>();
     input = engine->get<InputSystem>();
@@ -58,6 +62,7 @@ class MenuSceneFixture : public EngineFixture {
       loads.push_back(s.name);
       if (s.name == "MainMenu" || (s.name == "InGame" && withLevels)) loader.loadScene(e, s.name);
     });
+    return true;
   }
 
   /// Loads the menu and runs its first frame.
