@@ -9,6 +9,8 @@ class Time {
   /// Seconds of scaled time this frame (the fixed step while inside the physics pass).
   float deltaTime() const { return static_cast<float>(inFixedStep_ ? fixedDeltaTime_ : delta_); }
   float unscaledDeltaTime() const { return static_cast<float>(unscaledDelta_); }
+  /// This frame's time as the clock took it (after the clamp), to the last bit.
+  double unscaledDeltaTimeExact() const { return unscaledDelta_; }
   /// Scaled game time since start.
   float time() const { return static_cast<float>(time_); }
   double timeExact() const { return time_; }

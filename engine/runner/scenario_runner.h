@@ -45,6 +45,10 @@ struct ScenarioHooks {
   std::function<bool()> quitRequested;
 };
 
+/// The object at a hierarchy path ("Canvas/HUD/Timer"): the first root of that name that has
+/// it, among shown objects only when `activeOnly`.
+GameObject* findByPath(const Engine& engine, const std::string& path, bool activeOnly);
+
 class ScenarioRunner {
  public:
   ScenarioRunner(Engine& engine, ScenarioHooks hooks, std::ostream& out, double frameTime = 1.0 / 60.0);
@@ -56,7 +60,15 @@ class ScenarioRunner {
   /// (unknown command, missing object, bad argument), which is printed with its line number.
   int run(std::istream& script, const std::string& scriptName);
   /// Runs one line (tests); throws ScenarioError on a bad line.
+  using Words = std::vector<std::string>;
   void execute(const std::string& line);
+  // Each returns false for a command that is not its kind.
+  bool runTimeCommand(const Words& w);
+  bool runInputCommand(const Words& w);
+  bool runReportCommand(const Words& w);
+  void printObjects();
+  void expectArguments(const Words& w, std::size_t n) const;
+  void needHook(const Words& w, bool present) const;
   bool quit() const { return quit_; }
 
   /// Finds an object by name or path ("Canvas/Pause"), "tag:TAG" or "component:Class";
