@@ -117,6 +117,7 @@ TEST_F(MenuPagesTest, PlayShowsTheGarageAtOnceUnderTheLoadingPanelAndSwitchesThe
   auto* player = AudioClipManager::Instance(*engine);
   ASSERT_TRUE(player);
   EXPECT_EQ(player->Sounds[0], pages().MenuSound);
+  ASSERT_NE(pages().MenuSound, pages().SelectionSound) << "the shipped menu has two tunes";
   ASSERT_TRUE(tap("Canvas/MenuPage/Play"));
   EXPECT_TRUE(shown("Canvas/UpgradePage"));
   EXPECT_FALSE(shown("Canvas/MenuPage"));
