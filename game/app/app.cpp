@@ -31,6 +31,7 @@
 #include "game/level/game_manager.h"
 #include "game/level/level_data.h"
 #include "game/level/testing_launch.h"
+#include "sdk/ads/network_behaviour.h"
 
 #ifndef HAULER_DATA_DIR
 #define HAULER_DATA_DIR "data"
@@ -78,11 +79,27 @@ bool App::setUp() {
   engine_ = std::make_unique<Engine>();
   engine_->addSubsystem<AssetFolder>(assetsDir_);
   if (!addSubsystems()) return false;
+  if (!setUpAdNetworks()) return false;
   if (!options_.replay) addAttemptRecorder();
 
   engine_->scenes().setBuildList({"Start", "MainMenu", "InGame", "Demo"});
   const SceneLoader loader(assetsDir_);
   engine_->scenes().setBuilder([loader](Engine& e, const SceneInfo& s) { loader.loadScene(e, s.name); });
+  // The start-up report tells the menu's own share apart from the start scene's wait.
+  engine_->scenes().addLoadingListener([this](const SceneInfo& s) {
+    if (s.name == "MainMenu" && !menuDrawnReported_) menuLoadBegan_ = std::chrono::steady_clock::now();
+  });
+  return true;
+}
+
+// The ad network stand-ins' behaviour: data/ads.json, then the command line's changes.
+bool App::setUpAdNetworks() {
+  auto& settings = ads::AdNetworkSettings::of(*engine_);
+  std::string error;
+  if (options_.ads && !settings.applyOption(*options_.ads, error)) {
+    std::fprintf(stderr, "hauler: %s\n", error.c_str());
+    return false;
+  }
   return true;
 }
 
@@ -170,18 +187,27 @@ void App::loadFirstScene() {
   // from the start scene.
   const bool testing = options_.level.has_value() || options_.autopilot;
   if (!testing) {
+    // A plain start is the player's run: the start scene, which opens the menu in its time.
     engine_->scenes().loadSceneNow("Start");
     // The start scene's ad framework loads the menu once it is ready; a start scene without
     // the framework goes to the menu at once.
     if (!AdManager::instance) engine_->scenes().loadSceneNow("MainMenu");
     return;
   }
+  loadFrameworkOnly();
   GameObject& launch = engine_->createObject("TestingLaunch");
   engine_->markPersistent(launch);
   auto& t = launch.addComponent<TestingLaunch>();
   t.level = options_.level.value_or(1);
   t.truck = options_.truck.value_or(1);
   engine_->scenes().loadSceneNow("InGame");
+}
+
+// Testing mode and replays play one level at once with the framework of the start scene
+// kept: its persistent objects are made, and its start-up road is not run.
+void App::loadFrameworkOnly() {
+  engine_->scenes().loadSceneNow("Start");
+  if (auto* ads = AdManager::instance.get()) ads->SkipStartUp = true;
 }
 
 bool App::startAutopilot() {
@@ -307,8 +333,10 @@ int App::runScenario() {
 void App::reportMenuDrawn() {
   if (menuDrawnReported_ || engine_->scenes().activeScene().name != "MainMenu") return;
   menuDrawnReported_ = true;
-  const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - launched_).count();
-  logInfo("start-up: main menu drawn ", s, " s after launch");
+  const auto now = std::chrono::steady_clock::now();
+  const auto seconds = [](auto d) { return std::chrono::duration<double>(d).count(); };
+  logInfo("start-up: main menu drawn ", seconds(now - launched_), " s after launch, ", seconds(now - menuLoadBegan_),
+          " s after its load began");
 }
 
 int App::runWindowed() {

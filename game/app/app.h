@@ -32,8 +32,10 @@ class App {
  private:
   bool setUp();
   bool addSubsystems();
+  bool setUpAdNetworks();
   ScenarioHooks scenarioHooks();
   void loadFirstScene();
+  void loadFrameworkOnly();
   int runScenario();
   int runAutopilot();
   int runReplay();
@@ -63,6 +65,7 @@ class App {
   AttemptRecorder* recorder_ = nullptr;
   SettingsStore* settings_ = nullptr;
   std::chrono::steady_clock::time_point launched_ = std::chrono::steady_clock::now();
+  std::chrono::steady_clock::time_point menuLoadBegan_{};
   bool menuDrawnReported_ = false;
 };
 

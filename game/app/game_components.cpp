@@ -3,8 +3,10 @@
 #include "engine/core/component_registry.h"
 #include "engine/scene/engine_components.h"
 #include "engine/ui/ui_actions.h"
-#include "game/frontend/frontend_components.h"
+#include "game/ads/ads_components.h"
 #include "game/autopilot/autopilot_components.h"
+#include "game/engagement/welcome_gift_page.h"
+#include "game/frontend/frontend_components.h"
 #include "game/frontend/sound_components.h"
 #include "game/level/level_play_components.h"
 #include "game/world/level_build_components.h"
@@ -21,6 +23,8 @@ void registerGameComponents() {
   registerLevelPlayActions(UiActions::get());
   registerSoundComponents(registry);
   registerFrontendComponents(registry, UiActions::get());
+  registerAdsComponents(registry, UiActions::get());
+  registerWelcomeGiftPage(registry, UiActions::get());
 }
 
 }  // namespace hauler
