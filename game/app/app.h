@@ -32,6 +32,7 @@ class App {
  private:
   bool setUp();
   bool addSubsystems();
+  void useConfigServer();
   bool setUpAdNetworks();
   ScenarioHooks scenarioHooks();
   void loadFirstScene();

@@ -5,6 +5,7 @@
 #include "engine/ui/ui_actions.h"
 #include "game/ads/ads_components.h"
 #include "game/autopilot/autopilot_components.h"
+#include "game/config/config_components.h"
 #include "game/engagement/welcome_gift_page.h"
 #include "game/frontend/frontend_components.h"
 #include "game/frontend/sound_components.h"
@@ -23,6 +24,7 @@ void registerGameComponents() {
   registerLevelPlayActions(UiActions::get());
   registerSoundComponents(registry);
   registerFrontendComponents(registry, UiActions::get());
+  registerConfigComponents(registry, UiActions::get());
   registerAdsComponents(registry, UiActions::get());
   registerWelcomeGiftPage(registry, UiActions::get());
 }
