@@ -113,10 +113,6 @@ int App::run() {
     } else {
       loadFirstScene();
     }
-    if (options_.headless) {
-      std::puts("hauler: headless run with nothing to do (give --script FILE or --autopilot).");
-      return 0;
-    }
     return runWindowed();
   } catch (const SceneLoadError& e) {
     logError("cannot load scene: ", e.what());

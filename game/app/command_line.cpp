@@ -161,6 +161,8 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
     r.error = "--screenshot needs a window (not --headless)";
   else if (o.truck && !o.level)
     r.error = "--truck needs --level";
+  else if (o.headless && !o.script && !o.autopilot && !o.help)
+    r.error = "--headless needs something to run: --script FILE or --autopilot";
   return r;
 }
 
