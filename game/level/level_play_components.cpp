@@ -111,7 +111,7 @@ void registerLevelPlayComponents(ComponentRegistry& r) {
 
   r.add<SavePoint>("SavePoint").field("savepointSprite", &SavePoint::savepointSprite);
   r.add<SavePointHandler>("SavePointHandler");
-  r.add<LF>("LF");
+  r.add<LF>("LF").field("fallLimit", &LF::fallLimit);
 
   r.add<LevelComplete>("LevelComplete")
       .field("totalCoinsText", &LevelComplete::totalCoinsText)

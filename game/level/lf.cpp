@@ -14,11 +14,19 @@ void LF::start() { isCollided = false; }
 
 void LF::onCollisionEnter(const Collision& collision) {
   GameObject* other = collision.gameObject;
+  if (!other || !other->compareTag("Ground")) return;
+  fail(other->tag());
+}
+
+void LF::fixedUpdate() {
+  if (transform().position().y < fallLimit) fail("below the world");
+}
+
+void LF::fail(std::string_view cause) {
   auto* gm = GameManager::_instance.get();
-  if (!other || !other->compareTag("Ground") || !gm || gm->isLevelComplete) return;
-  if (isCollided) return;
+  if (!gm || gm->isLevelComplete || isCollided) return;
   isCollided = true;
-  logInfo("Collided to__", other->tag(), "__ ShowLevelFail");
+  logInfo("Collided to__", cause, "__ ShowLevelFail");
   auto* handler = SavePointHandler::_instance.get();
   if (handler && handler->lastSavePoint) {
     gm->ShowPrefailPopUp();

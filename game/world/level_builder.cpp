@@ -21,6 +21,7 @@
 #include "game/level/save_point.h"
 #include "game/level/save_point_handler.h"
 #include "game/level/trailer_trigger.h"
+#include "game/world/level_edges.h"
 #include "game/world/level_materials.h"
 #include "game/world/level_scenery.h"
 #include "game/world/mesh_batch.h"
@@ -58,6 +59,18 @@ std::vector<Vec3> atHeight(const std::vector<Vec3>& points, float y) {
   out.reserve(points.size());
   for (const Vec3& p : points) out.push_back(raised(p, y));
   return out;
+}
+
+// The same polyline lengthened by `d` at both ends, so the kerb closes the gap there too.
+std::vector<Vec3> lengthened(std::vector<Vec3> points, float d) {
+  if (points.size() < 2) return points;
+  auto push = [d](Vec3& end, const Vec3& next) {
+    const Vec3 out = end - next;
+    if (glm::length(out) > 1e-4f) end += glm::normalize(out) * d;
+  };
+  push(points.front(), points[1]);
+  push(points.back(), points[points.size() - 2]);
+  return points;
 }
 
 void place(GameObject& o, const Pose& pose) { o.transform().setPositionAndRotation(pose.position, pose.rotation()); }
@@ -166,6 +179,7 @@ void LevelBuilder::build() {
   buildFinish();
   buildActors();
   buildScenery();
+  addLevelEdges(engine(), *gameObject(), *layout_, groundMaterial(engine(), layout_->theme()));
   fillLevelData();
 }
 
@@ -202,7 +216,8 @@ void LevelBuilder::buildSurfaces() {
     addMeshCollider(o, *mesh);
 
     GameObject& kerb = e.createObject("Kerb", &o);
-    auto kerbMesh = meshes::roadStrip(atHeight(strip.centre, kGroundTop - kKerbDrop), strip.width + 2 * kKerbExtra);
+    auto kerbMesh = meshes::roadStrip(atHeight(lengthened(strip.centre, kKerbExtra), kGroundTop - kKerbDrop),
+                                      strip.width + 2 * kKerbExtra);
     addRenderer(kerb, kerbMesh, kerbMaterial(e, theme)).castShadows = false;
     addMeshCollider(kerb, *kerbMesh);
 
