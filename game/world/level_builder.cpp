@@ -25,6 +25,7 @@
 #include "game/world/level_materials.h"
 #include "game/world/level_scenery.h"
 #include "game/world/mesh_batch.h"
+#include "game/world/sign_textures.h"
 #include "game/world/trailer_coupler.h"
 
 namespace hauler {
@@ -385,8 +386,13 @@ void LevelBuilder::buildPickup() {
 void LevelBuilder::buildSavePoints() {
   Engine& e = engine();
   GameObject& group = e.createObject("SavePoints", gameObject());
-  auto sign = meshes::box({3.2f, 1.4f, 0.15f});
-  auto frame = boxAt({3.5f, 1.7f, 0.1f}, {0, 0, 0.06f});
+  auto sign = meshes::box({3.2f, 1.4f, 0.12f});
+  auto face = sharedMaterial(e, "hauler/level/saveSign", [] {
+    Material m;
+    m.mainTexture = saveSignTexture();
+    m.unlit = true;  // lit from inside, readable against the sky
+    return m;
+  });
   for (const PlacedBox& box : layout_->savePoints()) {
     GameObject& point = e.createObject("SavePointCollider", &group);
     place(point, box.pose);
@@ -397,8 +403,7 @@ void LevelBuilder::buildSavePoints() {
     mount.transform().setLocalEulerAngles({-90, 0, 0});
     GameObject& board = e.createObject("Sign", &mount);
     board.transform().setLocalEulerAngles({90, 0, 0});
-    addRenderer(board, sign, glowMaterial(e, rgb(60, 220, 255))).castShadows = false;
-    addRenderer(e.createObject("Frame", &board), frame, glowMaterial(e, rgb(255, 255, 255))).castShadows = false;
+    addRenderer(board, sign, face).castShadows = false;
     point.addComponent<SavePoint>().savepointSprite = board.ref();
   }
 }

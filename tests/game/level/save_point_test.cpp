@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "engine/render/mesh_renderer.h"
 #include "tests/game/level/level_play_fixture.h"
 
 namespace hauler::test {
@@ -12,6 +13,26 @@ class SavePointTest : public LevelPlayFixture {
     run(3);
   }
 };
+
+TEST_F(SavePointTest, TheSignFadesAsAWholeAndIsPutAwayWhenItHasFlown) {
+  startScene();
+  GameObject& sign = *level().save->savepointSprite;
+  auto paint = [](GameObject& o) -> MeshRenderer& {
+    auto& r = o.addComponent<MeshRenderer>();
+    r.setSharedMaterial(std::make_shared<Material>());
+    return r;
+  };
+  MeshRenderer& board = paint(sign);
+  MeshRenderer& rim = paint(engine->createObject("Rim", &sign));
+  driveOff();
+  collectSavePoint();
+  run(0.25);
+  EXPECT_NEAR(board.alpha(), 0.5f, 0.05f);
+  EXPECT_NEAR(rim.alpha(), 0.5f, 0.05f) << "every part of the sign fades";
+  EXPECT_TRUE(shown(&sign));
+  run(0.3);
+  EXPECT_FALSE(shown(&sign)) << "nothing left hanging over the road";
+}
 
 TEST_F(SavePointTest, ACrashWithoutASavePointOpensTheFailPage) {
   startScene();
