@@ -5,9 +5,11 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <thread>
 
 #include "engine/app/app_services.h"
 #include "engine/app/engine_setup.h"
+#include "engine/app/frame_pacer.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/input/input_system.h"
@@ -252,7 +254,9 @@ int App::runWindowed() {
   const auto start = last;
   bool shotTaken = false;
   bool resultPrinted = !options_.autopilot;
+  FramePacer pacer;
   while (!quitRequested(*engine_)) {
+    std::this_thread::sleep_until(pacer.next(Clock::now(), frameInterval(*engine_)));
     const auto now = Clock::now();
     const double dt = std::chrono::duration<double>(now - last).count();
     last = now;
