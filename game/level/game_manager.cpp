@@ -144,6 +144,7 @@ void GameManager::UpdateCoinText() {
 // follows the stored total rather than each of them.
 void GameManager::update() {
   if (prefs(*this).getInt(GameEnum::totalCoins) != shownCoins_) UpdateCoinText();
+  handlePageKeys();
 }
 
 void GameManager::start() {

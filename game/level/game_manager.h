@@ -110,6 +110,7 @@ class GameManager : public Component, public CameFromMenuFlag {
 
  private:
   void listenToDrivingControls();
+  void handlePageKeys();
   /// The coin total the HUD label shows; it follows the store whoever pays (finish, videos).
   int shownCoins_ = -1;
   void applyTestingLaunch();

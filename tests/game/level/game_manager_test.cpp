@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "engine/input/input_system.h"
 #include "game/core/game_enum.h"
 #include "game/frontend/level_selection.h"
 #include "game/frontend/upgrade.h"
@@ -140,6 +141,43 @@ TEST_F(GameManagerTest, TheGearButtonSetsReverseAndTheCameraButtonSwitchesTheVie
   const int view = camera->currentView();
   controls->requestNextCameraView();
   EXPECT_NE(camera->currentView(), view);
+}
+
+TEST_F(GameManagerTest, EnterAndSpaceCloseInstructionsAndEscapeClosesTheTopmostPage) {
+  auto& input = engine->addSubsystem<InputSystem>();
+  auto tap = [&](Key k) {
+    input.injectKey(k, true);
+    frames(1, kFrame);
+    input.injectKey(k, false);
+    frames(1, kFrame);
+  };
+  startScene();
+  run(1.1);
+  ASSERT_TRUE(shown(instruction1));
+  tap(Key::Return);
+  EXPECT_FALSE(shown(instruction1));
+  EXPECT_TRUE(shown(help)) << "closed as its own button closes it";
+  pickUp();
+  run(3);
+  ASSERT_TRUE(shown(instruction2));
+  tap(Key::Space);
+  EXPECT_FALSE(shown(instruction2));
+
+  tap(Key::Escape);  // while driving: pause
+  EXPECT_TRUE(shown(pausePage));
+  EXPECT_EQ(engine->time().timeScale(), 0);
+  tap(Key::Escape);
+  EXPECT_FALSE(shown(pausePage));
+  EXPECT_EQ(engine->time().timeScale(), 1);
+
+  collectSavePoint();
+  crash();
+  ASSERT_TRUE(shown(preLevelFailPage));
+  tap(Key::Escape);  // declining the continue
+  EXPECT_FALSE(shown(preLevelFailPage));
+  EXPECT_TRUE(shown(levelFailPage));
+  tap(Key::Escape);
+  EXPECT_FALSE(shown(pausePage)) << "no pause over a result page";
 }
 
 TEST_F(GameManagerTest, HomeAndRetryWhilePausedLeaveAfterOneAndAHalfSeconds) {
