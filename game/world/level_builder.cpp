@@ -37,6 +37,9 @@ namespace {
 // that band still stands on something that is not "Ground".
 constexpr float kKerbDrop = 0.03f;
 constexpr float kKerbExtra = 1.8f;
+// How much the grass (or the sand) beside the road holds a truck back, m/s^2: the road is
+// the quick way.
+float groundResistance(LevelTheme theme) { return theme == LevelTheme::Highway ? 1.2f : 1.5f; }
 // Ground meshes are cut into square tiles of this size.
 constexpr float kGroundTile = 160.0f;
 // Surfaces that cross the road sit a hair above it so they do not flicker against it.
@@ -260,6 +263,7 @@ void LevelBuilder::buildGround() {
     auto mesh = batch.build();
     addRenderer(tile, mesh, material).castShadows = false;
     addMeshCollider(tile, *mesh);
+    tile.getComponent<MeshCollider>()->rollingResistance = groundResistance(layout_->theme());
   }
 }
 

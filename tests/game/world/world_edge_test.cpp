@@ -79,6 +79,27 @@ TEST_F(WorldEdgeTest, AcrossTheGrassTheFenceHoldsTheTruckWithoutEndingTheAttempt
   EXPECT_GT(scene.truck->transform().up().y, 0.9f);
 }
 
+TEST_F(WorldEdgeTest, GrassHoldsTheTruckBackWithoutEndingTheAttempt) {
+  // Six seconds flat out from rest, heading north on level 1: once on the road, once on grass.
+  auto speedAfter = [](Vec3 from) {
+    Rig rig;
+    rig.scene.load(1, 0);
+    rig.scene.truck->transform().setPositionAndRotation(from, quatFromEuler({0, 0, 0}));
+    auto& c = rig.scene.truck->getComponent<VehicleController>()->controls();
+    for (int i = 0; i < 6 * 60; ++i) {
+      c.throttle = 1;
+      rig.frame();
+    }
+    EXPECT_FALSE(rig.scene.done());
+    return rig.scene.truck->getComponent<VehicleController>()->speed();
+  };
+  const float road = speedAfter({3, kRoadTop + 0.3f, 60});
+  const float grass = speedAfter({-30, kGroundTop + 0.3f, 60});
+  EXPECT_GT(road, 20.0f);
+  EXPECT_LT(grass, road * 0.85f) << "road " << road << " km/h, grass " << grass << " km/h";
+  EXPECT_GT(grass, 5.0f) << "slow, not stuck";
+}
+
 TEST_F(WorldEdgeTest, ABodyFallingBelowTheWorldEndsTheAttemptAsACrashDoes) {
   struct Case {
     bool savePointCollected;
