@@ -50,7 +50,7 @@ TEST_F(CrashContinueTest, TheRigComesBackLinedUpOnTheSavePointAndDrivesOnWithout
   while (!scene.done() && engine->time().timeExact() < swerveFrom + 30) {
     const double t = engine->time().timeExact() - swerveFrom;
     c.throttle = 1;
-    c.steer = t < 6 ? 0.0f : (static_cast<int>(t) % 2 ? 1.0f : -1.0f);
+    c.steer = t < 4 ? 0.0f : (static_cast<int>(t) % 2 ? 1.0f : -1.0f);
     frame();
   }
   ASSERT_TRUE(scene.gm->isPreLevelFail) << "the swerve should end in a crash with the continue offered";
