@@ -56,7 +56,7 @@ TEST(CommandLineTest, BadCommandLinesNameTheProblem) {
       {{"--headless", "--screenshot", "a.png"}, "--screenshot needs a window"},
       {{"--windowed", "--fullscreen"}, "exclude each other"},
       {{"--headless", "--script", "s.txt", "--autopilot"}, "--script and --autopilot exclude each other"},
-      {{"--headless"}, "--headless needs something to run: --script FILE or --autopilot"},
+      {{"--headless"}, "--headless needs something to run: --script FILE, --autopilot or --replay FILE"},
       {{"--headless", "--level", "3"}, "--headless needs something to run"},
   };
   for (const Case& c : cases) EXPECT_THAT(parse(c.args).error, HasSubstr(c.expect)) << c.args[0];

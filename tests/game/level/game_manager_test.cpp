@@ -202,5 +202,29 @@ TEST_F(GameManagerTest, HomeAndRetryWhilePausedLeaveAfterOneAndAHalfSeconds) {
   EXPECT_EQ(loads.back(), "InGame") << "retry reloads the current scene";
 }
 
+TEST_F(GameManagerTest, TheBackKeyOpensThePausePageAndClosesTheTopmostPage) {
+  auto& input = engine->addSubsystem<InputSystem>();
+  startScene();
+  const auto pressBack = [&] {
+    input.injectKey(Key::Escape, true);
+    frames(1, kFrame);
+    input.injectKey(Key::Escape, false);
+    frames(1, kFrame);
+  };
+  pressBack();
+  EXPECT_TRUE(shown(pausePage));
+  EXPECT_EQ(engine->time().timeScale(), 0);
+  pressBack();
+  EXPECT_FALSE(shown(pausePage));
+  EXPECT_EQ(engine->time().timeScale(), 1);
+
+  gm->ShowPrefailPopUp();
+  pressBack();
+  EXPECT_FALSE(shown(preLevelFailPage)) << "declining the continue offer";
+  EXPECT_TRUE(shown(levelFailPage));
+  pressBack();
+  EXPECT_FALSE(shown(pausePage)) << "the fail page offers only ways forward";
+}
+
 }  // namespace
 }  // namespace hauler::test
