@@ -1,6 +1,5 @@
-// Keyboard shortcuts for the in-game pages, so that a player at a keyboard never has to reach
-// for the mouse: Enter or Space closes an instruction panel, Escape closes the topmost page
-// (or pauses while driving).
+// Enter or Space closes an open instruction panel, as its close button does, so that a player
+// at a keyboard need not reach for the mouse. (The back key has a component of its own.)
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/input/input_system.h"
@@ -14,25 +13,11 @@ bool open(const Ref<GameObject>& page) { return page && page->activeInHierarchy(
 
 void GameManager::handlePageKeys() {
   const auto* in = engine().get<InputSystem>();
-  if (!in) return;
-  if (in->keyDown(Key::Return) || in->keyDown(Key::Space)) {
-    if (open(instruction_1)) {
-      HideInstruction_1();
-    } else if (open(instruction_2)) {
-      HideInstruction_2();
-    }
-  }
-  if (!in->backPressed()) return;
-  if (open(pausePage)) {
-    ResumeClick();
-  } else if (open(preLevelFailPage)) {
-    ClosePreLevelPopUp();
-  } else if (open(instruction_1)) {
+  if (!in || !(in->keyDown(Key::Return) || in->keyDown(Key::Space))) return;
+  if (open(instruction_1)) {
     HideInstruction_1();
   } else if (open(instruction_2)) {
     HideInstruction_2();
-  } else if (!open(levelCompletePage) && !open(levelFailPage) && !open(LoadingePanelNew)) {
-    PauseClick();
   }
 }
 

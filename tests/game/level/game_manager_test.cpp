@@ -143,7 +143,7 @@ TEST_F(GameManagerTest, TheGearButtonSetsReverseAndTheCameraButtonSwitchesTheVie
   EXPECT_NE(camera->currentView(), view);
 }
 
-TEST_F(GameManagerTest, EnterAndSpaceCloseInstructionsAndEscapeClosesTheTopmostPage) {
+TEST_F(GameManagerTest, EnterAndSpaceCloseTheInstructionPanels) {
   auto& input = engine->addSubsystem<InputSystem>();
   auto tap = [&](Key k) {
     input.injectKey(k, true);
@@ -162,22 +162,6 @@ TEST_F(GameManagerTest, EnterAndSpaceCloseInstructionsAndEscapeClosesTheTopmostP
   ASSERT_TRUE(shown(instruction2));
   tap(Key::Space);
   EXPECT_FALSE(shown(instruction2));
-
-  tap(Key::Escape);  // while driving: pause
-  EXPECT_TRUE(shown(pausePage));
-  EXPECT_EQ(engine->time().timeScale(), 0);
-  tap(Key::Escape);
-  EXPECT_FALSE(shown(pausePage));
-  EXPECT_EQ(engine->time().timeScale(), 1);
-
-  collectSavePoint();
-  crash();
-  ASSERT_TRUE(shown(preLevelFailPage));
-  tap(Key::Escape);  // declining the continue
-  EXPECT_FALSE(shown(preLevelFailPage));
-  EXPECT_TRUE(shown(levelFailPage));
-  tap(Key::Escape);
-  EXPECT_FALSE(shown(pausePage)) << "no pause over a result page";
 }
 
 TEST_F(GameManagerTest, HomeAndRetryWhilePausedLeaveAfterOneAndAHalfSeconds) {
