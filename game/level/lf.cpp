@@ -3,10 +3,18 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/physics/physics_types.h"
+#include "engine/vehicle/follow_camera.h"
+#include "game/frontend/audio_clip_manager.h"
 #include "game/level/game_manager.h"
 #include "game/level/save_point_handler.h"
 
 namespace hauler {
+
+namespace {
+constexpr int kCrashSlot = 7;
+constexpr float kCrashShake = 0.45f;
+constexpr float kCrashShakeSeconds = 0.7f;
+}  // namespace
 
 void LF::awake() { _instance.publish(*this); }
 
@@ -27,6 +35,9 @@ void LF::fail(std::string_view cause) {
   if (!gm || gm->isLevelComplete || isCollided) return;
   isCollided = true;
   logInfo("Collided to__", cause, "__ ShowLevelFail");
+  // The player hears and feels the crash before the page comes up.
+  playSound(engine(), kCrashSlot);
+  if (auto* camera = gm->followCamera.get()) camera->shake(kCrashShake, kCrashShakeSeconds);
   auto* handler = SavePointHandler::_instance.get();
   if (handler && handler->lastSavePoint) {
     gm->ShowPrefailPopUp();

@@ -37,9 +37,15 @@ TEST_F(SavePointTest, TheSignFadesAsAWholeAndIsPutAwayWhenItHasFlown) {
 TEST_F(SavePointTest, ACrashWithoutASavePointOpensTheFailPage) {
   startScene();
   driveOff();
+  const Vec3 eye = camera->transform().position();
   crash();
   EXPECT_TRUE(gm->isLevelFail);
   EXPECT_TRUE(shown(levelFailPage));
+  EXPECT_TRUE(camera->shaking()) << "the view jolts with the crash";
+  run(0.2);
+  EXPECT_GT(glm::length(camera->transform().position() - eye), 0.01f);
+  run(0.6);
+  EXPECT_FALSE(camera->shaking());
   EXPECT_FALSE(shown(preLevelFailPage));
   EXPECT_TRUE(LF::isCollided);
 }
