@@ -121,7 +121,9 @@ void registerLevelPlayComponents(ComponentRegistry& r) {
   r.add<LevelComplete>("LevelComplete")
       .field("totalCoinsText", &LevelComplete::totalCoinsText)
       .field("levelRewardTxt", &LevelComplete::levelRewardTxt);
-  r.add<LevelFail>("LevelFail").field("totalCoinsText", &LevelFail::totalCoinsText);
+  r.add<LevelFail>("LevelFail")
+      .field("totalCoinsText", &LevelFail::totalCoinsText)
+      .field("reasonText", &LevelFail::reasonText);
   r.add<PreLevelFail>("PreLevelFail")
       .field("continueBtn", &PreLevelFail::continueBtn)
       .field("youCrashed", &PreLevelFail::youCrashed)
