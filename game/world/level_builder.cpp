@@ -151,6 +151,30 @@ void addChevron(MeshBatch& b, const Pose& pose, float width) {
   }
 }
 
+// A glowing frame round the pickup bay (exactly the trigger's footprint) with arrows on the
+// road pointing into it, so the player sees where to stop.
+void addBayFrame(Engine& e, GameObject& pickup, const PlacedBox& box) {
+  constexpr float kLine = 0.3f, kLift = 0.05f;
+  const float hx = box.size.x * 0.5f, hz = box.size.z * 0.5f;
+  const Vec3 c{box.center.x, kLift, box.center.z};
+  MeshBatch frame;
+  for (float side : {-1.0f, 1.0f}) {
+    frame.add(*meshes::box({kLine, 0.03f, box.size.z + kLine}), glm::translate(Mat4(1), c + Vec3{side * hx, 0, 0}));
+    frame.add(*meshes::box({box.size.x + kLine, 0.03f, kLine}), glm::translate(Mat4(1), c + Vec3{0, 0, side * hz}));
+  }
+  MeshBatch arrows;
+  for (int i = 0; i < 3; ++i) {
+    const Pose at{c + Vec3{0, 0, -hz - 3.0f - 2.2f * static_cast<float>(i)}, 0};
+    addChevron(arrows, at, std::min(2.4f, box.size.x * 0.6f));
+  }
+  GameObject& marks = e.createObject("BayFrame", &pickup);
+  addRenderer(marks, frame.build(), glowMaterial(e, rgb(255, 220, 60))).castShadows = false;
+  // addChevron lays its arrows at the road's height; the bay's own origin is on the road already.
+  GameObject& guide = e.createObject("BayArrows", &pickup);
+  guide.transform().setLocalPosition({0, -kRoadTop, 0});
+  addRenderer(guide, arrows.build(), glowMaterial(e, rgb(255, 220, 60))).castShadows = false;
+}
+
 }  // namespace
 
 void LevelBuilder::awake() { build(); }
@@ -378,6 +402,7 @@ void LevelBuilder::buildPickup() {
   });
   addRenderer(pickup, boxAt({box.size.x, 0.04f, box.size.z}, {box.center.x, 0.03f, box.center.z}), marker).castShadows =
       false;
+  addBayFrame(e, pickup, box);
   // The coupler goes first: the trigger switches its collider off as it reacts to the truck.
   pickup.addComponent<TrailerCoupler>().trailer = trailer.ref();
   auto& trigger = pickup.addComponent<TrailerTrigger>();
