@@ -31,8 +31,11 @@ class App {
  private:
   bool setUp();
   bool addSubsystems();
+  void useConfigServer();
+  bool setUpAdNetworks();
   ScenarioHooks scenarioHooks();
   void loadFirstScene();
+  void loadFrameworkOnly();
   int runScenario();
   int runAutopilot();
   int runReplay();
