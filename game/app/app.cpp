@@ -5,9 +5,11 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <thread>
 
 #include "engine/app/app_services.h"
 #include "engine/app/engine_setup.h"
+#include "engine/app/frame_pacer.h"
 #include "engine/app/url_policy.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -184,10 +186,6 @@ int App::run() {
       if (!startAutopilot()) return 1;
     } else {
       loadFirstScene();
-    }
-    if (options_.headless) {
-      std::puts("hauler: headless run with nothing to do (give --script FILE or --autopilot).");
-      return 0;
     }
     return runWindowed();
   } catch (const SceneLoadError& e) {
@@ -373,6 +371,7 @@ int App::runWindowed() {
   const auto start = last;
   bool shotTaken = false;
   bool resultPrinted = !options_.autopilot;
+  FramePacer pacer;
   // A player's attempt prints its result line as it ends (the autopilot's prints its own below).
   if (!options_.autopilot)
     recorder_->setEndedListener([](const std::string& line) {
@@ -380,6 +379,7 @@ int App::runWindowed() {
       std::fflush(stdout);
     });
   while (!quitRequested(*engine_)) {
+    std::this_thread::sleep_until(pacer.next(Clock::now(), frameInterval(*engine_)));
     const auto now = Clock::now();
     const double dt = std::chrono::duration<double>(now - last).count();
     last = now;
