@@ -3,6 +3,7 @@
 #include "engine/core/component_registry.h"
 #include "engine/scene/engine_components.h"
 #include "engine/ui/ui_actions.h"
+#include "game/camera/camera_components.h"
 #include "game/frontend/menu_placeholder.h"
 #include "game/frontend/sound_components.h"
 #include "game/level/level_build_components.h"
@@ -18,6 +19,8 @@ void registerGameComponents() {
   registerLevelBuildComponents(registry);
   registerLevelPlayActions(UiActions::get());
   registerSoundComponents(registry);
+  registerCameraComponents(registry);
+  registerCameraActions(UiActions::get());
   registerMenuPlaceholder(registry, UiActions::get());
 }
 

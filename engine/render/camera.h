@@ -8,11 +8,13 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/core/ref.h"
 
 namespace hauler {
 
 class RenderTexture;
 class Engine;
+class GameObject;
 
 enum class CameraClear { Sky, SolidColor, DepthOnly, Nothing };
 
@@ -41,6 +43,15 @@ class Camera : public Component {
   bool orthographic = false;
   /// Half the picture's height in world units (orthographic only).
   float orthographicSize = 5.0f;
+  /// Cameras that draw into a texture: draw at most once in this many frames (the picture
+  /// keeps its last contents in between), and only while `shownBy`, when set, is shown.
+  /// Mirrors and the map cost little that way.
+  int drawInterval = 1;
+  Ref<GameObject> shownBy;
+
+  /// Whether a texture camera draws in frame `frame` (always true for screen cameras);
+  /// marks it drawn when it does.
+  bool takeDrawTurn(long frame);
 
   /// The first active camera on an object tagged "MainCamera", or null.
   static Camera* main(Engine& engine);
@@ -67,6 +78,9 @@ class Camera : public Component {
 
   void onEnable() override;
   void onDisable() override;
+
+ private:
+  long lastDrawnFrame_ = -1;
 };
 
 }  // namespace hauler

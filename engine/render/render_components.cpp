@@ -191,6 +191,8 @@ void registerRenderComponents(ComponentRegistry& registry) {
       .field("orthographic", &Camera::orthographic)
       .field("orthographicSize", &Camera::orthographicSize)
       .field("targetTexture", &Camera::targetTexture)
+      .field("drawInterval", &Camera::drawInterval)
+      .field("shownBy", &Camera::shownBy)
       .property<std::vector<float>>("layerCullDistances",
                                     [](Camera& c, const std::vector<float>& d) {
                                       if (d.size() > Camera::kLayerCount)

@@ -263,8 +263,9 @@ void Renderer::drawFrame(unsigned targetFramebuffer, int width, int height) {
   stats_ = {};
   // Cameras by depth; insertion sort keeps equal depths in registration order.
   sortedCameras_.clear();
+  const long frame = engine_.time().frameCount();
   for (Camera* c : cameras_) {
-    if (!c->isActiveAndEnabled()) continue;
+    if (!c->isActiveAndEnabled() || !c->takeDrawTurn(frame)) continue;
     auto at = std::upper_bound(sortedCameras_.begin(), sortedCameras_.end(), c,
                                [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     sortedCameras_.insert(at, c);
