@@ -1,0 +1,88 @@
+// The scene files the game ships: every one loads and runs headless, and the demo scene looks
+// right in a real window (sky at the top, the HUD title drawn).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/app/engine_setup.h"
+#include "engine/render/renderer.h"
+#include "engine/render/texture.h"
+#include "engine/scene/asset_folder.h"
+#include "engine/scene/scene_loader.h"
+#include "game/app/game_components.h"
+#include "tests/engine/render/leak_check.h"
+#include "tests/support/engine_fixture.h"
+#include "tests/support/gl_display.h"
+
+#ifndef HAULER_SOURCE_DATA_DIR
+#error "HAULER_SOURCE_DATA_DIR must name the data folder"
+#endif
+
+namespace hauler::test {
+namespace {
+
+const std::filesystem::path kData = HAULER_SOURCE_DATA_DIR;
+
+class ShippedScenesTest : public EngineFixture {};
+
+TEST_F(ShippedScenesTest, EverySceneFileLoadsAndRunsHeadless) {
+  registerGameComponents();
+  for (const auto& entry : std::filesystem::directory_iterator(kData / "scenes")) {
+    if (entry.path().extension() != ".json") continue;
+    SCOPED_TRACE(entry.path().filename().string());
+    auto e = std::make_unique<Engine>();
+    e->addSubsystem<AssetFolder>(kData);
+    std::string error;
+    ASSERT_TRUE(addEngineLayers(*e, EngineSetup{}, error)) << error;
+    const SceneLoader loader(kData);
+    EXPECT_NO_THROW(loader.loadScene(*e, entry.path().stem().string()));
+    for (int i = 0; i < 30; ++i) e->frame(1.0 / 60.0);
+    EXPECT_FALSE(e->roots().empty());
+    e.reset();
+    InstanceRegistry::get().resetAll();
+  }
+}
+
+class DemoSceneScreenshotTest : public EngineFixture {};
+
+TEST_F(DemoSceneScreenshotTest, ShowsSkyAtTheTopAndTheHudTitle) {
+  [[maybe_unused]] ScopedLeakCheckPause leakPause;  // the GL driver keeps allocations of its own
+  useTestDisplay();
+  registerGameComponents();
+  engine->addSubsystem<AssetFolder>(kData);
+  EngineSetup setup;
+  setup.headless = false;
+  std::string error;
+  if (!addEngineLayers(*engine, setup, error)) GTEST_SKIP() << "no display with OpenGL available: " << error;
+  SceneLoader(kData).loadScene(*engine, "Demo");
+  frames(3);
+  const std::string path = (std::filesystem::temp_directory_path() / "hauler_demo_scene.png").string();
+  ASSERT_TRUE(engine->get<Renderer>()->saveScreenshot(path));
+  auto shot = Texture::load(path);
+  ASSERT_TRUE(shot);
+  ASSERT_EQ(shot->width(), 1280);
+  ASSERT_EQ(shot->height(), 720);
+
+  // Looking up into the sky at the top edge (away from the title panel): blue dominates.
+  const Color sky = shot->pixel(60, 4);
+  EXPECT_GT(sky.b, sky.r + 0.1f);
+  EXPECT_GT(sky.b, 0.6f);
+  // The title panel is dark blue-grey with white letters on it.
+  int white = 0, dark = 0;
+  for (int x = 380; x < 900; x += 2)
+    for (int y = 30; y < 100; y += 2) {
+      const Color c = shot->pixel(x, y);
+      if (c.r > 0.9f && c.g > 0.9f && c.b > 0.9f) ++white;
+      if (c.r < 0.3f && c.g < 0.35f && c.b < 0.5f) ++dark;
+    }
+  EXPECT_GT(white, 200) << "title text";
+  EXPECT_GT(dark, 2000) << "title panel";
+  // The bottom corner is the garage button, orange.
+  const Color button = shot->pixel(60, 610);
+  EXPECT_GT(button.r, 0.8f);
+  EXPECT_LT(button.b, 0.3f);
+}
+
+}  // namespace
+}  // namespace hauler::test
