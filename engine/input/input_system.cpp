@@ -136,6 +136,7 @@ int InputSystem::gamepadCount() const { return static_cast<int>(pads_->open.size
 void InputSystem::injectPointerDown(Vec2 p) { push({EventKind::FingerDown, Source::Mouse, 0, p}); }
 void InputSystem::injectPointerMove(Vec2 p) { push({EventKind::FingerMove, Source::Mouse, 0, p}); }
 void InputSystem::injectPointerUp(Vec2 p) { push({EventKind::FingerUp, Source::Mouse, 0, p}); }
+void InputSystem::injectFocusLost() { push({EventKind::FocusLost}); }
 
 void InputSystem::injectTouch(int fingerId, Vec2 p, TouchPhase phase) {
   EventKind kind = EventKind::FingerMove;
@@ -226,9 +227,13 @@ void InputSystem::handleEvent(const SDL_Event& e) {
     case SDL_CONTROLLERAXISMOTION:
       if (auto a = padAxis(e.caxis.axis)) injectGamepadAxis(*a, std::max(-1.0f, e.caxis.value / 32767.0f));
       return;
+    case SDL_APP_WILLENTERBACKGROUND:  // a phone call, the home button
+      push({EventKind::FocusLost});
+      return;
     case SDL_WINDOWEVENT:
       // Keys and fingers held while the window loses focus never report their release.
-      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) push({EventKind::FocusLost});
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+        push({EventKind::FocusLost});
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) setScreenSize(e.window.data1, e.window.data2);
       return;
     default:
@@ -303,6 +308,7 @@ void InputSystem::apply(const Queued& q) {
       axes_[static_cast<std::size_t>(q.code)] = std::clamp(q.value, -1.0f, 1.0f);
       return;
     case EventKind::FocusLost:
+      focusLost_ = true;
       releaseEverything();
       return;
   }
@@ -338,6 +344,7 @@ void InputSystem::beginFrame() {
   pressed_.fill(false);
   released_.fill(false);
   padPressed_.fill(false);
+  focusLost_ = false;
 
   for (std::size_t i = 0; i < queue_.size(); ++i) apply(queue_[i]);
   queue_.clear();

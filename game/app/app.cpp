@@ -24,6 +24,7 @@
 #include "game/app/game_components.h"
 #include "game/app/pose_hash.h"
 #include "game/autopilot/autopilot.h"
+#include "game/camera/full_screen_controller.h"
 #include "game/level/game_manager.h"
 #include "game/level/level_data.h"
 #include "game/level/testing_launch.h"
@@ -69,6 +70,9 @@ bool App::setUp() {
   Log::get().openFile((dataDir_ / "hauler.log").string());
 
   registerGameComponents();
+  // A developer's window stays a window and a run without one has no full screen to switch;
+  // either leaves the stored first-launch flag alone.
+  FullScreenController::keepWindowed = options_.windowed || options_.headless;
   engine_ = std::make_unique<Engine>();
   engine_->addSubsystem<AssetFolder>(assetsDir_);
   if (!addSubsystems()) return false;

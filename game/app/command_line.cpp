@@ -36,7 +36,7 @@ std::string usage() {
          "\n"
          "options:\n"
          "  --help                  show this help and exit\n"
-         "  --windowed              play in a window (the default)\n"
+         "  --windowed              keep a window (the first launch otherwise goes full screen)\n"
          "  --fullscreen            play full screen\n"
          "  --size WxH              window size in pixels (default 1280x720)\n"
          "  --data-dir DIR          the player's data folder: settings and log\n"
@@ -62,7 +62,6 @@ std::string usage() {
 ParseResult parseCommandLine(int argc, const char* const* argv) {
   ParseResult r;
   Options& o = r.options;
-  bool windowed = false;
   bool afterGiven = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -76,7 +75,7 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
     if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--windowed") {
-      windowed = true;
+      o.windowed = true;
     } else if (a == "--fullscreen") {
       o.fullscreen = true;
     } else if (a == "--headless") {
@@ -147,9 +146,9 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
       return r;
     }
   }
-  if (windowed && o.fullscreen)
+  if (o.windowed && o.fullscreen)
     r.error = "--windowed and --fullscreen exclude each other";
-  else if (windowed && o.headless)
+  else if (o.windowed && o.headless)
     r.error = "--windowed and --headless exclude each other";
   else if (o.script && !o.headless)
     r.error = "--script needs --headless";

@@ -18,6 +18,7 @@
 #include "game/camera/level_map_marks.h"
 #include "game/camera/map_followers.h"
 #include "game/camera/mini_map_controller.h"
+#include "game/camera/pause_on_focus_loss.h"
 #include "game/camera/touch_region.h"
 #include "game/camera/ui_motion.h"
 
@@ -87,6 +88,7 @@ void registerMotion(ComponentRegistry& r) {
       .field("mySound", &ControllsSound::mySound)
       .field("myClip", &ControllsSound::myClip);
   r.add<FullScreenController>("FullScreenController");
+  r.add<PauseOnFocusLoss>("PauseOnFocusLoss");
 }
 
 }  // namespace

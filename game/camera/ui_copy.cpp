@@ -58,8 +58,7 @@ void copyComponents(const GameObject& from, GameObject& to) {
 
 void copyInto(const GameObject& from, GameObject& to) {
   copyComponents(from, to);
-  for (const auto& child : from.children())
-  {
+  for (const auto& child : from.children()) {
     GameObject& copy = to.engine().createObject(child->name(), &to);
     copyInto(*child, copy);
     copy.setActive(child->activeSelf());

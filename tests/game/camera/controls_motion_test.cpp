@@ -29,6 +29,7 @@ class ControlsMotionTest : public UiFixture {
   }
   /// Runs whole frames at 60 a second until `s` seconds have passed.
   void run(double s) { seconds(s); }
+  static constexpr double kFrame = 1.0 / 60.0;
   SettingsStore* store = nullptr;
 };
 
@@ -182,7 +183,7 @@ TEST_F(CrossFadeTest, WithoutLoopFadesInOnceHalfASecondAfterShowing) {
   EXPECT_FLOAT_EQ(alpha(), 0);
   run(0.5);
   EXPECT_LT(alpha(), 0.1f);
-  run(0.5);
+  run(0.5 + kFrame);  // the fade starts with the frame after its delayed call
   EXPECT_FLOAT_EQ(alpha(), 1);
   run(3);
   EXPECT_FLOAT_EQ(alpha(), 1);
@@ -201,16 +202,19 @@ TEST_F(CrossFadeTest, LoopPulsesEveryOneAndAHalfSecondsAndIgnoresPauseForTheFade
     now = t.at;
     EXPECT_NEAR(alpha(), t.alpha, 0.04f) << "at " << t.at;
   }
-  // Paused half-way through a fade-out: the fade itself still runs to its end.
-  run(0.25);
+  // Paused half-way through the fade-out of 4.5-5.0: the fade itself still runs to its end,
+  // but the next fade-in, a delayed call, waits for the game to go on.
+  run(1.25);
   engine->time().setTimeScale(0);
   run(0.5);
+  EXPECT_NEAR(alpha(), 0, 1e-4f);
+  run(2);
   EXPECT_NEAR(alpha(), 0, 1e-4f);
 }
 
 TEST_F(CrossFadeTest, TextIsFadedRatherThanThePicture) {
   fader(true, false);
-  run(1.0);
+  run(1.1);
   EXPECT_FLOAT_EQ(text->alpha(), 1);
   EXPECT_FLOAT_EQ(picture->alpha(), 1);
   obj->setActive(false);

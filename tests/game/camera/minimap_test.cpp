@@ -7,8 +7,8 @@
 #include "engine/ui/text.h"
 #include "game/camera/map_followers.h"
 #include "game/camera/mini_map_controller.h"
-#include "tests/game/level/level_play_fixture.h"
 #include "tests/engine/ui/ui_fixture.h"
+#include "tests/game/level/level_play_fixture.h"
 
 namespace hauler::test {
 namespace {
@@ -51,9 +51,7 @@ class MinimapTest : public LevelPlayFixture {
       if (m.owner() == &owner) return m.icon();
     return nullptr;
   }
-  Vec2 iconAt(const GameObject& owner) const {
-    return iconOf(owner)->getComponent<RectTransform>()->anchoredPosition;
-  }
+  Vec2 iconAt(const GameObject& owner) const { return iconOf(owner)->getComponent<RectTransform>()->anchoredPosition; }
 
   UiSystem* ui = nullptr;
   GameObject* myTruck = nullptr;

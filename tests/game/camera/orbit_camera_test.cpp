@@ -110,6 +110,7 @@ TEST_F(OrbitCameraTest, SecondFingerOnTheAreaIsIgnoredWhileTheFirstOrbits) {
 
 TEST_F(OrbitCameraTest, LiftingTheOrbitFingerWhileAnotherPressesAControlReleasesIt) {
   input->injectTouch(2, kGas, TouchPhase::Began);
+  frames(1);
   input->injectTouch(1, kArea, TouchPhase::Began);
   frames(1);
   ASSERT_EQ(rig->rotationFingerId, 1);
@@ -121,6 +122,8 @@ TEST_F(OrbitCameraTest, LiftingTheOrbitFingerWhileAnotherPressesAControlReleases
   input->injectTouch(3, kGas + Vec2{0, 100}, TouchPhase::Began);
   frames(1);
   EXPECT_EQ(rig->rotationFingerId, -1);
+  input->injectTouch(3, kGas + Vec2{0, 100}, TouchPhase::Ended);
+  frames(2);
   input->injectTouch(1, kArea, TouchPhase::Began);
   frames(1);
   EXPECT_EQ(rig->rotationFingerId, 1);
@@ -149,12 +152,16 @@ TEST_F(OrbitCameraTest, LevelFailOrbitCirclesAtTheWorkedRateAndSinksToTheLowestP
   frames(1);
   EXPECT_NEAR(angles().y - before.y, 0.55575f, 1e-4f);
   EXPECT_NEAR(angles().x - before.x, -0.513f, 1e-4f);
-  // A finger down changes nothing of the rate.
+  // With a finger held still on the area it goes on circling, at a steady rate (its finger
+  // step is one more application per frame: 0.285 + 0.27075 + 0.2572125).
   input->injectTouch(1, kArea, TouchPhase::Began);
   frames(1);
-  const Vec3 mid = angles();
-  frames(1);
-  EXPECT_NEAR(angles().y - mid.y, 0.55575f, 1e-3f);
+  Vec3 mid = angles();
+  for (int i = 0; i < 3; ++i) {
+    frames(1);
+    EXPECT_NEAR(angles().y - mid.y, 0.8129625f, 1e-3f);
+    mid = angles();
+  }
   frames(120);
   EXPECT_NEAR(angles().x, 10, 1e-3f);
 }

@@ -96,8 +96,11 @@ teleport component:PlayerManager Level1/Pickup
 wait 1)");
   auto pickup = shot("pickup");
   ASSERT_TRUE(pickup);
-  const Color road = at(*pickup, "Canvas/HUD/MiniMap/Road");
-  EXPECT_TRUE(road.r > 0.6f && road.g > 0.6f) << "minimap shown, no page over it";
+  // The map camera's picture of the ground round the truck: grass beside the road.
+  bool grass = false;
+  for (Vec2 share : {Vec2{-0.4f, 0.4f}, Vec2{0.4f, 0.4f}, Vec2{-0.4f, -0.4f}, Vec2{0.4f, -0.4f}})
+    grass = grass || green(at(*pickup, "Canvas/HUD/MiniMap/Picture", share));
+  EXPECT_TRUE(grass) << "minimap shown, no page over it";
 
   run("wait 2.2");
   auto released = shot("released");
