@@ -64,19 +64,19 @@ void ButtonAnimation::update() {
 
 void ButtonAnimation::ButtonDownAnim() {
   mb_btnDown = true;
-  const float z = transform().localScale().z;
-  tweens(*this).cancel(*gameObject());
-  tweens(*this)
-      .scale(*gameObject(), {kPressedScale, kPressedScale, z}, kPressTime)
-      .setEase(effectType)
-      .setIgnoreTimeScale();
+  scaleTo(kPressedScale, kPressTime);
 }
 
 void ButtonAnimation::ButtonUpAnim() {
   mb_btnDown = false;
+  scaleTo(1, 0);
+}
+
+void ButtonAnimation::scaleTo(float xy, float seconds) {
+  auto& tw = tweens(*this);
+  if (press_ != 0) tw.cancel(press_);
   const float z = transform().localScale().z;
-  tweens(*this).cancel(*gameObject());
-  tweens(*this).scale(*gameObject(), {1, 1, z}, 0).setEase(effectType).setIgnoreTimeScale();
+  press_ = tw.scale(*gameObject(), {xy, xy, z}, seconds).setEase(effectType).setIgnoreTimeScale().id();
 }
 
 void PingPong::start() {

@@ -7,6 +7,7 @@
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/tween/ease.h"
+#include "engine/tween/tween_system.h"
 #include "engine/ui/pointer_handler.h"
 
 namespace hauler {
@@ -68,6 +69,11 @@ class ButtonAnimation : public Component, public PointerHandler {
   void update() override;
   void onPointerDown(const PointerEvent& e) override;
   void onPointerUp(const PointerEvent& e) override;
+
+ private:
+  /// Tweens the scale; only its own last tween is replaced, so a row's slide goes on.
+  void scaleTo(float xy, float seconds);
+  TweenId press_ = 0;
 };
 
 /// Grows and shrinks its element without end.
