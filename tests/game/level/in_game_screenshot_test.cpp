@@ -140,7 +140,8 @@ frames 4)");
   run(R"(press Canvas/PreLevelFailPage/Card/Continue
 wait 0.5
 teleport Level1/Finish component:PlayerManager
-frames 4)");
+frames 4
+wait 1.2)");  // the stars pop up and the buttons slide in
   auto complete = shot("level_complete");
   ASSERT_TRUE(complete);
   EXPECT_TRUE(green(at(*complete, "Canvas/LevelCompletePage/Card/Header/Face", {-0.45f, 0}))) << "title ribbon";
@@ -152,7 +153,8 @@ TEST_F(InGameScreenshotTest, CrashWithoutASavePointShowsTheLevelFailPage) {
   run(R"(teleport component:PlayerManager Level1/Pickup
 wait 3.2
 teleport Level1/Trailer/Cargo0 Level1/RoadSign
-frames 4)");
+frames 4
+wait 1.2)");  // the page's buttons slide in
   auto failed = shot("level_fail");
   ASSERT_TRUE(failed);
   EXPECT_TRUE(red(at(*failed, "Canvas/LevelFailPage/Card/Header/Face", {-0.45f, 0}))) << "title ribbon";
