@@ -11,6 +11,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <limits>
+#include <string>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -24,6 +25,7 @@
 #include "engine/render/render_texture.h"
 #include "engine/render/shaders.h"
 #include "engine/render/sky_material.h"
+#include "engine/ui/immediate_gui.h"
 
 namespace hauler {
 
@@ -255,7 +257,8 @@ void Renderer::beginFrame() {
 void Renderer::render() {
   const SDL_Point size = platform_.screenSize();
   drawFrame(0, size.x, size.y);
-  if (overlayVisible_) drawOverlay();
+  const GuiPass* pass = engine_.get<GuiPass>();
+  if (overlayVisible_ || (pass && !pass->empty())) drawOverlay();
 }
 
 void Renderer::drawFrame(unsigned targetFramebuffer, int width, int height) {
@@ -648,6 +651,52 @@ void Renderer::handleEvent(const SDL_Event& e) {
   if (overlayReady_) ImGui_ImplSDL2_ProcessEvent(&e);
 }
 
+namespace {
+
+// The immediate-mode pass drawn by Dear ImGui: one borderless see-through window over the
+// whole screen, in which each call places its widget at its own rectangle.
+class DearGui final : public ImmediateGui {
+ public:
+  DearGui() {
+    const ImGuiIO& io = ImGui::GetIO();
+    ImGui::SetNextWindowPos({0, 0});
+    ImGui::SetNextWindowSize(io.DisplaySize);
+    ImGui::Begin("##immediate", nullptr,
+                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoSavedSettings |
+                     ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoFocusOnAppearing);
+  }
+  ~DearGui() override { ImGui::End(); }
+  DearGui(const DearGui&) = delete;
+  DearGui& operator=(const DearGui&) = delete;
+
+  Vec2 screenSize() const override { return {ImGui::GetIO().DisplaySize.x, ImGui::GetIO().DisplaySize.y}; }
+
+  void label(const GuiRect& r, std::string_view text, int fontPixels) override {
+    scaleFont(fontPixels);
+    ImGui::SetCursorPos({r.x, r.y});
+    ImGui::PushTextWrapPos(r.x + r.width);
+    ImGui::TextUnformatted(text.data(), text.data() + text.size());
+    ImGui::PopTextWrapPos();
+  }
+
+  bool button(const GuiRect& r, std::string_view text, int fontPixels) override {
+    scaleFont(fontPixels);
+    ImGui::SetCursorPos({r.x, r.y});
+    // Labels are copied so that ImGui sees a terminated string with an id of its own.
+    label_.assign(text.begin(), text.end());
+    return ImGui::Button(label_.c_str(), {r.width, r.height});
+  }
+
+ private:
+  static void scaleFont(int pixels) {
+    const float base = ImGui::GetFont()->FontSize;
+    ImGui::SetWindowFontScale(base > 0 ? static_cast<float>(std::max(pixels, 1)) / base : 1.0f);
+  }
+  std::string label_;
+};
+
+}  // namespace
+
 void Renderer::drawOverlay() {
   if (backend_->gl().es) return;  // the overlay's GL backend is desktop-only
   if (!overlayReady_) {
@@ -661,6 +710,16 @@ void Renderer::drawOverlay() {
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();
   ImGui::NewFrame();
+  if (GuiPass* pass = engine_.get<GuiPass>(); pass && !pass->empty()) {
+    DearGui gui;
+    pass->draw(gui);
+  }
+  if (overlayVisible_) drawFrameTimes();
+  ImGui::Render();
+  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+void Renderer::drawFrameTimes() {
   ImGui::SetNextWindowPos({10, 10}, ImGuiCond_FirstUseEver);
   ImGui::SetNextWindowBgAlpha(0.6f);
   ImGui::Begin("Frame time", nullptr, ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoFocusOnAppearing);
@@ -684,8 +743,6 @@ void Renderer::drawOverlay() {
                      &window, static_cast<int>(n), 0, nullptr, 0.0f, 50.0f, {240, 60});
   }
   ImGui::End();
-  ImGui::Render();
-  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
 
 }  // namespace hauler

@@ -93,7 +93,9 @@ class Renderer : public Subsystem {
   void drawCamera(const Camera& camera, unsigned targetFramebuffer, int width, int height, const Light* sun);
   void drawScreenCameras(unsigned targetFramebuffer, int width, int height, const Light* sun);
   void drawSky(const Camera& camera, const Light* sun);
+  /// The immediate-mode pass: the game's test panels, then the frame-time overlay.
   void drawOverlay();
+  void drawFrameTimes();
   void handleEvent(const SDL_Event& e);
 
   Engine& engine_;

@@ -16,6 +16,7 @@
 #include "game/camera/full_screen_controller.h"
 #include "game/camera/kav_camera_view.h"
 #include "game/camera/level_map_marks.h"
+#include "game/camera/main_gui.h"
 #include "game/camera/map_followers.h"
 #include "game/camera/mini_map_controller.h"
 #include "game/camera/pause_on_focus_loss.h"
@@ -89,6 +90,7 @@ void registerMotion(ComponentRegistry& r) {
       .field("myClip", &ControllsSound::myClip);
   r.add<FullScreenController>("FullScreenController");
   r.add<PauseOnFocusLoss>("PauseOnFocusLoss");
+  r.add<MainGui>("MainGui");
 }
 
 }  // namespace
