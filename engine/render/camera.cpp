@@ -19,13 +19,12 @@ Camera* Camera::main(Engine& engine) {
   return found;
 }
 
-bool Camera::takeDrawTurn(long frame) {
+bool Camera::takeDrawTurn(long frame) const {
   if (!targetTexture) return true;
   if (GameObject* o = shownBy.get(); o && !o->activeInHierarchy()) return false;
-  if (lastDrawnFrame_ >= 0 && drawInterval > 1 && frame - lastDrawnFrame_ < drawInterval && frame >= lastDrawnFrame_)
-    return false;
-  lastDrawnFrame_ = frame;
-  return true;
+  if (drawInterval <= 1) return true;
+  const long turn = (frame + drawPhase) % drawInterval;
+  return turn == 0;
 }
 
 Vec2 Camera::targetSize() const {

@@ -43,15 +43,16 @@ class Camera : public Component {
   bool orthographic = false;
   /// Half the picture's height in world units (orthographic only).
   float orthographicSize = 5.0f;
-  /// Cameras that draw into a texture: draw at most once in this many frames (the picture
-  /// keeps its last contents in between), and only while `shownBy`, when set, is shown.
-  /// Mirrors and the map cost little that way.
+  /// Cameras that draw into a texture: draw in one frame out of `drawInterval`, in the
+  /// frames where (frame number + `drawPhase`) is a multiple of it, and only while `shownBy`,
+  /// when set, is shown; the picture keeps its last contents in between. Mirrors and the map
+  /// cost little that way, and different phases keep them from all drawing in one frame.
   int drawInterval = 1;
+  int drawPhase = 0;
   Ref<GameObject> shownBy;
 
-  /// Whether a texture camera draws in frame `frame` (always true for screen cameras);
-  /// marks it drawn when it does.
-  bool takeDrawTurn(long frame);
+  /// Whether this camera draws in frame `frame` (always true for screen cameras).
+  bool takeDrawTurn(long frame) const;
 
   /// The first active camera on an object tagged "MainCamera", or null.
   static Camera* main(Engine& engine);
@@ -78,9 +79,6 @@ class Camera : public Component {
 
   void onEnable() override;
   void onDisable() override;
-
- private:
-  long lastDrawnFrame_ = -1;
 };
 
 }  // namespace hauler
