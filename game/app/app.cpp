@@ -77,7 +77,7 @@ bool App::setUp() {
   engine_->addSubsystem<AssetFolder>(assetsDir_);
   if (!addSubsystems()) return false;
 
-  engine_->scenes().setBuildList({"Start", "MainMenu", "InGame", "Demo"});
+  engine_->scenes().setBuildList({"Start", "MainMenu", "InGame", "Demo", "SignInTest"});
   const SceneLoader loader(assetsDir_);
   engine_->scenes().setBuilder([loader](Engine& e, const SceneInfo& s) { loader.loadScene(e, s.name); });
   return true;

@@ -48,7 +48,8 @@ std::string usage() {
          "                          fast as possible) and print a result line when the attempt ends\n"
          "  --level N               start level N (1-15) directly, in testing mode\n"
          "  --truck I               with --level: use truck I (1-10)\n"
-         "  --scene NAME            start in that scene (Start, MainMenu, InGame, Demo)\n"
+         "  --scene NAME            start in that scene (Start, MainMenu, InGame, Demo,\n"
+         "                          SignInTest: the game-services sign-in panel)\n"
          "  --screenshot FILE       save a PNG of the window after --after seconds of game time, then quit\n"
          "  --after SECONDS         when to take the screenshot (default 1)\n"
          "  --offline               behave as if there were no network\n"
@@ -98,8 +99,8 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
     } else if (a == "--scene") {
       auto v = value("a scene name");
       if (!v) return r;
-      if (*v != "Start" && *v != "MainMenu" && *v != "InGame" && *v != "Demo") {
-        r.error = "--scene: expected Start, MainMenu, InGame or Demo, got '" + *v + "'";
+      if (*v != "Start" && *v != "MainMenu" && *v != "InGame" && *v != "Demo" && *v != "SignInTest") {
+        r.error = "--scene: expected Start, MainMenu, InGame, Demo or SignInTest, got '" + *v + "'";
         return r;
       }
       o.scene = *v;

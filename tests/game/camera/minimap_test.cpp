@@ -5,6 +5,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/render_texture.h"
 #include "engine/ui/text.h"
+#include "game/camera/level_map_marks.h"
 #include "game/camera/map_followers.h"
 #include "game/camera/mini_map_controller.h"
 #include "tests/engine/ui/ui_fixture.h"
@@ -125,6 +126,23 @@ TEST_F(MinimapTest, DestroyingAMarkedObjectRemovesItsIconAndKeepsTheOthersOrder)
 TEST_F(MinimapTest, PanelWithoutIconsDrawsNothing) {
   frames(5, kDt);
   EXPECT_TRUE(MiniMapController::mapObjects.items.empty());
+}
+
+TEST_F(MinimapTest, TheLevelsTrailerSavePointAndFinishAreMarked) {
+  auto& marks = engine->createObject("Marks").addComponent<LevelMapMarks>();
+  marks.trailerIcon = marks.savePointIcon = marks.finishIcon = iconTemplate->ref();
+  auto owners = [] {
+    std::vector<const GameObject*> v;
+    for (const MapObject& m : MiniMapController::mapObjects.items) v.push_back(m.owner());
+    return v;
+  };
+  frames(2, kDt);
+  EXPECT_EQ(owners(), (std::vector<const GameObject*>{level().trigger->truckTrailer.get(), level().savePoint}));
+  // The finish joins the map when it appears, half a second into the pickup.
+  pickUp();
+  seconds(0.6, kDt);
+  EXPECT_EQ(owners(),
+            (std::vector<const GameObject*>{level().trigger->truckTrailer.get(), level().savePoint, level().finish}));
 }
 
 TEST_F(MinimapTest, FollowersKeepTheirHeightAndTurnWithTheTruck) {
