@@ -258,7 +258,8 @@ void Renderer::render() {
   const SDL_Point size = platform_.screenSize();
   drawFrame(0, size.x, size.y);
   const GuiPass* pass = engine_.get<GuiPass>();
-  if (overlayVisible_ || (pass && !pass->empty())) drawOverlay();
+  overlayDrawn_ = overlayVisible_ || (pass && !pass->empty());
+  if (overlayDrawn_) drawOverlay();
 }
 
 void Renderer::drawFrame(unsigned targetFramebuffer, int width, int height) {
@@ -622,6 +623,12 @@ bool Renderer::saveScreenshot(const std::string& pngPath) {
     return false;
   }
   drawFrame(target.framebuffer, size.x, size.y);
+  // The immediate-mode pass of the last frame goes on the picture too, as it is on screen.
+  if (overlayReady_ && overlayDrawn_ && ImGui::GetDrawData()) {
+    gl.bindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    gl.viewport(0, 0, size.x, size.y);
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  }
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_ABGR8888);
   if (!surface) {
     logError("screenshot '", pngPath, "' failed: ", SDL_GetError());

@@ -111,6 +111,7 @@ class Renderer : public Subsystem {
   bool shadows_ = true;
   bool overlayVisible_ = false;
   bool overlayReady_ = false;
+  bool overlayDrawn_ = false;  // in the last frame drawn
   int overlayListener_ = 0;
   FrameStats frameStats_;
   ResolutionScale resolution_;

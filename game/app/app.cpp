@@ -70,9 +70,8 @@ bool App::setUp() {
   Log::get().openFile((dataDir_ / "hauler.log").string());
 
   registerGameComponents();
-  // A developer's window stays a window and a run without one has no full screen to switch;
-  // either leaves the stored first-launch flag alone.
-  FullScreenController::keepWindowed = options_.windowed || options_.headless;
+  // A developer's window stays a window, and the stored first-launch flag is left alone.
+  FullScreenController::keepWindowed = options_.windowed;
   engine_ = std::make_unique<Engine>();
   engine_->addSubsystem<AssetFolder>(assetsDir_);
   if (!addSubsystems()) return false;

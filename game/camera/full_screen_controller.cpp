@@ -7,7 +7,10 @@
 namespace hauler {
 
 void FullScreenController::awake() {
-  if (keepWindowed || prefs(*this).getInt(kEnableFullScreen, 0) != 0) return;
+  // Without a window (headless runs) there is no full screen to switch, so the flag waits
+  // for the first launch that has one.
+  const Screen* screen = engine().get<Screen>();
+  if (keepWindowed || !screen || !screen->hasWindow() || prefs(*this).getInt(kEnableFullScreen, 0) != 0) return;
   setFullScreen(false);
   invoke("ShowFullScreen", kSwitchDelay, [this] { ShowFullScreen(); });
 }

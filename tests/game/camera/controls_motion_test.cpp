@@ -309,5 +309,12 @@ TEST_F(ControlsMotionTest, WindowedRunLeavesTheScreenAndTheFlagAlone) {
   EXPECT_FALSE(store->hasKey("EnableFullScreen"));
 }
 
+TEST_F(ControlsMotionTest, RunWithoutAWindowLeavesTheFlagForTheFirstWindowedLaunch) {
+  engine->addSubsystem<Screen>();  // headless: no window answers the switch
+  engine->createObject("FullScreen").addComponent<FullScreenController>();
+  run(2);
+  EXPECT_FALSE(store->hasKey("EnableFullScreen"));
+}
+
 }  // namespace
 }  // namespace hauler::test
