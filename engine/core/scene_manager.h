@@ -41,7 +41,10 @@ class SceneManager {
   const SceneInfo& activeScene() const { return active_; }
 
   int addLoadedListener(Listener l);
+  /// Called with the next scene just before the current one goes (objects still alive).
+  int addLoadingListener(Listener l);
   void removeLoadedListener(int id);
+  void removeLoadingListener(int id);
 
   /// Called by the main loop at its scene-change point.
   void applyPendingLoad();
@@ -55,6 +58,7 @@ class SceneManager {
   std::optional<SceneInfo> pending_;
   int nextHandle_ = 1;
   std::vector<std::pair<int, Listener>> listeners_;
+  std::vector<std::pair<int, Listener>> loadingListeners_;
   int nextListener_ = 1;
 };
 

@@ -13,8 +13,6 @@
 #include "engine/render/resolution_scale.h"
 #include "engine/render/ui_renderer.h"
 
-union SDL_Event;
-
 namespace hauler {
 
 class Engine;
@@ -96,7 +94,6 @@ class Renderer : public Subsystem {
   /// The immediate-mode pass: the game's test panels, then the frame-time overlay.
   void drawOverlay();
   void drawFrameTimes();
-  void handleEvent(const SDL_Event& e);
 
   Engine& engine_;
   Platform& platform_;

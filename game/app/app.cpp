@@ -13,7 +13,9 @@
 #include "engine/input/input_system.h"
 #include "engine/input/key.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/platform/screen.h"
 #include "engine/render/renderer.h"
+#include "engine/runner/replay.h"
 #include "engine/runner/scenario_runner.h"
 #include "engine/scene/asset_folder.h"
 #include "engine/scene/scene_loader.h"
@@ -21,6 +23,7 @@
 #include "engine/ui/driving_controls.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
+#include "game/app/attempt_recorder.h"
 #include "game/app/game_components.h"
 #include "game/app/pose_hash.h"
 #include "game/autopilot/autopilot.h"
@@ -67,7 +70,9 @@ bool App::setUp() {
   }
   // In a scenario run, stdout carries every log line with the runner's clock instead.
   if (options_.script) Log::get().setStderrLevel(LogLevel::Error);
-  Log::get().openFile((dataDir_ / "hauler.log").string());
+  // A replay runs headless and leaves the player's data folder as it is.
+  if (options_.replay) options_.headless = true;
+  if (!options_.replay) Log::get().openFile((dataDir_ / "hauler.log").string());
 
   registerGameComponents();
   // A developer's window stays a window, and the stored first-launch flag is left alone.
@@ -75,6 +80,7 @@ bool App::setUp() {
   engine_ = std::make_unique<Engine>();
   engine_->addSubsystem<AssetFolder>(assetsDir_);
   if (!addSubsystems()) return false;
+  if (!options_.replay) addAttemptRecorder();
 
   engine_->scenes().setBuildList({"Start", "MainMenu", "InGame", "Demo", "SignInTest"});
   const SceneLoader loader(assetsDir_);
@@ -90,7 +96,7 @@ bool App::addSubsystems() {
   setup.fullscreen = options_.fullscreen;
   setup.offline = options_.offline;
   setup.audioDevice = !options_.headless;
-  setup.settingsFile = (dataDir_ / "settings.db").string();
+  if (!options_.replay) setup.settingsFile = (dataDir_ / "settings.db").string();
   setup.renderScale = options_.renderScale;
   std::string error;
   if (!addEngineLayers(*engine_, setup, error)) {
@@ -102,6 +108,34 @@ bool App::addSubsystems() {
   return true;
 }
 
+void App::addAttemptRecorder() {
+  recorder_ = &engine_->addSubsystem<AttemptRecorder>(
+      *engine_, dataDir_ / "replays", [this] { return attemptOutcome(); },
+      [this](const std::string& outcome) { return resultLine(outcome, std::nullopt); });
+}
+
+std::optional<std::string> App::attemptOutcome() const {
+  const GameManager* gm = GameManager::_instance.get();
+  if (!gm) return std::nullopt;
+  if (gm->isLevelComplete) return "complete";
+  // The autopilot takes no continue: the offer ends its attempt.
+  if (gm->isLevelFail || (autopilot_ && gm->isPreLevelFail)) return "fail";
+  return std::nullopt;
+}
+
+std::string App::resultLine(const std::string& outcome, std::optional<double> wallSeconds) const {
+  const GameManager* gm = GameManager::_instance.get();
+  const int level = gm ? gm->levelNumber() : 0;
+  const int truck = gm ? gm->truckIndex() + 1 : 0;
+  char wall[48] = "";
+  if (wallSeconds) std::snprintf(wall, sizeof wall, " wall_s=%.2f", *wallSeconds);
+  char line[256];
+  std::snprintf(line, sizeof line, "result level=%d truck=%d outcome=%s game_s=%.2f%s hash=%016llx", level, truck,
+                outcome.c_str(), engine_->time().timeExact(), wall,
+                static_cast<unsigned long long>(hashBodyPoses(*engine_)));
+  return line;
+}
+
 int App::run() {
   if (options_.help) {
     std::fputs(usage().c_str(), stdout);
@@ -109,6 +143,7 @@ int App::run() {
   }
   if (!setUp()) return 1;
   try {
+    if (options_.replay) return runReplay();
     if (options_.headless && options_.script) return runScenario();
     if (options_.headless && options_.autopilot) return runAutopilot();
     if (options_.autopilot) {
@@ -153,20 +188,23 @@ bool App::startAutopilot() {
     logError("autopilot: the in-game scene has no controller or truck");
     return false;
   }
-  autopilotLevel_ = gm->levelNumber();
-  autopilotTruck_ = gm->truckIndex() + 1;
-  // The autopilot has the wheel: the on-screen controls drive nothing.
-  if (auto* controls = engine_->findObjectOfType<DrivingControls>()) controls->setVehicle(nullptr);
-  attachAutopilot(*gm->myTruck, *engine_);
+  giveWheelToAutopilot(*gm);
   return true;
 }
 
+void App::giveWheelToAutopilot(GameManager& gm) {
+  autopilot_ = true;
+  if (recorder_) recorder_->markAutopilot();
+  // The autopilot has the wheel: the on-screen controls drive nothing.
+  if (auto* controls = engine_->findObjectOfType<DrivingControls>()) controls->setVehicle(nullptr);
+  attachAutopilot(*gm.myTruck, *engine_);
+}
+
 std::optional<bool> App::autopilotOutcome() const {
-  const GameManager* gm = GameManager::_instance.get();
-  if (!gm) return false;
-  if (gm->isLevelComplete) return true;
-  if (gm->isLevelFail || gm->isPreLevelFail) return false;
-  return std::nullopt;
+  if (!GameManager::_instance) return false;
+  const auto outcome = attemptOutcome();
+  if (!outcome) return std::nullopt;
+  return *outcome == "complete";
 }
 
 void App::dismissInstructions() {
@@ -179,9 +217,7 @@ void App::dismissInstructions() {
 }
 
 void App::printAutopilotResult(bool complete, double wallSeconds) {
-  std::printf("result level=%d truck=%d outcome=%s game_s=%.2f wall_s=%.2f hash=%016llx\n", autopilotLevel_,
-              autopilotTruck_, complete ? "complete" : "fail", engine_->time().timeExact(), wallSeconds,
-              static_cast<unsigned long long>(hashBodyPoses(*engine_)));
+  std::printf("%s\n", resultLine(complete ? "complete" : "fail", wallSeconds).c_str());
   std::fflush(stdout);
 }
 
@@ -206,7 +242,14 @@ int App::runAutopilot() {
 ScenarioHooks App::scenarioHooks() {
   ScenarioHooks hooks;
   Engine& e = *engine_;
-  hooks.pointer = [&e](GameObject& o, PointerAction a) {
+  hooks.pointer = [&e, this](GameObject& o, PointerAction a) {
+    if (recorder_) {
+      using Kind = ReplayAction::Kind;
+      const Kind kind = a == PointerAction::Press  ? Kind::Press
+                        : a == PointerAction::Down ? Kind::PointerDown
+                                                   : Kind::PointerUp;
+      recorder_->recordAction({kind, o.path(), {}, {}});
+    }
     auto* ui = e.get<UiSystem>();
     switch (a) {
       case PointerAction::Press:
@@ -218,7 +261,10 @@ ScenarioHooks App::scenarioHooks() {
     }
     return false;
   };
-  hooks.tap = [&e](Vec2 p) { e.get<UiSystem>()->tap(p); };
+  hooks.tap = [&e, this](Vec2 p) {
+    if (recorder_) recorder_->recordAction({ReplayAction::Kind::Tap, {}, {}, p});
+    e.get<UiSystem>()->tap(p);
+  };
   hooks.key = [&e](const std::string& name, bool down) {
     const auto key = keyFromName(name);
     if (!key) return false;
@@ -230,7 +276,8 @@ ScenarioHooks App::scenarioHooks() {
     return std::nullopt;
   };
   hooks.prefs = [this] { return settings_->toJson().dump(); };
-  hooks.teleport = [](GameObject& who, GameObject& target) {
+  hooks.teleport = [this](GameObject& who, GameObject& target) {
+    if (recorder_) recorder_->recordAction({ReplayAction::Kind::Teleport, who.path(), target.path(), {}});
     who.transform().setPositionAndRotation(target.transform().position(), target.transform().rotation());
     if (auto* body = who.getComponent<Rigidbody>()) {
       body->setVelocity(Vec3(0));
@@ -249,7 +296,9 @@ int App::runScenario() {
   }
   ScenarioRunner runner(*engine_, scenarioHooks(), std::cout);
   loadFirstScene();  // after the runner listens, so the load is printed
-  return runner.run(script, *options_.script);
+  const int status = runner.run(script, *options_.script);
+  recorder_->finish();
+  return status;
 }
 
 int App::runWindowed() {
@@ -259,6 +308,12 @@ int App::runWindowed() {
   const auto start = last;
   bool shotTaken = false;
   bool resultPrinted = !options_.autopilot;
+  // A player's attempt prints its result line as it ends (the autopilot's prints its own below).
+  if (!options_.autopilot)
+    recorder_->setEndedListener([](const std::string& line) {
+      std::printf("%s\n", line.c_str());
+      std::fflush(stdout);
+    });
   while (!quitRequested(*engine_)) {
     const auto now = Clock::now();
     const double dt = std::chrono::duration<double>(now - last).count();
@@ -283,6 +338,7 @@ int App::runWindowed() {
       break;
     }
   }
+  recorder_->finish();
   if (options_.frameReport) {
     const FrameStats& stats = renderer->frameStats();
     std::printf("frame time: median %.2f ms, 99th percentile %.2f ms\n", stats.median() * 1000.0,
