@@ -23,6 +23,7 @@
 #include "engine/ui/driving_controls.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
+#include "game/ads/ad_manager.h"
 #include "game/app/attempt_recorder.h"
 #include "game/app/game_components.h"
 #include "game/app/pose_hash.h"
@@ -31,6 +32,7 @@
 #include "game/level/game_manager.h"
 #include "game/level/level_data.h"
 #include "game/level/testing_launch.h"
+#include "sdk/ads/network_behaviour.h"
 
 #ifndef HAULER_DATA_DIR
 #define HAULER_DATA_DIR "data"
@@ -80,11 +82,23 @@ bool App::setUp() {
   engine_ = std::make_unique<Engine>();
   engine_->addSubsystem<AssetFolder>(assetsDir_);
   if (!addSubsystems()) return false;
+  if (!setUpAdNetworks()) return false;
   if (!options_.replay) addAttemptRecorder();
 
   engine_->scenes().setBuildList({"Start", "MainMenu", "InGame", "Demo", "SignInTest"});
   const SceneLoader loader(assetsDir_);
   engine_->scenes().setBuilder([loader](Engine& e, const SceneInfo& s) { loader.loadScene(e, s.name); });
+  return true;
+}
+
+// The ad network stand-ins' behaviour: data/ads.json, then the command line's changes.
+bool App::setUpAdNetworks() {
+  auto& settings = ads::AdNetworkSettings::of(*engine_);
+  std::string error;
+  if (options_.ads && !settings.applyOption(*options_.ads, error)) {
+    std::fprintf(stderr, "hauler: %s\n", error.c_str());
+    return false;
+  }
   return true;
 }
 
@@ -163,22 +177,30 @@ int App::run() {
 }
 
 void App::loadFirstScene() {
-  // Until the menu scene exists, a plain start plays level 1 in testing mode.
   if (options_.scene) {
     engine_->scenes().loadSceneNow(*options_.scene);
     return;
   }
-  const bool testing = options_.level.has_value() || !options_.script;
+  const bool testing = options_.level.has_value() || options_.autopilot;
   if (!testing) {
+    // A plain start is the player's run: the start scene, which opens the menu in its time.
     engine_->scenes().loadSceneNow("Start");
     return;
   }
+  loadFrameworkOnly();
   GameObject& launch = engine_->createObject("TestingLaunch");
   engine_->markPersistent(launch);
   auto& t = launch.addComponent<TestingLaunch>();
   t.level = options_.level.value_or(1);
   t.truck = options_.truck.value_or(1);
   engine_->scenes().loadSceneNow("InGame");
+}
+
+// Testing mode and replays play one level at once with the framework of the start scene
+// kept: its persistent objects are made, and its start-up road is not run.
+void App::loadFrameworkOnly() {
+  engine_->scenes().loadSceneNow("Start");
+  if (auto* ads = AdManager::instance.get()) ads->SkipStartUp = true;
 }
 
 bool App::startAutopilot() {

@@ -31,8 +31,10 @@ class App {
  private:
   bool setUp();
   bool addSubsystems();
+  bool setUpAdNetworks();
   ScenarioHooks scenarioHooks();
   void loadFirstScene();
+  void loadFrameworkOnly();
   int runScenario();
   int runAutopilot();
   int runReplay();

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string_view>
 
+#include "sdk/ads/network_behaviour.h"
+
 namespace hauler {
 namespace {
 
@@ -56,6 +58,10 @@ std::string usage() {
          "  --screenshot FILE       save a PNG of the window after --after seconds of game time, then quit\n"
          "  --after SECONDS         when to take the screenshot (default 1)\n"
          "  --offline               behave as if there were no network\n"
+         "  --ads LIST              how the ad network stand-ins behave, on top of data/ads.json:\n"
+         "                          NETWORK:KEY=VALUE items joined by commas, NETWORK 1-3, KEY fill (0-1),\n"
+         "                          load or video (seconds) or failure (none, never-loads, fails-to-show,\n"
+         "                          closes-at-once); e.g. --ads 2:fill=0,3:failure=fails-to-show\n"
          "  --frame-report          print the median and 99th-percentile frame time after quitting\n"
          "  --render-scale S        draw the 3D view at S (0.5 to 1) of the window's resolution, or\n"
          "                          'auto' (the default): lower it while frames are slow\n"
@@ -165,6 +171,7 @@ bool parseValueOption(const std::string& a, ArgumentReader& args, Options& o, Fl
                      : a == "--render-scale"            ? "a scale from 0.5 to 1 or 'auto'"
                      : a == "--after"                   ? "seconds"
                      : a == "--level" || a == "--truck" ? "a number"
+                     : a == "--ads"                     ? "a list like 2:fill=0.5,3:failure=never-loads"
                                                         : nullptr;
   if (!what) return false;
   const auto v = args.value(a, what, error);
@@ -180,6 +187,9 @@ bool parseValueOption(const std::string& a, ArgumentReader& args, Options& o, Fl
     error = parseScene(*v, o);
   } else if (a == "--render-scale") {
     error = parseRenderScale(*v, o);
+  } else if (a == "--ads") {
+    ads::AdNetworkSettings check;
+    if (check.applyOption(*v, error)) o.ads = *v;
   } else if (a == "--after") {
     if (!parseSeconds(*v, o.screenshotAfter))
       error = "--after: expected seconds (a number 0 or more), got '" + *v + "'";

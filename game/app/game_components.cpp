@@ -3,8 +3,10 @@
 #include "engine/core/component_registry.h"
 #include "engine/scene/engine_components.h"
 #include "engine/ui/ui_actions.h"
+#include "game/ads/ads_components.h"
 #include "game/autopilot/autopilot_components.h"
 #include "game/camera/camera_components.h"
+#include "game/engagement/welcome_gift_page.h"
 #include "game/frontend/menu_placeholder.h"
 #include "game/frontend/sound_components.h"
 #include "game/level/level_play_components.h"
@@ -24,6 +26,8 @@ void registerGameComponents() {
   registerCameraComponents(registry);
   registerCameraActions(UiActions::get());
   registerMenuPlaceholder(registry, UiActions::get());
+  registerAdsComponents(registry, UiActions::get());
+  registerWelcomeGiftPage(registry, UiActions::get());
 }
 
 }  // namespace hauler

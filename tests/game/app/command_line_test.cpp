@@ -34,6 +34,7 @@ TEST(CommandLineTest, GoodCommandLines) {
 
   EXPECT_FLOAT_EQ(*parse({"--render-scale", "0.75"}).options.renderScale, 0.75f);
   EXPECT_FALSE(parse({"--render-scale", "auto"}).options.renderScale.has_value());
+  EXPECT_EQ(*parse({"--ads", "2:fill=0.5,3:failure=never-loads"}).options.ads, "2:fill=0.5,3:failure=never-loads");
 }
 
 TEST(CommandLineTest, BadCommandLinesNameTheProblem) {
@@ -58,6 +59,9 @@ TEST(CommandLineTest, BadCommandLinesNameTheProblem) {
       {{"--headless", "--screenshot", "a.png"}, "--screenshot needs a window"},
       {{"--windowed", "--fullscreen"}, "exclude each other"},
       {{"--headless", "--script", "s.txt", "--autopilot"}, "--script and --autopilot exclude each other"},
+      {{"--ads"}, "--ads needs a list"},
+      {{"--ads", "4:fill=1"}, "--ads: '4:fill=1' is not NETWORK:KEY=VALUE"},
+      {{"--ads", "1:failure=often"}, "unknown failure 'often'"},
   };
   for (const Case& c : cases) EXPECT_THAT(parse(c.args).error, HasSubstr(c.expect)) << c.args[0];
 }
