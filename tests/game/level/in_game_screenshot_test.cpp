@@ -145,7 +145,8 @@ frames 4
 wait 1.2)");  // the stars pop up and the buttons slide in
   auto complete = shot("level_complete");
   ASSERT_TRUE(complete);
-  EXPECT_TRUE(green(at(*complete, "Canvas/LevelCompletePage/Card/Header/Face", {-0.45f, 0}))) << "title ribbon";
+  EXPECT_TRUE(green(at(*complete, "Canvas/LevelCompletePage/Card/Header/Face", {0.45f, 0})))
+      << "title ribbon (its right end: the medium banner may cover the left)";
   EXPECT_TRUE(card(at(*complete, "Canvas/LevelCompletePage/Card", {-0.45f, 0.1f}))) << "card";
   EXPECT_GT(at(*complete, "Canvas/LevelCompletePage/Card/RewardRow/Coin/Face", {-0.3f, 0}).r, 0.9f) << "coin";
 }
@@ -158,7 +159,8 @@ frames 4
 wait 1.2)");  // the page's buttons slide in
   auto failed = shot("level_fail");
   ASSERT_TRUE(failed);
-  EXPECT_TRUE(red(at(*failed, "Canvas/LevelFailPage/Card/Header/Face", {-0.45f, 0}))) << "title ribbon";
+  EXPECT_TRUE(red(at(*failed, "Canvas/LevelFailPage/Card/Header/Face", {0.45f, 0})))
+      << "title ribbon (its right end: the medium banner may cover the left)";
   EXPECT_TRUE(green(at(*failed, "Canvas/LevelFailPage/Card/Retry/Face", {-0.4f, -0.3f}))) << "retry";
 }
 
