@@ -57,6 +57,11 @@ std::string_view AdManager::menuDocumentPath(GameCategory category) {
 
 void AdManager::awake() {
   instance.publish(*this);
+  // The player's setting (command line or settings file) wins over the scene's address.
+  if (const auto* services = engine().get<AppServices>(); services && !services->configServerUrl().empty())
+    ConfigServerUrl = services->configServerUrl();
+  // Without a server both addresses stay empty: nothing is fetched and the defaults hold.
+  if (ConfigServerUrl.empty()) return;
   if (AllCommonUrl.empty()) AllCommonUrl = ConfigServerUrl + std::string(kCommonDocumentPath);
   const std::string_view path = menuDocumentPath(Game_Category);
   MenuAdUrl = path.empty() ? std::string() : ConfigServerUrl + std::string(path);

@@ -8,6 +8,7 @@
 
 #include "engine/app/app_services.h"
 #include "engine/app/engine_setup.h"
+#include "engine/app/url_policy.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/input/input_system.h"
@@ -119,7 +120,19 @@ bool App::addSubsystems() {
     return false;
   }
   settings_ = engine_->get<SettingsStore>();
+  useConfigServer();
   return true;
+}
+
+void App::useConfigServer() {
+  // The command line wins for one run; the settings key is the lasting choice. An address
+  // that is not a plain web link is ignored with a warning, and nothing is downloaded then.
+  std::string url = options_.configUrl.value_or(settings_->getString("ConfigServerUrl"));
+  if (!url.empty() && classifyUrl(url) != UrlAction::Open) {
+    logWarning("the settings key ConfigServerUrl holds '", url, "', which is not an http or https address; ignored");
+    url.clear();
+  }
+  engine_->get<AppServices>()->setConfigServerUrl(url);
 }
 
 void App::addAttemptRecorder() {

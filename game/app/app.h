@@ -31,6 +31,7 @@ class App {
  private:
   bool setUp();
   bool addSubsystems();
+  void useConfigServer();
   bool setUpAdNetworks();
   ScenarioHooks scenarioHooks();
   void loadFirstScene();

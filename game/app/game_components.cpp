@@ -6,6 +6,7 @@
 #include "game/ads/ads_components.h"
 #include "game/autopilot/autopilot_components.h"
 #include "game/camera/camera_components.h"
+#include "game/config/config_components.h"
 #include "game/engagement/welcome_gift_page.h"
 #include "game/frontend/menu_placeholder.h"
 #include "game/frontend/sound_components.h"
@@ -26,6 +27,7 @@ void registerGameComponents() {
   registerCameraComponents(registry);
   registerCameraActions(UiActions::get());
   registerMenuPlaceholder(registry, UiActions::get());
+  registerConfigComponents(registry, UiActions::get());
   registerAdsComponents(registry, UiActions::get());
   registerWelcomeGiftPage(registry, UiActions::get());
 }

@@ -34,6 +34,7 @@ TEST(CommandLineTest, GoodCommandLines) {
 
   EXPECT_FLOAT_EQ(*parse({"--render-scale", "0.75"}).options.renderScale, 0.75f);
   EXPECT_FALSE(parse({"--render-scale", "auto"}).options.renderScale.has_value());
+  EXPECT_EQ(*parse({"--config-url", "http://127.0.0.1:8080"}).options.configUrl, "http://127.0.0.1:8080");
   EXPECT_EQ(*parse({"--ads", "2:fill=0.5,3:failure=never-loads"}).options.ads, "2:fill=0.5,3:failure=never-loads");
 }
 
@@ -58,6 +59,9 @@ TEST(CommandLineTest, BadCommandLinesNameTheProblem) {
       {{"--screenshot", "a.png", "--after", "-1"}, "--after: expected seconds"},
       {{"--headless", "--screenshot", "a.png"}, "--screenshot needs a window"},
       {{"--windowed", "--fullscreen"}, "exclude each other"},
+      {{"--config-url"}, "--config-url needs"},
+      {{"--config-url", "file:///etc"}, "--config-url: expected an http or https address"},
+      {{"--config-url", "127.0.0.1:8080"}, "--config-url: expected an http or https address"},
       {{"--headless", "--script", "s.txt", "--autopilot"}, "--script and --autopilot exclude each other"},
       {{"--ads"}, "--ads needs a list"},
       {{"--ads", "4:fill=1"}, "--ads: '4:fill=1' is not NETWORK:KEY=VALUE"},
