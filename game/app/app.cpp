@@ -27,6 +27,7 @@
 #include "game/ads/ad_manager.h"
 #include "game/app/attempt_recorder.h"
 #include "game/app/game_components.h"
+#include "game/app/outside_services.h"
 #include "game/app/pose_hash.h"
 #include "game/autopilot/autopilot.h"
 #include "game/camera/full_screen_controller.h"
@@ -83,10 +84,11 @@ bool App::setUp() {
   engine_ = std::make_unique<Engine>();
   engine_->addSubsystem<AssetFolder>(assetsDir_);
   if (!addSubsystems()) return false;
+  addOutsideServices(*engine_, dataDir_);
   if (!setUpAdNetworks()) return false;
   if (!options_.replay) addAttemptRecorder();
 
-  engine_->scenes().setBuildList({"Start", "MainMenu", "InGame", "Demo", "SignInTest"});
+  engine_->scenes().setBuildList({"Start", "MainMenu", "InGame", "Demo", "SignInTest", "MenuSample"});
   const SceneLoader loader(assetsDir_);
   engine_->scenes().setBuilder([loader](Engine& e, const SceneInfo& s) { loader.loadScene(e, s.name); });
   return true;
@@ -190,8 +192,16 @@ int App::run() {
 }
 
 void App::loadFirstScene() {
-  if (options_.scene) {
+  // The framework's sample menu drives the framework, so it gets the start scene's objects
+  // without their start-up road, as testing mode does.
+  const bool sampleMenu = options_.scene == "MenuSample";
+  if (options_.scene && !sampleMenu) {
     engine_->scenes().loadSceneNow(*options_.scene);
+    return;
+  }
+  if (sampleMenu) {
+    loadFrameworkOnly();
+    engine_->scenes().loadSceneNow("MenuSample");
     return;
   }
   const bool testing = options_.level.has_value() || options_.autopilot;

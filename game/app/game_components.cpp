@@ -7,10 +7,11 @@
 #include "game/autopilot/autopilot_components.h"
 #include "game/camera/camera_components.h"
 #include "game/config/config_components.h"
-#include "game/engagement/welcome_gift_page.h"
+#include "game/engagement/engagement_components.h"
 #include "game/frontend/menu_placeholder.h"
 #include "game/frontend/sound_components.h"
 #include "game/level/level_play_components.h"
+#include "game/services/play_services_controller.h"
 #include "game/world/level_build_components.h"
 
 namespace hauler {
@@ -29,7 +30,8 @@ void registerGameComponents() {
   registerMenuPlaceholder(registry, UiActions::get());
   registerConfigComponents(registry, UiActions::get());
   registerAdsComponents(registry, UiActions::get());
-  registerWelcomeGiftPage(registry, UiActions::get());
+  registerEngagementComponents(registry, UiActions::get());
+  registerServicesComponents(registry);
 }
 
 }  // namespace hauler
