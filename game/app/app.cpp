@@ -158,10 +158,14 @@ std::string App::resultLine(const std::string& outcome, std::optional<double> wa
   const int truck = gm ? gm->truckIndex() + 1 : 0;
   char wall[48] = "";
   if (wallSeconds) std::snprintf(wall, sizeof wall, " wall_s=%.2f", *wallSeconds);
-  char line[256];
-  std::snprintf(line, sizeof line, "result level=%d truck=%d outcome=%s game_s=%.2f%s hash=%016llx", level, truck,
-                outcome.c_str(), engine_->time().timeExact(), wall,
-                static_cast<unsigned long long>(hashBodyPoses(*engine_)));
+  // The time left against the level's limit shows how much room the limit leaves.
+  const LevelData* data = LevelData::_instance.get();
+  char line[320];
+  std::snprintf(
+      line, sizeof line, "result level=%d truck=%d outcome=%s game_s=%.2f%s hash=%016llx time_left=%.1f limit=%.0f",
+      level, truck, outcome.c_str(), engine_->time().timeExact(), wall,
+      static_cast<unsigned long long>(hashBodyPoses(*engine_)), data ? static_cast<double>(data->timeToReach) : 0.0,
+      data ? static_cast<double>(data->timetoReachWhenGameStart) : 0.0);
   return line;
 }
 

@@ -3,6 +3,7 @@
 #include "engine/core/component_registry.h"
 #include "engine/scene/engine_components.h"
 #include "engine/ui/ui_actions.h"
+#include "game/actors/actor_components.h"
 #include "game/ads/ads_components.h"
 #include "game/autopilot/autopilot_components.h"
 #include "game/camera/camera_components.h"
@@ -22,6 +23,7 @@ void registerGameComponents() {
   if (registry.find("GameManager")) return;  // already done
   registerLevelPlayComponents(registry);
   registerLevelBuildComponents(registry);
+  registerActorComponents(registry);
   registerAutopilotComponents(registry);
   registerLevelPlayActions(UiActions::get());
   registerSoundComponents(registry);

@@ -142,7 +142,7 @@ frames 4)");
 wait 0.5
 teleport Level1/Finish component:PlayerManager
 frames 4
-wait 1.2)");  // the stars pop up and the buttons slide in
+wait 2)");  // the card's entrance has played out: the stars pop up, the buttons slide in
   auto complete = shot("level_complete");
   ASSERT_TRUE(complete);
   EXPECT_TRUE(green(at(*complete, "Canvas/LevelCompletePage/Card/Header/Face", {0.45f, 0})))
