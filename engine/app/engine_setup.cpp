@@ -13,6 +13,7 @@
 #include "engine/render/renderer.h"
 #include "engine/settings/settings_store.h"
 #include "engine/tween/tween_system.h"
+#include "engine/ui/immediate_gui.h"
 #include "engine/ui/ui_system.h"
 
 namespace hauler {
@@ -39,6 +40,7 @@ bool addEngineLayers(Engine& engine, const EngineSetup& setup, std::string& erro
   // Added up front so that no subsystem's hook creates them half-way through a frame.
   Screen::of(engine);
   RenderAssets::of(engine);
+  GuiPass::of(engine);
   auto& input = engine.addSubsystem<InputSystem>();
   if (platform) platform->addEventListener([&input](const SDL_Event& e) { WindowInputFeed::apply(input, e); });
   // F11 switches full screen on and off in any scene.

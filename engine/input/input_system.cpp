@@ -21,6 +21,7 @@ int InputSystem::gamepadCount() const { return static_cast<int>(pads_->open.size
 void InputSystem::injectPointerDown(Vec2 p) { push({EventKind::FingerDown, Source::Mouse, 0, p}); }
 void InputSystem::injectPointerMove(Vec2 p) { push({EventKind::FingerMove, Source::Mouse, 0, p}); }
 void InputSystem::injectPointerUp(Vec2 p) { push({EventKind::FingerUp, Source::Mouse, 0, p}); }
+void InputSystem::injectFocusLost() { push({EventKind::FocusLost}); }
 
 void InputSystem::injectTouch(int fingerId, Vec2 p, TouchPhase phase) {
   EventKind kind = EventKind::FingerMove;
@@ -120,6 +121,7 @@ void InputSystem::apply(const Event& q) {
       axes_[static_cast<std::size_t>(q.code)] = std::clamp(q.value, -1.0f, 1.0f);
       return;
     case EventKind::FocusLost:
+      focusLost_ = true;
       releaseEverything();
       return;
     case EventKind::Wheel:
@@ -158,6 +160,7 @@ void InputSystem::beginFrame() {
   pressed_.fill(false);
   released_.fill(false);
   padPressed_.fill(false);
+  focusLost_ = false;
   wheel_ = {0, 0};
 
   applied_.swap(queue_);

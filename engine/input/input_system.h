@@ -39,6 +39,8 @@ class InputSystem : public Subsystem {
   void injectPointerDown(Vec2 position);
   void injectPointerMove(Vec2 position);
   void injectPointerUp(Vec2 position);
+  /// The window lost focus or was minimised, or the app went to the background.
+  void injectFocusLost();
   /// A finger with a caller-chosen id. Began puts it down, Moved or Stationary moves it, Ended
   /// and Cancelled lift it.
   void injectTouch(int fingerId, Vec2 position, TouchPhase phase);
@@ -51,6 +53,9 @@ class InputSystem : public Subsystem {
   // Touches of this frame.
   const std::vector<Touch>& touches() const { return touches_; }
   int touchCount() const { return static_cast<int>(touches_.size()); }
+  /// The player left the game since the last frame (focus lost, minimised, sent to the
+  /// background); everything held was released with it.
+  bool focusLost() const { return focusLost_; }
   /// Last position of the mouse pointer, with or without a button down.
   Vec2 mousePosition() const { return mousePosition_; }
   /// Mouse wheel notches turned this frame (x to the right, y away from the player).
@@ -130,6 +135,7 @@ class InputSystem : public Subsystem {
   Vec2 mousePosition_{0, 0};
   Vec2 wheel_{0, 0};
   bool mouseDown_ = false;
+  bool focusLost_ = false;
   std::array<bool, kKeyCount> held_{};
   std::array<bool, kKeyCount> pressed_{};
   std::array<bool, kKeyCount> released_{};

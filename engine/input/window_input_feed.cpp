@@ -186,9 +186,13 @@ void WindowInputFeed::apply(InputSystem& input, const SDL_Event& e) {
     case SDL_CONTROLLERAXISMOTION:
       if (auto a = padAxis(e.caxis.axis)) input.injectGamepadAxis(*a, std::max(-1.0f, e.caxis.value / 32767.0f));
       return;
+    case SDL_APP_WILLENTERBACKGROUND:  // a phone call, the home button
+      input.push({InputSystem::EventKind::FocusLost});
+      return;
     case SDL_WINDOWEVENT:
       // Keys and fingers held while the window loses focus never report their release.
-      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.push({InputSystem::EventKind::FocusLost});
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+        input.push({InputSystem::EventKind::FocusLost});
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) input.setScreenSize(e.window.data1, e.window.data2);
       return;
     default:

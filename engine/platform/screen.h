@@ -29,6 +29,8 @@ class Screen : public Subsystem {
 
   /// The platform connects the real switch here; the screen reports the new state back.
   void setFullscreenHandler(std::function<bool(bool)> handler) { fullscreenHandler_ = std::move(handler); }
+  /// A real window answers the switch; headless there is nothing to switch.
+  bool hasWindow() const { return static_cast<bool>(fullscreenHandler_); }
   void reportFullscreen(bool on) { fullscreen_ = on; }
 
  private:

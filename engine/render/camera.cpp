@@ -3,6 +3,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/engine.h"
+#include "engine/core/game_object.h"
 #include "engine/platform/screen.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/renderer.h"
@@ -16,6 +17,14 @@ Camera* Camera::main(Engine& engine) {
     if (auto* c = o.getComponent<Camera>(); c && c->enabled()) found = c;
   });
   return found;
+}
+
+bool Camera::takeDrawTurn(long frame) const {
+  if (!targetTexture) return true;
+  if (GameObject* o = shownBy.get(); o && !o->activeInHierarchy()) return false;
+  if (drawInterval <= 1) return true;
+  const long turn = (frame + drawPhase) % drawInterval;
+  return turn == 0;
 }
 
 Vec2 Camera::targetSize() const {

@@ -8,11 +8,13 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/core/ref.h"
 
 namespace hauler {
 
 class RenderTexture;
 class Engine;
+class GameObject;
 
 enum class CameraClear { Sky, SolidColor, DepthOnly, Nothing };
 
@@ -41,6 +43,16 @@ class Camera : public Component {
   bool orthographic = false;
   /// Half the picture's height in world units (orthographic only).
   float orthographicSize = 5.0f;
+  /// Cameras that draw into a texture: draw in one frame out of `drawInterval`, in the
+  /// frames where (frame number + `drawPhase`) is a multiple of it, and only while `shownBy`,
+  /// when set, is shown; the picture keeps its last contents in between. Mirrors and the map
+  /// cost little that way, and different phases keep them from all drawing in one frame.
+  int drawInterval = 1;
+  int drawPhase = 0;
+  Ref<GameObject> shownBy;
+
+  /// Whether this camera draws in frame `frame` (always true for screen cameras).
+  bool takeDrawTurn(long frame) const;
 
   /// The first active camera on an object tagged "MainCamera", or null.
   static Camera* main(Engine& engine);

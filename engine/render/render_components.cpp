@@ -191,6 +191,13 @@ void registerRenderComponents(ComponentRegistry& registry) {
       .field("orthographic", &Camera::orthographic)
       .field("orthographicSize", &Camera::orthographicSize)
       .field("targetTexture", &Camera::targetTexture)
+      .property<int>("drawInterval",
+                     [](Camera& c, const int& n) {
+                       if (n < 1) throw SceneDataError("drawInterval must be 1 or more");
+                       c.drawInterval = n;
+                     })
+      .field("drawPhase", &Camera::drawPhase)
+      .field("shownBy", &Camera::shownBy)
       .property<std::vector<float>>("layerCullDistances",
                                     [](Camera& c, const std::vector<float>& d) {
                                       if (d.size() > Camera::kLayerCount)

@@ -11,6 +11,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <limits>
+#include <string>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -24,6 +25,7 @@
 #include "engine/render/render_texture.h"
 #include "engine/render/shaders.h"
 #include "engine/render/sky_material.h"
+#include "engine/ui/immediate_gui.h"
 
 namespace hauler {
 
@@ -258,7 +260,9 @@ void Renderer::beginFrame() {
 void Renderer::render() {
   const SDL_Point size = platform_.screenSize();
   drawFrame(0, size.x, size.y);
-  if (overlayVisible_) drawOverlay();
+  const GuiPass* pass = engine_.get<GuiPass>();
+  overlayDrawn_ = overlayVisible_ || (pass && !pass->empty());
+  if (overlayDrawn_) drawOverlay();
 }
 
 void Renderer::drawFrame(unsigned targetFramebuffer, int width, int height) {
@@ -266,8 +270,9 @@ void Renderer::drawFrame(unsigned targetFramebuffer, int width, int height) {
   stats_ = {};
   // Cameras by depth; insertion sort keeps equal depths in registration order.
   sortedCameras_.clear();
+  const long frame = engine_.time().frameCount();
   for (Camera* c : cameras_) {
-    if (!c->isActiveAndEnabled()) continue;
+    if (!c->isActiveAndEnabled() || !c->takeDrawTurn(frame)) continue;
     auto at = std::upper_bound(sortedCameras_.begin(), sortedCameras_.end(), c,
                                [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     sortedCameras_.insert(at, c);
@@ -678,6 +683,12 @@ bool Renderer::saveScreenshot(const std::string& pngPath) {
     return false;
   }
   drawFrame(target.framebuffer, size.x, size.y);
+  // The immediate-mode pass of the last frame goes on the picture too, as it is on screen.
+  if (overlayReady_ && overlayDrawn_ && ImGui::GetDrawData()) {
+    gl.bindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    gl.viewport(0, 0, size.x, size.y);
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  }
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_ABGR8888);
   if (!surface) {
     logError("screenshot '", pngPath, "' failed: ", SDL_GetError());
@@ -702,6 +713,52 @@ bool Renderer::saveScreenshot(const std::string& pngPath) {
   return ok;
 }
 
+namespace {
+
+// The immediate-mode pass drawn by Dear ImGui: one borderless see-through window over the
+// whole screen, in which each call places its widget at its own rectangle.
+class DearGui final : public ImmediateGui {
+ public:
+  DearGui() {
+    const ImGuiIO& io = ImGui::GetIO();
+    ImGui::SetNextWindowPos({0, 0});
+    ImGui::SetNextWindowSize(io.DisplaySize);
+    ImGui::Begin("##immediate", nullptr,
+                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoSavedSettings |
+                     ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoFocusOnAppearing);
+  }
+  ~DearGui() override { ImGui::End(); }
+  DearGui(const DearGui&) = delete;
+  DearGui& operator=(const DearGui&) = delete;
+
+  Vec2 screenSize() const override { return {ImGui::GetIO().DisplaySize.x, ImGui::GetIO().DisplaySize.y}; }
+
+  void label(const GuiRect& r, std::string_view text, int fontPixels) override {
+    scaleFont(fontPixels);
+    ImGui::SetCursorPos({r.x, r.y});
+    ImGui::PushTextWrapPos(r.x + r.width);
+    ImGui::TextUnformatted(text.data(), text.data() + text.size());
+    ImGui::PopTextWrapPos();
+  }
+
+  bool button(const GuiRect& r, std::string_view text, int fontPixels) override {
+    scaleFont(fontPixels);
+    ImGui::SetCursorPos({r.x, r.y});
+    // Labels are copied so that ImGui sees a terminated string with an id of its own.
+    label_.assign(text.begin(), text.end());
+    return ImGui::Button(label_.c_str(), {r.width, r.height});
+  }
+
+ private:
+  static void scaleFont(int pixels) {
+    const float base = ImGui::GetFont()->FontSize;
+    ImGui::SetWindowFontScale(base > 0 ? static_cast<float>(std::max(pixels, 1)) / base : 1.0f);
+  }
+  std::string label_;
+};
+
+}  // namespace
+
 void Renderer::drawOverlay() {
   if (backend_->gl().es) return;  // the overlay's GL backend is desktop-only
   if (!overlayReady_) {
@@ -715,6 +772,16 @@ void Renderer::drawOverlay() {
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();
   ImGui::NewFrame();
+  if (GuiPass* pass = engine_.get<GuiPass>(); pass && !pass->empty()) {
+    DearGui gui;
+    pass->draw(gui);
+  }
+  if (overlayVisible_) drawFrameTimes();
+  ImGui::Render();
+  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+void Renderer::drawFrameTimes() {
   ImGui::SetNextWindowPos({10, 10}, ImGuiCond_FirstUseEver);
   ImGui::SetNextWindowBgAlpha(0.6f);
   ImGui::Begin("Frame time", nullptr, ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoFocusOnAppearing);
@@ -738,8 +805,6 @@ void Renderer::drawOverlay() {
                      &window, static_cast<int>(n), 0, nullptr, 0.0f, 50.0f, {240, 60});
   }
   ImGui::End();
-  ImGui::Render();
-  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
 
 }  // namespace hauler

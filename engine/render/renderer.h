@@ -96,7 +96,9 @@ class Renderer : public Subsystem {
   void sortVisibleMeshes(const Camera& camera, bool fogOn);
   void drawScreenCameras(unsigned targetFramebuffer, int width, int height, const Light* sun);
   void drawSky(const Camera& camera, const Light* sun);
+  /// The immediate-mode pass: the game's test panels, then the frame-time overlay.
   void drawOverlay();
+  void drawFrameTimes();
 
   Engine& engine_;
   Platform& platform_;
@@ -111,6 +113,7 @@ class Renderer : public Subsystem {
   bool shadows_ = true;
   bool overlayVisible_ = false;
   bool overlayReady_ = false;
+  bool overlayDrawn_ = false;  // in the last frame drawn
   int overlayListener_ = 0;
   FrameStats frameStats_;
   ResolutionScale resolution_;

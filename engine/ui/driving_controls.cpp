@@ -43,7 +43,7 @@ void DrivingControls::awake() {
     });
   if (Button* cam = clickOf(cameraButton))
     cam->onClick.addListener([self] {
-      if (auto* c = self.get(); c && c->isActiveAndEnabled()) c->requestNextCameraView();
+      if (auto* c = self.get(); c && c->isActiveAndEnabled()) c->pressCameraButton();
     });
 }
 
@@ -65,6 +65,17 @@ void DrivingControls::requestNextCameraView() {
   for (auto& [id, fn] : listeners) fn();
 }
 
+void DrivingControls::pressCameraButton() {
+  const auto listeners = cameraButtonListeners_;
+  for (auto& [id, fn] : listeners) fn();
+  requestNextCameraView();
+}
+
+int DrivingControls::addCameraButtonListener(std::function<void()> fn) {
+  cameraButtonListeners_.emplace_back(nextListener_, std::move(fn));
+  return nextListener_++;
+}
+
 int DrivingControls::addReverseListener(std::function<void(bool)> fn) {
   reverseListeners_.emplace_back(nextListener_, std::move(fn));
   return nextListener_++;
@@ -78,6 +89,7 @@ int DrivingControls::addCameraViewListener(std::function<void()> fn) {
 void DrivingControls::removeListener(int id) {
   std::erase_if(reverseListeners_, [id](auto& l) { return l.first == id; });
   std::erase_if(cameraListeners_, [id](auto& l) { return l.first == id; });
+  std::erase_if(cameraButtonListeners_, [id](auto& l) { return l.first == id; });
 }
 
 void DrivingControls::sample(float dt) {
@@ -134,7 +146,7 @@ void DrivingControls::update() {
   // Gear and camera keys are edges: once per frame, not once per physics step.
   if (const InputSystem* in = engine().get<InputSystem>()) {
     if (in->keyDown(Key::R) || in->gamepadButtonDown(GamepadButton::North)) toggleReverse();
-    if (in->keyDown(Key::C) || in->gamepadButtonDown(GamepadButton::RightShoulder)) requestNextCameraView();
+    if (in->keyDown(Key::C) || in->gamepadButtonDown(GamepadButton::RightShoulder)) pressCameraButton();
   }
   // Frames without a physics step still show the current state.
   sample(0);

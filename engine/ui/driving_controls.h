@@ -50,8 +50,11 @@ class DrivingControls : public Component {
   /// Selects the gear; listeners hear of real changes only.
   void setReverse(bool on);
   void toggleReverse() { setReverse(!input_.reverse); }
-  /// Asks for the next camera view (the camera button, the C key, or code).
+  /// Asks the follow camera for its next view (the camera button, the C key, or code).
   void requestNextCameraView();
+  /// The player pressed the camera button (or the C key or the controller's button): the
+  /// button's listeners hear it, then the follow camera is asked for its next view.
+  void pressCameraButton();
   /// The vehicle these controls drive each physics step (null: drive nothing, e.g. while an
   /// autopilot has the wheel).
   void setVehicle(VehicleController* vehicle);
@@ -61,6 +64,8 @@ class DrivingControls : public Component {
   int addReverseListener(std::function<void(bool)> fn);
   /// Called each time the next camera view is asked for.
   int addCameraViewListener(std::function<void()> fn);
+  /// Called each time the player presses the camera button (never for requests made by code).
+  int addCameraButtonListener(std::function<void()> fn);
   void removeListener(int id);
 
   void awake() override;
@@ -78,6 +83,7 @@ class DrivingControls : public Component {
   Ref<VehicleController> vehicle_;
   std::vector<std::pair<int, std::function<void(bool)>>> reverseListeners_;
   std::vector<std::pair<int, std::function<void()>>> cameraListeners_;
+  std::vector<std::pair<int, std::function<void()>>> cameraButtonListeners_;
   int nextListener_ = 1;
 };
 

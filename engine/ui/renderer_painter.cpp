@@ -14,4 +14,8 @@ void RendererPainter::drawQuad(const Vec2 corners[4], UiTextureId tex, Vec4 uv, 
   ui_.drawQuad(corners, tex, uv, color);
 }
 
+void RendererPainter::drawPicture(const Vec2 corners[4], const RenderTexture& picture, Vec4 uv, Color color) {
+  ui_.drawQuad(corners, picture, uv, color);
+}
+
 }  // namespace hauler

@@ -12,6 +12,7 @@ class RendererPainter : public UiPainter {
   UiTextureId uploadTexture(const std::uint8_t* rgba, int width, int height) override;
   void releaseTexture(UiTextureId id) override;
   void drawQuad(const Vec2 corners[4], UiTextureId texture, Vec4 uvRect, Color color) override;
+  void drawPicture(const Vec2 corners[4], const RenderTexture& picture, Vec4 uvRect, Color color) override;
 
  private:
   UiRenderer& ui_;

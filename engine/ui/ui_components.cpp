@@ -8,6 +8,8 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/driving_controls.h"
 #include "engine/ui/hold_button.h"
+#include "engine/render/render_components.h"
+#include "engine/ui/raw_image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
 
@@ -103,6 +105,10 @@ void registerUiComponents(ComponentRegistry& r) {
       .field("imageType", &Image::type)
       .field("preserveAspect", &Image::preserveAspect)
       .field("alphaHitTestMinimumThreshold", &Image::alphaHitTestMinimumThreshold);
+
+  auto raw = r.add<RawImage>("RawImage");
+  graphicFields(raw);
+  raw.field("texture", &RawImage::texture).field("mirrored", &RawImage::mirrored);
 
   auto text = r.add<Text>("Text");
   graphicFields(text);

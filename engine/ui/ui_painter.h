@@ -8,6 +8,8 @@
 
 namespace hauler {
 
+class RenderTexture;
+
 /// 0 means plain white.
 using UiTextureId = std::uint32_t;
 
@@ -20,6 +22,9 @@ class UiPainter {
   /// Corners in screen pixels, top-left origin, in the order bottom-left, top-left, top-right,
   /// bottom-right. uvRect is (uMin, vMin, uMax, vMax) with v = 0 at the picture's top row.
   virtual void drawQuad(const Vec2 corners[4], UiTextureId texture, Vec4 uvRect, Color color) = 0;
+  /// The same with a camera's picture; painters without cameras draw nothing.
+  virtual void drawPicture(const Vec2 /*corners*/[4], const RenderTexture& /*picture*/, Vec4 /*uvRect*/,
+                           Color /*color*/) {}
 };
 
 }  // namespace hauler

@@ -63,6 +63,10 @@ void FollowCamera::lateUpdate() {
                  ? glm::normalize(heading_ + (forward - heading_) * turn)
                  : forward;
   const Vec3 right = glm::normalize(glm::cross(kUp, heading_));
+  if (v.rig) {
+    placeRig(pos, right, v, dt);
+    return;
+  }
   const Vec3 wanted = pos + right * v.offset.x + kUp * v.offset.y + heading_ * v.offset.z;
   // The eye keeps its distance from the vehicle exactly along the heading (no lag at speed);
   // only the change of offset between views is eased.
@@ -88,6 +92,14 @@ void FollowCamera::shake(float amplitude, float seconds) {
   if (seconds <= 0) return;
   shakeAmplitude_ = amplitude;
   shakeLength_ = shakeLeft_ = seconds;
+}
+
+void FollowCamera::placeRig(const Vec3& pos, const Vec3& right, const CameraView& v, float dt) {
+  const float ease = snap_ ? 1.0f : 1.0f - std::exp(-v.damping * kEyeDampingFactor * dt);
+  rigOffset_ += (v.offset - rigOffset_) * ease;
+  snap_ = false;
+  const Vec3 at = pos + right * rigOffset_.x + kUp * rigOffset_.y + heading_ * rigOffset_.z;
+  transform().setPositionAndRotation(at, lookRotation(heading_, kUp));
 }
 
 }  // namespace hauler

@@ -21,6 +21,10 @@ struct CameraView {
   float lookAtHeight = 1.5f;
   /// How quickly the view swings round behind the vehicle, per second; higher is stiffer.
   float damping = 4;
+  /// A rig view: the object sits on the vehicle (offset in its heading's axes) and turns with
+  /// the heading only; the eye is placed by the object's children (an orbit rig, a pivot and
+  /// the camera), so they can move and turn the picture relative to the truck.
+  bool rig = false;
 };
 
 class FollowCamera : public Component {
@@ -50,6 +54,8 @@ class FollowCamera : public Component {
   void lateUpdate() override;
 
  private:
+  void placeRig(const Vec3& pos, const Vec3& right, const CameraView& v, float dt);
+
   int view_ = 0;
   bool snap_ = true;
   Vec3 heading_{0, 0, 1};
@@ -57,6 +63,8 @@ class FollowCamera : public Component {
   float shakeAmplitude_ = 0;
   float shakeLength_ = 0;
   float shakeLeft_ = 0;
+  // Rig views: where the rig sits, eased like the eye between views.
+  Vec3 rigOffset_{0};
 };
 
 }  // namespace hauler

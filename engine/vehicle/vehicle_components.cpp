@@ -14,7 +14,7 @@ namespace hauler {
 template <>
 struct FieldCodec<CameraView> {
   static void read(const nlohmann::json& j, LoadContext& ctx, CameraView& out) {
-    if (!j.is_object()) throw SceneDataError("expected a view {name, offset, lookAtHeight, damping}");
+    if (!j.is_object()) throw SceneDataError("expected a view {name, offset, lookAtHeight, damping, rig}");
     out = CameraView{};
     for (auto it = j.begin(); it != j.end(); ++it) {
       const std::string& key = it.key();
@@ -26,6 +26,8 @@ struct FieldCodec<CameraView> {
         FieldCodec<float>::read(*it, ctx, out.lookAtHeight);
       else if (key == "damping")
         FieldCodec<float>::read(*it, ctx, out.damping);
+      else if (key == "rig")
+        FieldCodec<bool>::read(*it, ctx, out.rig);
       else
         throw SceneDataError("unknown camera view field '" + key + "'");
     }

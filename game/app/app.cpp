@@ -32,6 +32,7 @@
 #include "game/app/outside_services.h"
 #include "game/app/pose_hash.h"
 #include "game/autopilot/autopilot.h"
+#include "game/camera/full_screen_controller.h"
 #include "game/level/game_manager.h"
 #include "game/level/level_data.h"
 #include "game/level/testing_launch.h"
@@ -80,6 +81,8 @@ bool App::setUp() {
   if (!options_.replay) Log::get().openFile((dataDir_ / "hauler.log").string());
 
   registerGameComponents();
+  // A developer's window stays a window, and the stored first-launch flag is left alone.
+  FullScreenController::keepWindowed = options_.windowed;
   engine_ = std::make_unique<Engine>();
   engine_->addSubsystem<AssetFolder>(assetsDir_);
   if (!addSubsystems()) return false;
@@ -87,7 +90,7 @@ bool App::setUp() {
   if (!setUpAdNetworks()) return false;
   if (!options_.replay) addAttemptRecorder();
 
-  engine_->scenes().setBuildList({"Start", "MainMenu", "InGame", "Demo", "MenuSample"});
+  engine_->scenes().setBuildList({"Start", "MainMenu", "InGame", "Demo", "SignInTest", "MenuSample"});
   const SceneLoader loader(assetsDir_);
   engine_->scenes().setBuilder([loader](Engine& e, const SceneInfo& s) { loader.loadScene(e, s.name); });
   // The start-up report tells the menu's own share apart from the start scene's wait.

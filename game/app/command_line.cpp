@@ -40,7 +40,7 @@ std::string usage() {
          "\n"
          "options:\n"
          "  --help                  show this help and exit\n"
-         "  --windowed              play in a window (the default)\n"
+         "  --windowed              keep a window (the first launch otherwise goes full screen)\n"
          "  --fullscreen            play full screen\n"
          "  --size WxH              window size in pixels (default 1280x720)\n"
          "  --data-dir DIR          the player's data folder: settings, log and replays\n"
@@ -52,8 +52,9 @@ std::string usage() {
          "                          fast as possible) and print a result line when the attempt ends\n"
          "  --level N               start level N (1-15) directly, in testing mode\n"
          "  --truck I               with --level: use truck I (1-10)\n"
-         "  --scene NAME            start in that scene (Start, MainMenu, InGame, Demo, or MenuSample:\n"
-         "                          the framework's sample menu)\n"
+         "  --scene NAME            start in that scene (Start, MainMenu, InGame, Demo, or\n"
+         "                          SignInTest: the game-services sign-in panel, MenuSample: the\n"
+         "                          framework's sample menu)\n"
          "  --replay FILE           play a recorded attempt (from replays/ in the data folder) headless\n"
          "                          and print its result line\n"
          "  --screenshot FILE       save a PNG of the window after --after seconds of game time, then quit\n"
@@ -97,15 +98,14 @@ class ArgumentReader {
 };
 
 struct Flags {
-  bool windowed = false;
   bool afterGiven = false;
 };
 
-bool parseFlag(const std::string& a, Options& o, Flags& flags) {
+bool parseFlag(const std::string& a, Options& o) {
   if (a == "--help" || a == "-h")
     o.help = true;
   else if (a == "--windowed")
-    flags.windowed = true;
+    o.windowed = true;
   else if (a == "--fullscreen")
     o.fullscreen = true;
   else if (a == "--headless")
@@ -130,8 +130,8 @@ std::string parseSize(const std::string& v, Options& o) {
 }
 
 std::string parseScene(const std::string& v, Options& o) {
-  if (v != "Start" && v != "MainMenu" && v != "InGame" && v != "Demo" && v != "MenuSample")
-    return "--scene: expected Start, MainMenu, InGame, Demo or MenuSample, got '" + v + "'";
+  if (v != "Start" && v != "MainMenu" && v != "InGame" && v != "Demo" && v != "SignInTest" && v != "MenuSample")
+    return "--scene: expected Start, MainMenu, InGame, Demo, SignInTest or MenuSample, got '" + v + "'";
   o.scene = v;
   return {};
 }
@@ -211,8 +211,8 @@ bool parseValueOption(const std::string& a, ArgumentReader& args, Options& o, Fl
 }
 
 std::string conflicts(const Options& o, const Flags& flags) {
-  if (flags.windowed && o.fullscreen) return "--windowed and --fullscreen exclude each other";
-  if (flags.windowed && o.headless) return "--windowed and --headless exclude each other";
+  if (o.windowed && o.fullscreen) return "--windowed and --fullscreen exclude each other";
+  if (o.windowed && o.headless) return "--windowed and --headless exclude each other";
   if (o.script && !o.headless) return "--script needs --headless";
   if (o.script && o.autopilot) return "--script and --autopilot exclude each other";
   if (flags.afterGiven && !o.screenshot) return "--after needs --screenshot";
@@ -234,7 +234,7 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
   ArgumentReader args(argc, argv);
   while (args.more() && r.error.empty()) {
     const std::string a = args.option();
-    if (!parseFlag(a, r.options, flags) && !parseValueOption(a, args, r.options, flags, r.error))
+    if (!parseFlag(a, r.options) && !parseValueOption(a, args, r.options, flags, r.error))
       r.error = "unknown option '" + a + "'";
   }
   if (r.error.empty()) r.error = conflicts(r.options, flags);

@@ -9,6 +9,7 @@ struct Options {
   bool help = false;
   bool headless = false;
   bool fullscreen = false;
+  bool windowed = false;  // keep a window even on the first launch
   bool offline = false;
   bool frameReport = false;
   bool autopilot = false;

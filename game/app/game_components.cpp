@@ -6,6 +6,7 @@
 #include "game/actors/actor_components.h"
 #include "game/ads/ads_components.h"
 #include "game/autopilot/autopilot_components.h"
+#include "game/camera/camera_components.h"
 #include "game/config/config_components.h"
 #include "game/engagement/engagement_components.h"
 #include "game/frontend/frontend_components.h"
@@ -26,6 +27,8 @@ void registerGameComponents() {
   registerAutopilotComponents(registry);
   registerLevelPlayActions(UiActions::get());
   registerSoundComponents(registry);
+  registerCameraComponents(registry);
+  registerCameraActions(UiActions::get());
   registerFrontendComponents(registry, UiActions::get());
   registerConfigComponents(registry, UiActions::get());
   registerAdsComponents(registry, UiActions::get());

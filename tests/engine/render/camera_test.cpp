@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/game_object.h"
 #include "engine/platform/screen.h"
+#include "engine/render/render_texture.h"
 #include "tests/support/engine_fixture.h"
 
 namespace hauler::test {
@@ -62,6 +64,22 @@ TEST_F(CameraTest, TopDownMapCameraPutsHeadingUp) {
     EXPECT_NEAR(ahead.y, 0.75f, 1e-4f) << yaw;
     EXPECT_NEAR(ahead.z, 50, 1e-3f) << yaw;
   }
+}
+
+TEST_F(CameraTest, TextureCamerasDrawInTheirTurnAndOnlyWhileTheirPictureShows) {
+  Camera& screen = makeCamera({0, 0, 0}, {0, 0, 0});
+  Camera& mirror = makeCamera({0, 0, 0}, {0, 180, 0});
+  mirror.targetTexture = std::make_shared<RenderTexture>(64, 32);
+  mirror.drawInterval = 2;
+  mirror.drawPhase = 1;
+  GameObject& picture = engine->createObject("Mirror");
+  mirror.shownBy = picture.ref();
+  for (long frame = 10; frame < 14; ++frame) {
+    EXPECT_TRUE(screen.takeDrawTurn(frame));
+    EXPECT_EQ(mirror.takeDrawTurn(frame), frame % 2 == 1) << frame;
+  }
+  picture.setActive(false);
+  EXPECT_FALSE(mirror.takeDrawTurn(11));
 }
 
 }  // namespace

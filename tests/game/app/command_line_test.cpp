@@ -29,6 +29,8 @@ TEST(CommandLineTest, GoodCommandLines) {
   EXPECT_EQ(*r.options.level, 15);
   EXPECT_EQ(*r.options.truck, 10);
   EXPECT_TRUE(parse({"--help"}).options.help);
+  EXPECT_TRUE(parse({"--windowed"}).options.windowed);
+  EXPECT_FALSE(parse({}).options.windowed);
 
   EXPECT_FLOAT_EQ(*parse({"--render-scale", "0.75"}).options.renderScale, 0.75f);
   EXPECT_FALSE(parse({"--render-scale", "auto"}).options.renderScale.has_value());

@@ -97,8 +97,11 @@ teleport component:PlayerManager Level1/Pickup
 wait 1)");
   auto pickup = shot("pickup");
   ASSERT_TRUE(pickup);
-  const Color road = at(*pickup, "Canvas/HUD/MiniMap/Road");
-  EXPECT_TRUE(road.r > 0.6f && road.g > 0.6f) << "minimap shown, no page over it";
+  // The map camera's picture of the ground round the truck: grass beside the road.
+  bool grass = false;
+  for (Vec2 share : {Vec2{-0.4f, 0.4f}, Vec2{0.4f, 0.4f}, Vec2{-0.4f, -0.4f}, Vec2{0.4f, -0.4f}})
+    grass = grass || green(at(*pickup, "Canvas/HUD/MiniMap/Picture", share));
+  EXPECT_TRUE(grass) << "minimap shown, no page over it";
 
   run("wait 2.2");
   auto released = shot("released");
@@ -139,10 +142,11 @@ frames 4)");
 wait 0.5
 teleport Level1/Finish component:PlayerManager
 frames 4
-wait 2)");  // the card's entrance has played out
+wait 2)");  // the card's entrance has played out: the stars pop up, the buttons slide in
   auto complete = shot("level_complete");
   ASSERT_TRUE(complete);
-  EXPECT_TRUE(green(at(*complete, "Canvas/LevelCompletePage/Card/Header/Face", {-0.45f, 0}))) << "title ribbon";
+  EXPECT_TRUE(green(at(*complete, "Canvas/LevelCompletePage/Card/Header/Face", {0.45f, 0})))
+      << "title ribbon (its right end: the medium banner may cover the left)";
   EXPECT_TRUE(card(at(*complete, "Canvas/LevelCompletePage/Card", {-0.45f, 0.1f}))) << "card";
   EXPECT_GT(at(*complete, "Canvas/LevelCompletePage/Card/RewardRow/Coin/Face", {-0.3f, 0}).r, 0.9f) << "coin";
 }
@@ -151,10 +155,12 @@ TEST_F(InGameScreenshotTest, CrashWithoutASavePointShowsTheLevelFailPage) {
   run(R"(teleport component:PlayerManager Level1/Pickup
 wait 3.2
 teleport Level1/Trailer/Cargo0 Level1/RoadSign
-frames 4)");
+frames 4
+wait 1.2)");  // the page's buttons slide in
   auto failed = shot("level_fail");
   ASSERT_TRUE(failed);
-  EXPECT_TRUE(red(at(*failed, "Canvas/LevelFailPage/Card/Header/Face", {-0.45f, 0}))) << "title ribbon";
+  EXPECT_TRUE(red(at(*failed, "Canvas/LevelFailPage/Card/Header/Face", {0.45f, 0})))
+      << "title ribbon (its right end: the medium banner may cover the left)";
   EXPECT_TRUE(green(at(*failed, "Canvas/LevelFailPage/Card/Retry/Face", {-0.4f, -0.3f}))) << "retry";
 }
 
