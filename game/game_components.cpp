@@ -3,6 +3,7 @@
 #include "engine/core/component_registry.h"
 #include "engine/scene/engine_components.h"
 #include "engine/ui/ui_actions.h"
+#include "game/app/broken_scene_page.h"
 #include "game/frontend/menu_placeholder.h"
 #include "game/frontend/sound_components.h"
 #include "game/level/level_build_components.h"
@@ -19,6 +20,7 @@ void registerGameComponents() {
   registerLevelPlayActions(UiActions::get());
   registerSoundComponents(registry);
   registerMenuPlaceholder(registry, UiActions::get());
+  registerBrokenScenePage(registry, UiActions::get());
 }
 
 }  // namespace hauler

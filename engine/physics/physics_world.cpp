@@ -198,6 +198,13 @@ Collider* PhysicsWorldImpl::colliderOf(const btCollisionObject* obj, int childIn
   return childIndex >= 0 && childIndex < static_cast<int>(ch.size()) ? ch[childIndex] : ch.front();
 }
 
+void PhysicsWorldImpl::requireRoom(const Component& forWhom) const {
+  if (broadphase.getNumHandles() < PhysicsWorld::kCapacity) return;
+  const GameObject* o = forWhom.gameObject();
+  throw PhysicsCapacityError("the physics world is full (" + std::to_string(PhysicsWorld::kCapacity) +
+                             " bodies and colliders): no room for '" + (o ? o->name() : std::string("?")) + "'");
+}
+
 void PhysicsWorldImpl::attachStandalone(Collider& c) {
   ColliderState& s = c.state();
   s.object = std::make_unique<btCollisionObject>();
@@ -233,6 +240,7 @@ void PhysicsWorldImpl::addCollider(Collider& c) {
     logWarning("collider on '", c.gameObject()->name(), "' has no shape (empty mesh?) and is left out of physics");
     return;
   }
+  requireRoom(c);  // before any bookkeeping, so a refused collider leaves nothing behind
   s.inWorld = true;
   s.id = nextColliderId++;
   colliders.push_back(&c);
@@ -262,6 +270,7 @@ void PhysicsWorldImpl::removeCollider(Collider& c) {
 void PhysicsWorldImpl::addBody(Rigidbody& rb) {
   RigidbodyState& s = rb.state();
   if (s.inWorld) return;
+  requireRoom(rb);
   s.inWorld = true;
   bodies.push_back(&rb);
   // Colliders already in the world that now belong to this body move into it.

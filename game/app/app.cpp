@@ -17,10 +17,12 @@
 #include "engine/runner/scenario_runner.h"
 #include "engine/scene/asset_folder.h"
 #include "engine/scene/scene_loader.h"
+#include "engine/settings/data_folder_lock.h"
 #include "engine/settings/settings_store.h"
 #include "engine/ui/driving_controls.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
+#include "game/app/broken_scene_page.h"
 #include "game/app/pose_hash.h"
 #include "game/game_components.h"
 #include "game/level/autopilot.h"
@@ -60,6 +62,14 @@ bool App::setUp() {
     std::fprintf(stderr, "hauler: cannot create the data folder %s: %s\n", dataDir_.c_str(), ec.message().c_str());
     return false;
   }
+  std::string lockProblem;
+  folderLock_ = DataFolderLock::acquire(dataDir_, lockProblem);
+  if (!folderLock_) {
+    // Two copies on one folder would overwrite each other's progress.
+    std::fprintf(stderr, "hauler: %s; this copy stops here (close the other one, or give another --data-dir)\n",
+                 lockProblem.c_str());
+    return false;
+  }
   if (!std::filesystem::is_directory(assetsDir_ / "scenes")) {
     std::fprintf(stderr, "hauler: no game data at %s (expected a scenes/ folder; see --assets)\n", assetsDir_.c_str());
     return false;
@@ -76,6 +86,14 @@ bool App::setUp() {
   engine_->scenes().setBuildList({"Start", "MainMenu", "InGame", "Demo"});
   const SceneLoader loader(assetsDir_);
   engine_->scenes().setBuilder([loader](Engine& e, const SceneInfo& s) { loader.loadScene(e, s.name); });
+  // Headless, a scene that cannot be built ends the run at once (run() catches it); in a
+  // window the player reads why and goes back.
+  if (!options_.headless) {
+    engine_->scenes().setFailureHandler([this](const SceneInfo& failed, const SceneBuildError& e) {
+      brokenScene_ = true;
+      showBrokenScenePage(*engine_, assetsDir_, failed.name, e.what());
+    });
+  }
   return true;
 }
 
@@ -109,7 +127,8 @@ int App::run() {
     if (options_.headless && options_.script) return runScenario();
     if (options_.headless && options_.autopilot) return runAutopilot();
     if (options_.autopilot) {
-      if (!startAutopilot()) return 1;
+      // A broken level leaves its error page up for the viewer instead.
+      if (!startAutopilot() && !brokenScene_) return 1;
     } else {
       loadFirstScene();
     }
@@ -118,8 +137,8 @@ int App::run() {
       return 0;
     }
     return runWindowed();
-  } catch (const SceneLoadError& e) {
-    logError("cannot load scene: ", e.what());
+  } catch (const SceneBuildError& e) {
+    logError("cannot play: ", e.what());
     return 1;
   }
 }
@@ -147,7 +166,7 @@ bool App::startAutopilot() {
   loadFirstScene();
   GameManager* gm = GameManager::_instance.get();
   if (!gm || !gm->myTruck) {
-    logError("autopilot: the in-game scene has no controller or truck");
+    if (!brokenScene_) logError("autopilot: the in-game scene has no controller or truck");
     return false;
   }
   autopilotLevel_ = gm->levelNumber();
@@ -255,7 +274,7 @@ int App::runWindowed() {
   auto last = Clock::now();
   const auto start = last;
   bool shotTaken = false;
-  bool resultPrinted = !options_.autopilot;
+  bool resultPrinted = !options_.autopilot || brokenScene_;
   while (!quitRequested(*engine_)) {
     const auto now = Clock::now();
     const double dt = std::chrono::duration<double>(now - last).count();

@@ -10,6 +10,7 @@
 
 namespace hauler {
 
+class DataFolderLock;
 class Engine;
 class SettingsStore;
 
@@ -41,10 +42,12 @@ class App {
   Options options_;
   std::filesystem::path dataDir_;
   std::filesystem::path assetsDir_;
+  std::unique_ptr<DataFolderLock> folderLock_;  // outlives the engine and its settings store
   std::unique_ptr<Engine> engine_;
   int autopilotLevel_ = 0;
   int autopilotTruck_ = 0;
   SettingsStore* settings_ = nullptr;
+  bool brokenScene_ = false;  // a scene failed to build and its error page is up
 };
 
 /// The game's data files: --assets, else $HAULER_ASSETS, else the folder built in.

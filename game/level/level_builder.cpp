@@ -152,21 +152,21 @@ void LevelBuilder::build() {
       desc_ = std::make_unique<LevelDescription>(loadLevelDescription(levelFile(dir, level)));
     }
     layout_ = std::make_unique<LevelLayout>(*desc_);
+    if (!gameObject()->getComponent<SavePointHandler>()) gameObject()->addComponent<SavePointHandler>();
+    buildSurfaces();
+    buildGround();
+    buildPickup();
+    buildSavePoints();
+    buildFinish();
+    buildActors();
+    buildScenery();
+    fillLevelData();
   } catch (const std::exception& e) {
-    logError("LevelBuilder on '", gameObject()->name(), "': ", e.what());
+    // The scene is thrown away rather than played with half a level.
     desc_.reset();
     layout_.reset();
-    return;
+    engine().scenes().reportBrokenContent("level " + std::to_string(level) + ": " + e.what());
   }
-  if (!gameObject()->getComponent<SavePointHandler>()) gameObject()->addComponent<SavePointHandler>();
-  buildSurfaces();
-  buildGround();
-  buildPickup();
-  buildSavePoints();
-  buildFinish();
-  buildActors();
-  buildScenery();
-  fillLevelData();
 }
 
 void LevelBuilder::buildSurfaces() {

@@ -8,6 +8,7 @@
 #include "game/ads/ad_manager.h"
 #include "game/ads/banner_ad.h"
 #include "game/core/game_enum.h"
+#include "game/core/coins.h"
 #include "game/core/prefs.h"
 #include "game/frontend/audio_clip_manager.h"
 #include "game/level/double_reward_obj.h"
@@ -61,10 +62,9 @@ void LevelComplete::UpdateCoinText() { showCoins(*this, totalCoinsText); }
 void LevelComplete::onEnable() {
   isLevelComplete = true;
   UpdateCoinText();
-  auto& store = prefs(*this);
   const auto* gm = GameManager::_instance.get();
   const int reward = gm ? gm->rewardOfLevel(gm->levelNumber()) : 0;
-  store.setInt(GameEnum::totalCoins, store.getInt(GameEnum::totalCoins) + reward);
+  changeTotalCoins(prefs(*this), reward);
   UpdateCoinText();
 }
 

@@ -10,6 +10,8 @@
 #include "engine/render/texture.h"
 #include "engine/scene/asset_folder.h"
 #include "engine/scene/scene_loader.h"
+#include "engine/ui/button.h"
+#include "engine/ui/ui_system.h"
 #include "game/game_components.h"
 #include "tests/render/leak_check.h"
 #include "tests/support/engine_fixture.h"
@@ -39,6 +41,67 @@ TEST_F(ShippedScenesTest, EverySceneFileLoadsAndRunsHeadless) {
     EXPECT_NO_THROW(loader.loadScene(*e, entry.path().stem().string()));
     for (int i = 0; i < 30; ++i) e->frame(1.0 / 60.0);
     EXPECT_FALSE(e->roots().empty());
+    e.reset();
+    InstanceRegistry::get().resetAll();
+  }
+}
+
+// A fresh headless engine with `scene` loaded through the scene manager, as the game loads it.
+std::unique_ptr<Engine> engineWithScene(const std::string& scene) {
+  auto e = std::make_unique<Engine>();
+  e->addSubsystem<AssetFolder>(kData);
+  std::string error;
+  EXPECT_TRUE(addEngineLayers(*e, EngineSetup{}, error)) << error;
+  e->scenes().setBuildList({"Start", "MainMenu", "InGame", "Demo"});
+  const SceneLoader loader(kData);
+  e->scenes().setBuilder([loader](Engine& en, const SceneInfo& info) { loader.loadScene(en, info.name); });
+  e->scenes().loadSceneNow(scene);
+  e->frame(1.0 / 60.0);
+  return e;
+}
+
+GameObject* objectAt(const Engine& e, const std::string& path) {
+  const auto slash = path.find('/');
+  for (const auto& r : e.roots())
+    if (r->name() == path.substr(0, slash) && !r->isDestroyed())
+      return slash == std::string::npos ? r.get() : r->findChild(std::string_view(path).substr(slash + 1));
+  return nullptr;
+}
+
+// Every button on every page of every scene takes a press when its page is up: it has a hit
+// target of its own (a label that ignores taps does not count) and nothing covers it. Each
+// is pressed for real, so a press that leaves the scene starts the next one on a fresh copy.
+TEST_F(ShippedScenesTest, EveryButtonOnEveryPageTakesAPress) {
+  registerGameComponents();
+  for (const char* scene : {"MainMenu", "InGame", "Demo"}) {
+    auto e = engineWithScene(scene);
+    std::vector<std::string> buttons;
+    e->forEachObject([&](GameObject& o) {
+      if (o.getComponent<Button>()) buttons.push_back(o.path());
+    });
+    EXPECT_FALSE(buttons.empty()) << scene;
+    for (const std::string& path : buttons) {
+      SCOPED_TRACE(std::string(scene) + ": " + path);
+      GameObject* button = objectAt(*e, path);
+      if (!button || e->scenes().activeScene().name != scene) {
+        e.reset();
+        InstanceRegistry::get().resetAll();
+        e = engineWithScene(scene);
+        button = objectAt(*e, path);
+      }
+      ASSERT_NE(button, nullptr);
+      std::vector<Ref<GameObject>> shown;
+      for (GameObject* o = button; o; o = o->parent())
+        if (!o->activeSelf()) {
+          o->setActive(true);
+          shown.push_back(o->ref());
+        }
+      e->frame(1.0 / 60.0);
+      EXPECT_TRUE(e->get<UiSystem>()->pressObject(*button));
+      for (auto& o : shown)
+        if (GameObject* g = o.get()) g->setActive(false);
+      e->frame(1.0 / 60.0);
+    }
     e.reset();
     InstanceRegistry::get().resetAll();
   }
