@@ -19,7 +19,7 @@
 #include "engine/core/instance.h"
 #include "engine/core/log.h"
 #include "engine/physics/physics_allocator.h"
-#include "tests/game/drive_scene.h"
+#include "tests/game/world/drive_scene.h"
 
 namespace hauler::bench {
 namespace {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -151,7 +152,7 @@ bool LayerPairFilter::needBroadphaseCollision(btBroadphaseProxy* pa, btBroadphas
   return world_.layersCollide(la, lb);
 }
 
-PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld& w) : owner(w) {
+PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld& w, int capacity) : owner(w), capacity(capacity) {
   world.getPairCache()->setOverlapFilterCallback(&filter);
   world.setForceUpdateAllAabbs(false);
   world.setGravity(toBt(w.gravity()));
@@ -199,9 +200,9 @@ Collider* PhysicsWorldImpl::colliderOf(const btCollisionObject* obj, int childIn
 }
 
 void PhysicsWorldImpl::requireRoom(const Component& forWhom) const {
-  if (broadphase.getNumHandles() < PhysicsWorld::kCapacity) return;
+  if (broadphase.getNumHandles() < capacity) return;
   const GameObject* o = forWhom.gameObject();
-  throw PhysicsCapacityError("the physics world is full (" + std::to_string(PhysicsWorld::kCapacity) +
+  throw PhysicsCapacityError("the physics world is full (" + std::to_string(capacity) +
                              " bodies and colliders): no room for '" + (o ? o->name() : std::string("?")) + "'");
 }
 
@@ -240,11 +241,15 @@ void PhysicsWorldImpl::addCollider(Collider& c) {
     logWarning("collider on '", c.gameObject()->name(), "' has no shape (empty mesh?) and is left out of physics");
     return;
   }
-  requireRoom(c);  // before any bookkeeping, so a refused collider leaves nothing behind
+  // Only a collider of its own takes a slot; one that joins a body's compound does not. The
+  // check comes before any bookkeeping, so a refused collider leaves nothing behind.
+  Rigidbody* const body = nearestBody(c);
+  const bool joinsBody = body && !c.isTrigger() && c.shape().kind != ColliderShape::Kind::Mesh;
+  if (!joinsBody) requireRoom(c);
   s.inWorld = true;
   s.id = nextColliderId++;
   colliders.push_back(&c);
-  s.body = nearestBody(c);
+  s.body = body;
   if (partOfCompound(c))
     rebuildCompound(*s.body);
   else
@@ -692,9 +697,11 @@ void PhysicsWorldImpl::dispatchContacts() {
   dispatching = false;
 }
 
-PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
+PhysicsWorld::PhysicsWorld(Engine& engine, int capacity) : engine_(engine) {
   layerMatrix_.fill(kAllLayers);
-  impl_ = std::make_unique<PhysicsWorldImpl>(*this);
+  if (capacity < 1 || capacity > kCapacity)
+    throw std::invalid_argument("physics world capacity must be from 1 to " + std::to_string(kCapacity));
+  impl_ = std::make_unique<PhysicsWorldImpl>(*this, capacity);
 }
 
 PhysicsWorld::~PhysicsWorld() = default;

@@ -36,11 +36,11 @@ class PhysicsCapacityError : public std::runtime_error {
 
 class PhysicsWorld : public Subsystem {
  public:
-  /// Bodies plus colliders that are not part of a body the world holds at once. A level
-  /// uses a few hundred; one more is refused with PhysicsCapacityError naming the object.
+  /// Bodies plus colliders that are not part of a body the world holds at once, at most. A
+  /// level uses a few hundred; one more is refused with PhysicsCapacityError naming the object.
   static constexpr int kCapacity = 16000;
 
-  explicit PhysicsWorld(Engine& engine);
+  explicit PhysicsWorld(Engine& engine, int capacity = kCapacity);
   ~PhysicsWorld() override;
   PhysicsWorld(const PhysicsWorld&) = delete;
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;

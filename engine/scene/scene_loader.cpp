@@ -77,9 +77,8 @@ class Builder final : public LoadContext {
     }
     const std::string name = spec.value("name", std::string("GameObject"));
     if (++objectCount_ > kMaxObjects) fail("more than " + std::to_string(kMaxObjects) + " objects in one load");
-    const NestingGuard nesting(objectDepth_, kMaxObjectDepth, [&] {
-      fail("objects nest more than " + std::to_string(kMaxObjectDepth) + " deep");
-    });
+    const NestingGuard nesting(objectDepth_, kMaxObjectDepth,
+                               [&] { fail("objects nest more than " + std::to_string(kMaxObjectDepth) + " deep"); });
     GameObject* savedRoot = fileRoot_;
     const std::string savedObject = objectPath_;
     objectPath_ = objectPath_.empty() || isFileRoot ? name : objectPath_ + "/" + name;
@@ -113,7 +112,8 @@ class Builder final : public LoadContext {
       field_ = "layer";
       if (spec.contains("layer")) {
         const json& layer = spec["layer"];
-        if (!layer.is_number_unsigned() || layer.get<std::uint64_t>() > 31) fail("expected a whole number from 0 to 31");
+        if (!layer.is_number_unsigned() || layer.get<std::uint64_t>() > 31)
+          fail("expected a whole number from 0 to 31");
         obj->setLayer(static_cast<int>(layer.get<std::uint64_t>()));
       }
       field_ = "position";
@@ -130,7 +130,8 @@ class Builder final : public LoadContext {
     } catch (const SceneDataError& e) {
       fail(e.what());
     }
-    for (const auto& [key, v] : spec.items()) {
+    for (const auto& item : spec.items()) {
+      const std::string& key = item.key();
       static const char* known[] = {"name",  "tag",    "layer",      "position", "rotation",
                                     "scale", "active", "components", "children", "prefab"};
       if (std::find_if(std::begin(known), std::end(known), [&](const char* k) { return key == k; }) ==

@@ -23,9 +23,9 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 #include "game/app/broken_scene_page.h"
+#include "game/app/game_components.h"
 #include "game/app/pose_hash.h"
-#include "game/game_components.h"
-#include "game/level/autopilot.h"
+#include "game/autopilot/autopilot.h"
 #include "game/level/game_manager.h"
 #include "game/level/level_data.h"
 #include "game/level/testing_launch.h"
@@ -53,14 +53,21 @@ App::~App() {
   Log::get().closeFile();
 }
 
-bool App::setUp() {
+int App::setUp() {
+  if (!options_.headless) {
+    // A window nobody can see would run until killed.
+    if (const std::string why = missingDisplay(); !why.empty()) {
+      std::fprintf(stderr, "hauler: %s\n(run with --headless for a run without one)\n", why.c_str());
+      return 2;
+    }
+  }
   dataDir_ = resolveDataDir(options_);
   assetsDir_ = resolveAssetsDir(options_);
   std::error_code ec;
   std::filesystem::create_directories(dataDir_, ec);
   if (ec) {
     std::fprintf(stderr, "hauler: cannot create the data folder %s: %s\n", dataDir_.c_str(), ec.message().c_str());
-    return false;
+    return 1;
   }
   std::string lockProblem;
   folderLock_ = DataFolderLock::acquire(dataDir_, lockProblem);
@@ -68,11 +75,11 @@ bool App::setUp() {
     // Two copies on one folder would overwrite each other's progress.
     std::fprintf(stderr, "hauler: %s; this copy stops here (close the other one, or give another --data-dir)\n",
                  lockProblem.c_str());
-    return false;
+    return 1;
   }
   if (!std::filesystem::is_directory(assetsDir_ / "scenes")) {
     std::fprintf(stderr, "hauler: no game data at %s (expected a scenes/ folder; see --assets)\n", assetsDir_.c_str());
-    return false;
+    return 1;
   }
   // In a scenario run, stdout carries every log line with the runner's clock instead.
   if (options_.script) Log::get().setStderrLevel(LogLevel::Error);
@@ -81,7 +88,7 @@ bool App::setUp() {
   registerGameComponents();
   engine_ = std::make_unique<Engine>();
   engine_->addSubsystem<AssetFolder>(assetsDir_);
-  if (!addSubsystems()) return false;
+  if (const int code = addSubsystems()) return code;
 
   engine_->scenes().setBuildList({"Start", "MainMenu", "InGame", "Demo"});
   const SceneLoader loader(assetsDir_);
@@ -94,10 +101,10 @@ bool App::setUp() {
       showBrokenScenePage(*engine_, assetsDir_, failed.name, e.what());
     });
   }
-  return true;
+  return 0;
 }
 
-bool App::addSubsystems() {
+int App::addSubsystems() {
   EngineSetup setup;
   setup.headless = options_.headless;
   setup.width = options_.width;
@@ -111,10 +118,10 @@ bool App::addSubsystems() {
   if (!addEngineLayers(*engine_, setup, error)) {
     std::fprintf(stderr, "hauler: cannot open a window: %s\n(run with --headless for a run without one)\n",
                  error.c_str());
-    return false;
+    return 1;
   }
   settings_ = engine_->get<SettingsStore>();
-  return true;
+  return 0;
 }
 
 int App::run() {
@@ -122,7 +129,7 @@ int App::run() {
     std::fputs(usage().c_str(), stdout);
     return 0;
   }
-  if (!setUp()) return 1;
+  if (const int code = setUp()) return code;
   try {
     if (options_.headless && options_.script) return runScenario();
     if (options_.headless && options_.autopilot) return runAutopilot();

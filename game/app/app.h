@@ -25,8 +25,9 @@ class App {
   int run();
 
  private:
-  bool setUp();
-  bool addSubsystems();
+  /// 0 when the game can start, else the exit code.
+  int setUp();
+  int addSubsystems();
   ScenarioHooks scenarioHooks();
   void loadFirstScene();
   int runScenario();

@@ -1,16 +1,10 @@
 #pragma once
-// The menu's level choice, as far as the in-game scene reads it. Its instance outlives the
-// menu scene, so the chosen number stays readable in "InGame".
-#include "engine/core/component.h"
-#include "engine/core/instance.h"
+// The menu's level choice. It publishes itself as the ChosenLevel that the in-game scene
+// reads after the menu scene is gone.
+#include "game/core/scene_handover.h"
 
 namespace hauler {
 
-class LevelSelection : public Component {
- public:
-  static inline Instance<LevelSelection> _instance{Keep::AfterDestroy};
-  /// The chosen level, 1 to 15.
-  int levelNumber = 1;
-};
+class LevelSelection : public ChosenLevel {};
 
 }  // namespace hauler

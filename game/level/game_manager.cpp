@@ -17,9 +17,8 @@
 #include "game/ads/callbacks_controller.h"
 #include "game/core/game_enum.h"
 #include "game/core/prefs.h"
+#include "game/core/scene_handover.h"
 #include "game/frontend/audio_clip_manager.h"
-#include "game/frontend/level_selection.h"
-#include "game/frontend/upgrade.h"
 #include "game/level/level_data.h"
 #include "game/level/lf.h"
 #include "game/level/player_manager.h"
@@ -52,7 +51,7 @@ T* element(const std::vector<Ref<T>>& list, int index) {
 bool isDesertLevel(int level) { return level == 3 || level == 8 || level == 9 || level == 10 || level == 11; }
 
 int GameManager::menuLevel() const {
-  if (auto* sel = LevelSelection::_instance.get()) return sel->levelNumber;
+  if (auto* sel = ChosenLevel::_instance.get()) return sel->levelNumber;
   return testingLevel;
 }
 
@@ -60,7 +59,7 @@ int GameManager::levelNumber() const { return isTesting ? testingLevel : menuLev
 
 int GameManager::truckIndex() const {
   if (isTesting) return testingTruck - 1;
-  if (auto* up = Upgrade::_instance.get()) return up->carIndex;
+  if (auto* up = ChosenTruck::_instance.get()) return up->carIndex;
   return 0;
 }
 

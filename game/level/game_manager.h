@@ -10,7 +10,7 @@
 #include "engine/core/component.h"
 #include "engine/core/instance.h"
 #include "engine/core/ref.h"
-#include "game/core/run_value.h"
+#include "game/core/scene_handover.h"
 
 namespace hauler {
 
@@ -21,7 +21,7 @@ class GameObject;
 struct SkyMaterial;
 class Text;
 
-class GameManager : public Component {
+class GameManager : public Component, public CameFromMenuFlag {
  public:
   static inline Instance<GameManager> _instance;
 
@@ -56,8 +56,6 @@ class GameManager : public Component {
   Ref<Text> totalCoins;
   Ref<GameObject> myTruck;
   Ref<GameObject> myLevel;
-  /// Set by the menu once it has run; never cleared during the run.
-  static inline RunValue<bool> cameFromMenu{false};
   std::shared_ptr<AudioClip> playBgSound;
   std::shared_ptr<AudioClip> reverseClip;
   /// Reverse gear selected; set and cleared by the driving controls' gear button.

@@ -6,8 +6,7 @@
 #include "engine/ui/text.h"
 #include "game/core/game_enum.h"
 #include "game/core/prefs.h"
-#include "game/frontend/level_selection.h"
-#include "game/frontend/upgrade.h"
+#include "game/core/scene_handover.h"
 #include "game/level/game_manager.h"
 
 namespace hauler {
@@ -24,8 +23,8 @@ void showElement(const std::vector<Ref<GameObject>>& list, int index) {
 void GameManagerUI::start() {
   _instance.publish(*this);
   auto* gm = GameManager::_instance.get();
-  const int truck = gm ? gm->truckIndex() : (Upgrade::_instance ? Upgrade::_instance->carIndex : 0);
-  const int level = gm ? gm->levelNumber() : (LevelSelection::_instance ? LevelSelection::_instance->levelNumber : 1);
+  const int truck = gm ? gm->truckIndex() : (ChosenTruck::_instance ? ChosenTruck::_instance->carIndex : 0);
+  const int level = gm ? gm->levelNumber() : (ChosenLevel::_instance ? ChosenLevel::_instance->levelNumber : 1);
   showElement(myCarArray, truck);
   showElement(myLevelArray, level);  // indexed by the level number itself
   UpdateCoinText();

@@ -4,17 +4,15 @@
 #include "engine/core/component.h"
 #include "engine/core/instance.h"
 #include "engine/core/ref.h"
-#include "game/core/run_value.h"
+#include "game/core/scene_handover.h"
 
 namespace hauler {
 
 class Text;
 
-class LevelComplete : public Component {
+class LevelComplete : public Component, public LevelCompleteFlag {
  public:
   static inline Instance<LevelComplete> _instance;
-  /// A level was completed and the menu has not yet reacted; the menu reads and clears it.
-  static inline RunValue<bool> isLevelComplete{false};
 
   Ref<Text> totalCoinsText;
   Ref<Text> levelRewardTxt;

@@ -1,0 +1,1 @@
+#error "<SDL.h> is a platform library header: game and sdk code reach it only through the engine's own interfaces"

@@ -1,0 +1,2 @@
+#error \
+    "<curl/multi.h> is a platform library header: game and sdk code reach it only through the engine's own interfaces"

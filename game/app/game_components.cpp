@@ -1,0 +1,28 @@
+#include "game/app/game_components.h"
+
+#include "engine/core/component_registry.h"
+#include "engine/scene/engine_components.h"
+#include "engine/ui/ui_actions.h"
+#include "game/app/broken_scene_page.h"
+#include "game/autopilot/autopilot_components.h"
+#include "game/frontend/menu_placeholder.h"
+#include "game/frontend/sound_components.h"
+#include "game/level/level_play_components.h"
+#include "game/world/level_build_components.h"
+
+namespace hauler {
+
+void registerGameComponents() {
+  registerEngineComponents();
+  auto& registry = ComponentRegistry::get();
+  if (registry.find("GameManager")) return;  // already done
+  registerLevelPlayComponents(registry);
+  registerLevelBuildComponents(registry);
+  registerAutopilotComponents(registry);
+  registerLevelPlayActions(UiActions::get());
+  registerSoundComponents(registry);
+  registerMenuPlaceholder(registry, UiActions::get());
+  registerBrokenScenePage(registry, UiActions::get());
+}
+
+}  // namespace hauler

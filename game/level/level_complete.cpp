@@ -1,0 +1,57 @@
+#include "game/level/level_complete.h"
+
+#include <string>
+
+#include "engine/app/app_services.h"
+#include "engine/core/engine.h"
+#include "engine/ui/text.h"
+#include "game/core/coins.h"
+#include "game/core/game_enum.h"
+#include "game/core/prefs.h"
+#include "game/frontend/audio_clip_manager.h"
+#include "game/level/game_manager.h"
+#include "game/level/result_page_steps.h"
+#include "game/services/analytics_manager.h"
+
+namespace hauler {
+
+namespace {
+// The publisher's name on the app store, for the list of its games.
+constexpr const char* kPublisherStoreName = "Hauler Games";
+}  // namespace
+
+void LevelComplete::UpdateCoinText() { showCoins(*this, totalCoinsText); }
+
+void LevelComplete::onEnable() {
+  isLevelComplete = true;
+  UpdateCoinText();
+  const auto* gm = GameManager::_instance.get();
+  const int reward = gm ? gm->rewardOfLevel(gm->levelNumber()) : 0;
+  changeTotalCoins(prefs(*this), reward);
+  UpdateCoinText();
+}
+
+void LevelComplete::start() {
+  showMediumBanner();
+  if (auto* analytics = AnalyticsManager::instance.get()) analytics->Levelcomplete(currentLevel());
+  const auto* gm = GameManager::_instance.get();
+  levelCoins = gm ? gm->rewardOfLevel(gm->levelNumber()) : 0;
+  _instance.publish(*this);
+  if (auto* label = levelRewardTxt.get()) label->setText(std::to_string(levelCoins));
+}
+
+void LevelComplete::NextBtnClick() {
+  playSound(engine(), kClickSlot);
+  showLoading();
+  runPageHook(AdManager::PageType::LC);
+  invoke("LoadMainMenu", kSceneChangeDelay, [this] { engine().scenes().loadScene("MainMenu"); });
+}
+
+void LevelComplete::MoreGames() {
+  const std::string link = std::string(kPublisherStoreLinkPrefix) + kPublisherStoreName;
+  if (auto* app = engine().get<AppServices>()) app->openUrl(link);
+}
+
+void LevelComplete::doubleMyLevelScore() { playSound(engine(), kClickSlot); }
+
+}  // namespace hauler

@@ -1,0 +1,46 @@
+#include "game/world/level_materials.h"
+
+#include <cstdio>
+
+#include "engine/render/render_assets.h"
+
+namespace hauler {
+
+namespace {
+std::string colorKey(const char* kind, Color c, float extra) {
+  char buf[96];
+  std::snprintf(buf, sizeof buf, "hauler/%s/%.3f,%.3f,%.3f,%.3f/%.2f", kind, c.r, c.g, c.b, c.a, extra);
+  return buf;
+}
+}  // namespace
+
+std::shared_ptr<Material> sharedMaterial(Engine& engine, const std::string& key,
+                                         const std::function<Material()>& make) {
+  auto& table = RenderAssets::of(engine).materials;
+  auto it = table.find(key);
+  if (it != table.end()) return it->second;
+  auto m = std::make_shared<Material>(make());
+  table.emplace(key, m);
+  return m;
+}
+
+std::shared_ptr<Material> colorMaterial(Engine& engine, Color color, float specular) {
+  return sharedMaterial(engine, colorKey("color", color, specular), [&] {
+    Material m;
+    m.color = color;
+    m.specular = specular;
+    return m;
+  });
+}
+
+std::shared_ptr<Material> glowMaterial(Engine& engine, Color color) {
+  return sharedMaterial(engine, colorKey("glow", color, 0), [&] {
+    Material m;
+    m.color = color;
+    m.emission = {color.r * 0.8f, color.g * 0.8f, color.b * 0.8f, 1};
+    m.specular = 0;
+    return m;
+  });
+}
+
+}  // namespace hauler

@@ -1,0 +1,117 @@
+#include "game/world/truck_description.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "engine/core/log.h"
+
+namespace hauler {
+
+namespace {
+// A garage truck is a handful of boxes on a few axles; these bound a file made by hand.
+constexpr std::size_t kMaxParts = 64;
+constexpr std::size_t kMaxColors = 32;
+constexpr std::size_t kMaxAxles = 6;
+constexpr float kMaxPartSize = 30;
+}  // namespace
+
+TruckDescription parseTruckDescription(std::string_view text, std::string_view source) {
+  const nlohmann::json doc = JsonField::parse(text, source);
+  const JsonField root(doc, std::string(source));
+  root.allowOnly({"name", "price", "colors", "parts", "handling", "wheels", "hitch", "details"});
+
+  TruckDescription t;
+  t.source = std::string(source);
+  t.name = root["name"].string();
+  if (t.name.empty()) root["name"].fail("must not be empty");
+  t.price = root["price"].integer(0, 10000000);
+
+  std::map<std::string, Color, std::less<>> colors;
+  const JsonField colorsField = root["colors"];
+  colorsField.requireObject();
+  if (colorsField.value().size() > kMaxColors)
+    colorsField.fail("holds more than " + std::to_string(kMaxColors) + " entries");
+  for (const auto& item : colorsField.value().items()) colors[item.key()] = colorsField[item.key()].color();
+  auto namedColor = [&](const JsonField& f) {
+    const std::string name = f.string();
+    const auto it = colors.find(name);
+    if (it == colors.end()) f.fail("names no entry of colors (\"" + name + "\")");
+    return it->second;
+  };
+
+  const JsonField parts = root["parts"];
+  const std::size_t partCount = parts.size(kMaxParts);
+  if (partCount == 0) parts.fail("must hold at least one part");
+  for (std::size_t i = 0; i < partCount; ++i) {
+    const JsonField p = parts.at(i);
+    p.allowOnly({"name", "size", "at", "color"});
+    TruckPart part;
+    part.name = p["name"].string();
+    part.size = p["size"].vec3();
+    if (std::min({part.size.x, part.size.y, part.size.z}) <= 0) p["size"].fail("must be greater than 0 in x, y and z");
+    if (std::max({part.size.x, part.size.y, part.size.z}) > kMaxPartSize)
+      p["size"].fail("must be at most " + toText(kMaxPartSize) + " m in x, y and z");
+    part.center = p["at"].vec3();
+    if (std::max({std::abs(part.center.x), std::abs(part.center.y), std::abs(part.center.z)}) > kMaxPartSize)
+      p["at"].fail("must be within " + toText(kMaxPartSize) + " m of the truck's origin");
+    part.color = namedColor(p["color"]);
+    t.parts.push_back(part);
+  }
+
+  const JsonField h = root["handling"];
+  h.allowOnly({"mass", "engineForce", "topSpeedKmh", "maxSteerDeg", "brakeForce"});
+  t.handling.mass = h["mass"].number(500, 60000);
+  t.handling.engineForce = h["engineForce"].number(100, 500000);
+  t.handling.topSpeedKmh = h["topSpeedKmh"].number(20, 200);
+  t.handling.maxSteerDeg = h["maxSteerDeg"].number(5, 60);
+  t.handling.brakeForce = h["brakeForce"].number(100, 1000000);
+
+  const JsonField w = root["wheels"];
+  w.allowOnly({"radius", "width", "mountHeight", "suspensionRest", "suspensionStiffness", "suspensionDamping", "color",
+               "axles"});
+  t.wheels.radius = w["radius"].number(0.2f, 2);
+  t.wheels.width = w["width"].number(0.1f, 1.5f);
+  const float mount = w["mountHeight"].number(0.2f, 3);
+  t.wheels.suspensionRest = w["suspensionRest"].number(0.05f, 1.5f);
+  t.wheels.suspensionStiffness = w["suspensionStiffness"].number(1, 500);
+  t.wheels.suspensionDamping = w["suspensionDamping"].number(0.1f, 100);
+  t.wheels.color = namedColor(w["color"]);
+  const JsonField axles = w["axles"];
+  const std::size_t axleCount = axles.size(kMaxAxles);
+  if (axleCount < 2) axles.fail("must hold at least 2 axles");
+  bool anySteered = false;
+  for (std::size_t i = 0; i < axleCount; ++i) {
+    const JsonField a = axles.at(i);
+    a.allowOnly({"z", "track", "steer"});
+    const float z = a["z"].number(-20, 20);
+    const float track = a["track"].number(0.5f, 4);
+    const bool steer = a["steer"].boolean();
+    anySteered = anySteered || steer;
+    t.wheels.wheels.push_back({{-track * 0.5f, mount, z}, steer});
+    t.wheels.wheels.push_back({{track * 0.5f, mount, z}, steer});
+  }
+  if (!anySteered) axles.fail("must have at least one axle with \"steer\": true");
+
+  t.hitch = root["hitch"].vec3();
+  if (std::max({std::abs(t.hitch.x), std::abs(t.hitch.y), std::abs(t.hitch.z)}) > kMaxPartSize)
+    root["hitch"].fail("must be within " + toText(kMaxPartSize) + " m of the truck's origin");
+
+  if (root.has("details")) {
+    const JsonField d = root["details"];
+    d.allowOnly({"power", "torque", "weight", "chassis", "fuelTank"});
+    auto text = [&](std::string_view key) { return d.has(key) ? d[key].string() : std::string(); };
+    t.details = {text("power"), text("torque"), text("weight"), text("chassis"), text("fuelTank")};
+  }
+  return t;
+}
+
+TruckDescription loadTruckDescription(const std::filesystem::path& file) {
+  return parseTruckDescription(readDataFile(file), file.filename().string());
+}
+
+std::filesystem::path truckFile(const std::filesystem::path& dataDir, int index) {
+  return dataDir / "trucks" / ("truck" + std::to_string(index) + ".json");
+}
+
+}  // namespace hauler

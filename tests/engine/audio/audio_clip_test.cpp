@@ -1,0 +1,100 @@
+#include <gmock/gmock.h>
+
+#include <filesystem>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_system.h"
+#include "tests/engine/audio/audio_test_support.h"
+#include "tests/support/temp_dir.h"
+
+namespace hauler::test {
+namespace {
+
+using ::testing::HasSubstr;
+
+TEST(SoundFileLengthTest, WavHeaders) {
+  struct Case {
+    const char* label;
+    WavSpec spec;
+    double seconds;
+  };
+  const Case cases[] = {
+      {"mono", {8000, 1, 4000}, 0.5},
+      {"stereo", {44100, 2, 22050}, 0.5},
+      {"odd chunk before the data", {11025, 1, 11025, true}, 1.0},
+      {"data shorter than its header says", {8000, 1, 2000, false, true}, 0.25},
+  };
+  TempDir dir;
+  for (const auto& c : cases) {
+    const auto path = dir.write("clip.wav", makeWav(c.spec));
+    std::string error;
+    EXPECT_NEAR(readSoundFileLength(path.string(), error), c.seconds, 1e-6) << c.label;
+    EXPECT_EQ(error, "") << c.label;
+  }
+}
+
+TEST(SoundFileLengthTest, BrokenFilesSayWhatIsWrong) {
+  TempDir dir;
+  std::string noData = makeWav({});
+  noData.resize(36);  // header and format chunk only
+  const std::pair<std::string, std::string> cases[] = {
+      {"text", "not a WAV or Ogg"},
+      {"", "not a WAV or Ogg"},
+      {noData, "no format or data chunk"},
+      {"OggS" + std::string(60, '\0'), "neither Vorbis nor Opus"},
+  };
+  for (const auto& [bytes, message] : cases) {
+    std::string error;
+    EXPECT_LT(readSoundFileLength(dir.write("bad.wav", bytes).string(), error), 0) << message;
+    EXPECT_THAT(error, HasSubstr(message));
+  }
+  std::string error;
+  EXPECT_LT(readSoundFileLength((dir.path() / "absent.wav").string(), error), 0);
+  EXPECT_THAT(error, HasSubstr("cannot open"));
+}
+
+TEST(AudioClipTest, DeviceAndHeaderLengthsAgree) {
+  // The mixer's decoded length and the header-only length must agree, or game timing
+  // would differ between runs with and without sound.
+  std::vector<std::string> files = {kDataDir + "/audio/chime.wav", kDataDir + "/audio/music_loop.wav"};
+  if (std::filesystem::exists(kFreedesktopSounds + "bell.oga")) files.push_back(kFreedesktopSounds + "bell.oga");
+  AudioSystem audio;
+  ASSERT_TRUE(audio.deviceOpen());
+  for (const auto& f : files) {
+    auto decoded = audio.loadClip(f);
+    auto described = describeClip(f);
+    ASSERT_TRUE(decoded && described) << f;
+    EXPECT_TRUE(decoded->hasSamples());
+    EXPECT_FALSE(described->hasSamples());
+    EXPECT_GT(decoded->length(), 0.1f) << f;
+    EXPECT_NEAR(decoded->length(), described->length(), 0.005) << f;
+  }
+}
+
+TEST(AudioClipTest, ClipsAreCachedByNormalisedPathAndNamedAfterTheFile) {
+  AudioSystem audio;
+  auto a = audio.loadClip(kDataDir + "/audio/click.wav");
+  auto b = audio.loadClip(kDataDir + "/audio/../audio/./click.wav");
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a, b);
+  EXPECT_EQ(a->name(), "click");
+  EXPECT_NEAR(a->length(), 0.04, 1e-3);
+}
+
+TEST(AudioClipTest, MissingOrBrokenFilesGiveNullAndNameThePath) {
+  TempDir dir;
+  const auto broken = dir.write("broken.wav", "RIFF....WAVEjunk").string();
+  for (bool device : {true, false}) {
+    AudioSystem audio(AudioOptions{.openDevice = device});
+    LogCapture errors;
+    EXPECT_EQ(audio.loadClip(kFreedesktopSounds + "no-such-sound.oga"), nullptr);
+    EXPECT_EQ(audio.loadClip(broken), nullptr);
+    ASSERT_EQ(errors.lines.size(), 2u);
+    EXPECT_THAT(errors.lines[0], HasSubstr("no-such-sound.oga"));
+    EXPECT_THAT(errors.lines[0], HasSubstr("sound-theme-freedesktop"));
+    EXPECT_THAT(errors.lines[1], HasSubstr("broken.wav"));
+  }
+}
+
+}  // namespace
+}  // namespace hauler::test

@@ -1,0 +1,75 @@
+#include <gmock/gmock.h>
+
+#include "tests/engine/physics/physics_fixture.h"
+
+namespace hauler::test {
+namespace {
+
+class RaycastTest : public PhysicsFixture {
+ protected:
+  RaycastTest() {
+    world->setGravity({0, 0, 0});
+    car = &engine->createObject("Car");
+    car->transform().setPosition({0, 0, 10});
+    GameObject& bumper = engine->createObject("Bumper", car);
+    bumper.transform().setLocalPosition({0, 0, -1});
+    bumper.addComponent<BoxCollider>().setSize({2, 1, 1});  // near face at z = 8.5
+    car->addComponent<Rigidbody>();
+    trigger("SavePointCollider", {0, 0, 5}, {4, 4, 1});  // near face at z = 4.5
+    staticBox("Wall", {0, 0, 20}, {4, 4, 1});
+    steps(1);
+  }
+  GameObject* car = nullptr;
+};
+
+TEST_F(RaycastTest, HitReportsTheRigidbodysObjectAndTheDistance) {
+  RaycastHit hit;
+  ASSERT_TRUE(world->raycast({0, 0, 0}, {0, 0, 2}, 100, hit));
+  EXPECT_EQ(hit.gameObject, car);
+  EXPECT_EQ(hit.collider->gameObject()->name(), "Bumper");
+  EXPECT_EQ(hit.rigidbody, car->getComponent<Rigidbody>());
+  EXPECT_NEAR(hit.distance, 8.5f, 1e-3f);
+  EXPECT_NEAR(hit.point.z, 8.5f, 1e-3f);
+  EXPECT_NEAR(hit.normal.z, -1.0f, 1e-3f);
+}
+
+TEST_F(RaycastTest, MaxDistanceTriggersAndLayerMaskDecideWhatIsHit) {
+  struct Case {
+    const char* what;
+    Vec3 origin;
+    float maxDistance;
+    std::uint32_t mask;
+    bool triggers;
+    const char* expected;  // nullptr: no hit
+  };
+  const std::uint32_t noCarLayer = kDefaultRaycastLayers & ~(1u << 8);
+  const Case cases[] = {
+      {"just short", {0, 0, 0}, 8.4f, kDefaultRaycastLayers, false, nullptr},
+      {"just long enough", {0, 0, 0}, 8.6f, kDefaultRaycastLayers, false, "Car"},
+      {"triggers on request", {0, 0, 0}, 100, kDefaultRaycastLayers, true, "SavePointCollider"},
+      {"layer masked out", {0, 0, 0}, 100, noCarLayer, false, "Wall"},
+      {"beside everything", {5, 0, 0}, 100, kDefaultRaycastLayers, true, nullptr},
+  };
+  car->findChild("Bumper")->setLayer(8);  // masks test the collider's own object
+  for (const Case& c : cases) {
+    RaycastHit hit;
+    const bool got = world->raycast(c.origin, {0, 0, 1}, c.maxDistance, hit, c.mask, c.triggers);
+    if (!c.expected) {
+      EXPECT_FALSE(got) << c.what;
+    } else {
+      ASSERT_TRUE(got) << c.what;
+      EXPECT_EQ(hit.gameObject->name(), c.expected) << c.what;
+    }
+  }
+}
+
+TEST_F(RaycastTest, SwitchedOffColliderIsNotHit) {
+  car->findChild("Bumper")->getComponent<BoxCollider>()->setEnabled(false);
+  RaycastHit hit;
+  ASSERT_TRUE(world->raycast({0, 0, 0}, {0, 0, 1}, 100, hit));
+  EXPECT_EQ(hit.gameObject->name(), "Wall");
+  EXPECT_FALSE(world->raycast({0, 0, 0}, {0, 0, 0}, 100, hit)) << "zero direction";
+}
+
+}  // namespace
+}  // namespace hauler::test

@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+
+#include "engine/render/camera.h"
+#include "engine/render/sky_material.h"
+#include "engine/render/texture.h"
+#include "tests/engine/render/demo_scene.h"
+#include "tests/engine/render/window_fixture.h"
+
+namespace hauler::test {
+
+std::shared_ptr<Texture> WindowFixture::screenshot(const std::string& path) {
+  EXPECT_TRUE(renderer->saveScreenshot(path));
+  return Texture::load(path);
+}
+
+namespace {
+
+std::string tempPng(const char* name) { return (std::filesystem::temp_directory_path() / name).string(); }
+
+float distance(Color a, Color b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
+
+class ScreenshotTest : public WindowFixture {};
+
+TEST_F(ScreenshotTest, DemoSceneShowsSkyAtTopAndUiQuad) {
+  buildDemoScene(*engine);
+  frames(2);
+  const Vec2 corners[4] = {{20, 120}, {20, 20}, {220, 20}, {220, 120}};
+  renderer->ui().drawQuad(corners, 0, {0, 0, 1, 1}, {0.1f, 0.6f, 0.95f, 1});
+  auto shot = screenshot(tempPng("hauler_demo_highway.png"));
+  ASSERT_EQ(shot->width(), platform->screenSize().x);
+
+  const Color top = shot->pixel(shot->width() / 2, 2);
+  const Color sky = renderer->sky()->topColor;
+  // The top row looks up into the sky: blue dominates.
+  EXPECT_GT(top.b, top.r + 0.1f);
+  EXPECT_LT(distance(top, sky), 0.6f);
+  const Color quad = shot->pixel(100, 60);
+  EXPECT_LT(distance(quad, {0.1f, 0.6f, 0.95f, 1}), 0.05f);
+  // The bottom of the picture is ground or road, not sky.
+  const Color bottom = shot->pixel(shot->width() / 2, shot->height() - 3);
+  EXPECT_GT(distance(bottom, top), 0.3f);
+}
+
+TEST_F(ScreenshotTest, UiTexturesAreExactAtTheirOwnSizeAndFilteredWhenStretched) {
+  // Two texels, black and white. At its own size each pixel shows one texel as it is;
+  // stretched, the pixels between the two texel centres blend.
+  const std::uint8_t px[8] = {0, 0, 0, 255, 255, 255, 255, 255};
+  UiRenderer& ui = renderer->ui();
+  const TextureId tex = ui.uploadTexture(px, 2, 1);
+  ui.drawRect(0, 0, 1280, 720, 0, {0.5f, 0.0f, 0.5f, 1});
+  ui.drawRect(100, 100, 2, 1, tex, {1, 1, 1, 1});
+  ui.drawRect(200, 100, 200, 1, tex, {1, 1, 1, 1});
+  auto shot = screenshot(tempPng("hauler_ui_sampling.png"));
+  EXPECT_LT(distance(shot->pixel(100, 100), {0, 0, 0, 1}), 0.01f);
+  EXPECT_LT(distance(shot->pixel(101, 100), {1, 1, 1, 1}), 0.01f);
+  const Color middle = shot->pixel(300, 100);
+  EXPECT_GT(middle.r, 0.3f);
+  EXPECT_LT(middle.r, 0.7f);
+  ui.releaseTexture(tex);
+}
+
+TEST_F(ScreenshotTest, UiLayerRedrawsOnlyWhatChangedAndLeavesNothingBehind) {
+  UiRenderer& ui = renderer->ui();
+  const Color black{0, 0, 0, 1}, red{0.9f, 0.1f, 0.1f, 1};
+  auto submit = [&](float redX, bool withGreen) {
+    ui.drawRect(0, 0, 1280, 720, 0, black);
+    ui.drawRect(redX, 100, 50, 50, 0, red);
+    if (withGreen) ui.drawRect(300, 100, 50, 50, 0, {0.1f, 0.8f, 0.2f, 0.5f});
+  };
+  submit(100, true);
+  auto first = screenshot(tempPng("hauler_ui_layer_1.png"));
+  EXPECT_EQ(ui.lastRedrawnPixels(), 1280 * 720);
+  EXPECT_LT(distance(first->pixel(120, 120), red), 0.03f);
+  // Half-transparent green over black, the same as drawing it straight onto the frame.
+  EXPECT_LT(distance(first->pixel(320, 120), {0.05f, 0.4f, 0.1f, 1}), 0.03f);
+
+  submit(100, true);
+  auto same = screenshot(tempPng("hauler_ui_layer_2.png"));
+  EXPECT_EQ(ui.lastRedrawnPixels(), 0);
+  EXPECT_LT(distance(same->pixel(320, 120), first->pixel(320, 120)), 0.01f);
+
+  // The red square moves and the green one goes: only that strip is drawn again, and
+  // neither leaves a trace.
+  submit(120, false);
+  auto moved = screenshot(tempPng("hauler_ui_layer_3.png"));
+  EXPECT_GT(ui.lastRedrawnPixels(), 0);
+  EXPECT_LE(ui.lastRedrawnPixels(), 250 * 50);
+  EXPECT_LT(distance(moved->pixel(105, 120), black), 0.03f);
+  EXPECT_LT(distance(moved->pixel(160, 120), red), 0.03f);
+  EXPECT_LT(distance(moved->pixel(320, 120), black), 0.03f);
+}
+
+TEST_F(ScreenshotTest, ReducedResolutionStretchesTheViewAndKeepsTheUiSharp) {
+  buildDemoScene(*engine);
+  frames(2);
+  const Color full = screenshot(tempPng("hauler_scale_full.png"))->pixel(640, 2);
+  renderer->resolution().setFixed(0.5f);
+  const Vec2 corners[4] = {{21, 121}, {21, 21}, {221, 21}, {221, 121}};
+  renderer->ui().drawQuad(corners, 0, {0, 0, 1, 1}, {0.9f, 0.1f, 0.1f, 1});
+  auto shot = screenshot(tempPng("hauler_scale_half.png"));
+  ASSERT_EQ(shot->width(), platform->screenSize().x);
+  ASSERT_EQ(shot->height(), platform->screenSize().y);
+  // The view covers the whole window, sky at the top as before.
+  EXPECT_LT(distance(shot->pixel(640, 2), full), 0.1f);
+  const Color bottom = shot->pixel(shot->width() / 2, shot->height() - 3);
+  EXPECT_GT(distance(bottom, full), 0.3f);
+  // The UI is drawn at the window's own resolution: its edge is one pixel, not two.
+  EXPECT_LT(distance(shot->pixel(21, 60), {0.9f, 0.1f, 0.1f, 1}), 0.05f);
+  EXPECT_GT(distance(shot->pixel(20, 60), {0.9f, 0.1f, 0.1f, 1}), 0.3f);
+}
+
+TEST_F(ScreenshotTest, DesertSkyDiffersFromHighwaySky) {
+  buildDemoScene(*engine);
+  frames(1);
+  const Color highway = screenshot(tempPng("hauler_sky_highway.png"))->pixel(640, 2);
+  renderer->setSky(SkyMaterial::desert());
+  const Color desert = screenshot(tempPng("hauler_sky_desert.png"))->pixel(640, 2);
+  EXPECT_GT(distance(highway, desert), 0.25f);
+  EXPECT_GT(desert.r, highway.r);  // warmer
+}
+
+TEST_F(ScreenshotTest, UiQuadsKeepTheirTextureEdgesAndTintTheirSolidMiddle) {
+  // A 16x16 picture: opaque white inside a 2-texel transparent border. Quads that show only
+  // the white middle are drawn as plain colour; one that reaches the border must still show it.
+  const int n = 16;
+  std::vector<std::uint8_t> px(n * n * 4, 0);
+  for (int y = 2; y < n - 2; ++y)
+    for (int x = 2; x < n - 2; ++x) std::fill_n(px.begin() + (y * n + x) * 4, 4, std::uint8_t{255});
+  UiRenderer& ui = renderer->ui();
+  const TextureId tex = ui.uploadTexture(px.data(), n, n);
+  const Color tint{0.9f, 0.2f, 0.1f, 1};
+  ui.drawRect(0, 0, 1280, 720, 0, {0, 0, 0, 1});
+  ui.drawRect(100, 100, 200, 200, tex, tint, {0.45f, 0.45f, 0.55f, 0.55f});  // middle only
+  ui.drawRect(400, 100, 200, 200, tex, tint, {0, 0, 1, 1});                  // whole picture
+  auto shot = screenshot(tempPng("hauler_ui_solid_core.png"));
+  EXPECT_LT(distance(shot->pixel(200, 200), tint), 0.03f);
+  EXPECT_LT(distance(shot->pixel(110, 110), tint), 0.03f);
+  EXPECT_LT(distance(shot->pixel(500, 200), tint), 0.03f);
+  // The border of the whole picture stays transparent over the black background.
+  EXPECT_LT(distance(shot->pixel(403, 103), {0, 0, 0, 1}), 0.03f);
+  ui.releaseTexture(tex);
+}
+
+}  // namespace
+}  // namespace hauler::test

@@ -1,0 +1,101 @@
+#include <gmock/gmock.h>
+
+#include "engine/ui/text.h"
+#include "tests/engine/ui/ui_fixture.h"
+
+namespace hauler::test {
+namespace {
+
+/// Records quads instead of drawing them.
+struct RecordingPainter : UiPainter {
+  struct Quad {
+    Vec2 corners[4];
+    UiTextureId texture;
+    Color color;
+  };
+  UiTextureId uploadTexture(const std::uint8_t*, int, int) override {
+    ++uploads;
+    live.push_back(++lastId);
+    return lastId;
+  }
+  void releaseTexture(UiTextureId id) override { std::erase(live, id); }
+  void drawQuad(const Vec2 c[4], UiTextureId t, Vec4, Color color) override {
+    quads.push_back({{c[0], c[1], c[2], c[3]}, t, color});
+  }
+  std::vector<Quad> quads;
+  std::vector<UiTextureId> live;
+  UiTextureId lastId = 0;
+  int uploads = 0;
+};
+
+class PaintTest : public UiFixture {
+ protected:
+  PaintTest() { ui->setPainter(&painter); }
+  ~PaintTest() override { ui->setPainter(nullptr); }
+  RecordingPainter painter;
+};
+
+TEST_F(PaintTest, LaterSiblingsAndChildrenDrawOnTopAndSortingOrderOrdersCanvases) {
+  GameObject& panel = element("Panel", nullptr, {0.5f, 0.5f}, {400, 300});
+  panel.addComponent<Image>().setColor({1, 0, 0, 1});
+  element("Inner", &panel, {0.5f, 0.5f}, {100, 100}).addComponent<Image>().setColor({0, 1, 0, 1});
+  element("Sibling", nullptr, {0.5f, 0.5f}, {50, 50}).addComponent<Image>().setColor({0, 0, 1, 1});
+  GameObject& overlay = engine->createObject("Overlay");
+  overlay.addComponent<Canvas>().sortingOrder = 5;
+  element("Top", &overlay, {0.5f, 0.5f}, {10, 10}).addComponent<Image>().setColor({1, 1, 0, 1});
+  canvas->sortingOrder = 0;
+  // The overlay canvas comes first in the tree but draws last.
+  frames(1);
+  ASSERT_EQ(painter.quads.size(), 4u);
+  EXPECT_EQ(painter.quads[0].color, (Color{1, 0, 0, 1}));
+  EXPECT_EQ(painter.quads[1].color, (Color{0, 1, 0, 1}));
+  EXPECT_EQ(painter.quads[2].color, (Color{0, 0, 1, 1}));
+  EXPECT_EQ(painter.quads[3].color, (Color{1, 1, 0, 1}));
+  EXPECT_EQ(painter.quads[0].corners[0], Vec2(440, 510));  // bottom-left of the panel
+}
+
+TEST_F(PaintTest, SlicedPanelDrawsNineQuadsAndKeepsItsCorners) {
+  GameObject& panel = element("Panel", nullptr, {0.5f, 0.5f}, {400, 200});
+  auto& img = panel.addComponent<Image>();
+  img.setSprite(makeRoundedRectSprite(20));
+  img.type = ImageType::Sliced;
+  frames(1);
+  ASSERT_EQ(painter.quads.size(), 9u);
+  const auto& corner = painter.quads[0];  // bottom-left slice
+  EXPECT_EQ(corner.corners[0], Vec2(440, 460));
+  EXPECT_EQ(corner.corners[2], Vec2(460, 440));
+  EXPECT_EQ(painter.uploads, 1);
+}
+
+TEST_F(PaintTest, TextRendersOnceUntilItsTextChangesAndColourIsFree) {
+  GameObject& label = element("Label", nullptr, {0.5f, 0.5f}, {600, 100});
+  auto& text = label.addComponent<Text>();
+  text.setText("Level 3");
+  text.outlineWidth = 2;
+  frames(3);
+  EXPECT_EQ(text.raster().renderCount(), 1);
+  ASSERT_EQ(painter.quads.size() % 2, 0u) << "outline and fill each frame";
+  text.setColor(Color::red());
+  frames(1);
+  EXPECT_EQ(text.raster().renderCount(), 1);
+  EXPECT_EQ(painter.quads.back().color, Color::red());
+  text.setText("Level 4");
+  frames(1);
+  EXPECT_EQ(text.raster().renderCount(), 2);
+  frames(1);
+  EXPECT_EQ(painter.live.size(), 2u) << "textures of the old text are released";
+}
+
+TEST_F(PaintTest, IconsComeFromTheIconFont) {
+  GameObject& o = element("Lock", nullptr, {0.5f, 0.5f}, {64, 64});
+  auto& icon = o.addComponent<Icon>();
+  icon.setIcon("lock");
+  EXPECT_EQ(icon.text(), "\xEF\x80\xA3");  // U+F023
+  frames(1);
+  EXPECT_EQ(painter.quads.size(), 1u);
+  icon.setIcon("no-such-icon");
+  EXPECT_EQ(icon.text(), "");
+}
+
+}  // namespace
+}  // namespace hauler::test

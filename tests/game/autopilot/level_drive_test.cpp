@@ -1,0 +1,77 @@
+// Driving a built level with the autopilot: the coupling at the pickup and a drive to the finish.
+#include <gtest/gtest.h>
+
+#include "engine/physics/joint.h"
+#include "engine/vehicle/vehicle_trailer.h"
+#include "game/level/trailer_trigger.h"
+#include "game/world/trailer_coupler.h"
+#include "tests/game/world/drive_scene.h"
+#include "tests/support/engine_fixture.h"
+
+namespace hauler {
+namespace {
+
+using test::DriveScene;
+
+// A short level: a straight, one right-hand corner, a straight to the finish.
+LevelDescription shortLevel() {
+  return parseLevelDescription(R"({
+    "number": 1, "name": "Short", "theme": "highway", "timeLimit": 60, "reward": 10, "roadWidth": 10,
+    "route": {"origin": [0, 0], "heading": 0,
+              "segments": [{"straight": 80}, {"right": 90, "radius": 30}, {"straight": 100}]},
+    "start": 6, "pickup": 40, "savePoints": [110], "finish": 185,
+    "cargo": {"count": 4, "size": [1.1, 1, 1.4], "mass": 300}
+  })",
+                               "short.json");
+}
+
+class LevelDriveTest : public test::EngineFixture {
+ protected:
+  DriveScene scene{*engine, HAULER_SOURCE_DATA_DIR};
+  GameObject& trailer() { return *scene.root->findChild("Trailer"); }
+  TrailerCoupler& coupler() { return *scene.root->findChild("Pickup")->getComponent<TrailerCoupler>(); }
+};
+
+TEST_F(LevelDriveTest, TheTrailerIsHitchedAtThePickupWithItsCargoAboard) {
+  scene.load(1, 1, shortLevel());
+  Autopilot& pilot = scene.autopilot();
+  while (!coupler().coupled() && engine->time().timeExact() < 30) engine->frame(DriveScene::kFrame);
+  ASSERT_TRUE(coupler().coupled());
+  engine->frame(DriveScene::kFrame);
+  EXPECT_EQ(pilot.phase(), Autopilot::Phase::Loading);
+
+  // Held for the loading; by its end the hitch points meet and the cargo still rides on the deck.
+  test::EngineFixture::seconds(3.5);
+  auto* vt = trailer().getComponent<VehicleTrailer>();
+  EXPECT_TRUE(vt->isCoupled());
+  const Vec3 truckHitch = scene.truck->transform().transformPoint(truckHitchPoint(*scene.truck));
+  const Vec3 trailerHitch = trailer().transform().transformPoint(vt->hitchPoint);
+  EXPECT_LT(glm::length(truckHitch - trailerHitch), 0.15f);
+  EXPECT_FALSE(trailer().getComponent<Rigidbody>()->isKinematic());
+  const LevelLayout& layout = *scene.builder->layout();
+  auto* trigger = scene.root->findChild("Pickup")->getComponent<TrailerTrigger>();
+  for (std::size_t i = 0; i < trigger->goodsToTransport.size(); ++i) {
+    GameObject& crate = *trigger->goodsToTransport[i];
+    EXPECT_FALSE(crate.getComponent<Rigidbody>()->isKinematic());
+    const Vec3 local = glm::inverse(trailer().transform().rotation()) *
+                       (crate.transform().position() - trailer().transform().position());
+    EXPECT_LT(glm::length(local - layout.cargo()[i].local), 0.2f) << crate.name();
+  }
+  EXPECT_EQ(pilot.phase(), Autopilot::Phase::ToFinish);
+}
+
+TEST_F(LevelDriveTest, TheAutopilotDrivesAShortLevelToTheFinishInTime) {
+  const LevelDescription level = shortLevel();
+  scene.load(1, 1, level);
+  Autopilot& pilot = scene.autopilot();
+  scene.runUntilDone(90);
+  EXPECT_TRUE(scene.gm->isLevelComplete);
+  EXPECT_FALSE(scene.gm->isLevelFail || scene.gm->isPreLevelFail);
+  engine->frame(DriveScene::kFrame);
+  EXPECT_EQ(pilot.phase(), Autopilot::Phase::Done);
+  EXPECT_GT(scene.data->timeToReach, 0);
+  EXPECT_TRUE(trailer().getComponent<VehicleTrailer>()->isCoupled());
+}
+
+}  // namespace
+}  // namespace hauler

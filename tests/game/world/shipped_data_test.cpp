@@ -1,0 +1,147 @@
+// Checks over the level and truck files the game ships: they load, and they make a fair game.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "game/world/level_description.h"
+#include "game/world/level_layout.h"
+#include "game/world/truck_description.h"
+
+namespace hauler {
+namespace {
+
+constexpr int kLevelCount = 15;
+const std::filesystem::path kData = HAULER_SOURCE_DATA_DIR;
+
+std::vector<LevelDescription> shippedLevels() {
+  std::vector<LevelDescription> out;
+  for (int n = 1; n <= kLevelCount; ++n) out.push_back(loadLevelDescription(levelFile(kData, n)));
+  return out;
+}
+
+float requiredKmh(const LevelDescription& l) { return (l.finish - l.pickup) / l.timeLimit * 3.6f; }
+
+TEST(ShippedLevels, LoadAndMatchTheirSlot) {
+  const std::set<int> desert{3, 8, 9, 10, 11};
+  std::set<std::string> names;
+  int previousReward = 0;
+  for (const LevelDescription& l : shippedLevels()) {
+    SCOPED_TRACE(l.source);
+    EXPECT_EQ(levelFile(kData, l.number).filename(), l.source);
+    EXPECT_EQ(l.theme, desert.count(l.number) ? LevelTheme::Desert : LevelTheme::Highway);
+    EXPECT_GE(l.savePoints.size(), 2u);
+    EXPECT_LE(l.savePoints.size(), 4u);
+    EXPECT_GT(l.reward, previousReward);
+    previousReward = l.reward;
+    EXPECT_TRUE(names.insert(l.name).second) << "two levels named " << l.name;
+  }
+  EXPECT_EQ(previousReward, 1500);
+}
+
+TEST(ShippedLevels, TimeLimitsAreFairAndTightenWithTheLevel) {
+  float previousKmh = 0, previousDistance = 0;
+  for (const LevelDescription& l : shippedLevels()) {
+    SCOPED_TRACE(l.source);
+    const float kmh = requiredKmh(l);
+    EXPECT_GE(kmh, 10);
+    EXPECT_LE(kmh, 26);
+    EXPECT_GE(kmh, previousKmh);
+    // A careful driver finishes with at least 40% of the time to spare.
+    EXPECT_GE(l.timeLimit, 1.4f * carefulDriveSeconds(l));
+    EXPECT_GT(l.finish - l.pickup, previousDistance);
+    previousKmh = kmh;
+    previousDistance = l.finish - l.pickup;
+  }
+}
+
+TEST(ShippedLevels, RoadsOnlyMeetWhereTheyCross) {
+  for (const LevelDescription& l : shippedLevels()) {
+    SCOPED_TRACE(l.source);
+    const LevelLayout layout(l);
+    const Route& route = layout.route();
+    const float halfRoad = l.roadWidth * 0.5f;
+
+    // The road never comes back near itself, so ground and props have room between its legs.
+    std::vector<Vec3> samples;
+    for (float t = 0; t <= route.length(); t += 8) samples.push_back(route.pointAt(t));
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+      for (std::size_t j = i + 10; j < samples.size(); ++j) {
+        ASSERT_GT(glm::length(samples[i] - samples[j]), l.roadWidth + 20) << "at " << i * 8 << " and " << j * 8;
+      }
+    }
+
+    // Side roads and tracks touch the road only around the junction where they cross it.
+    for (std::size_t k = 1; k < layout.strips().size(); ++k) {
+      const Strip& strip = layout.strips()[k];
+      const Route line(strip.centre);
+      const float touching = halfRoad + strip.width * 0.5f + 1;
+      float junction = 0, closest = 1e9f;
+      for (float t = 0; t <= line.length(); t += 1) {
+        const float gap = route.project(line.pointAt(t)).gap;
+        if (gap < closest) closest = gap, junction = t;
+      }
+      EXPECT_LT(closest, 0.5f) << "strip " << k << " does not cross the road";
+      for (float t = 0; t <= line.length(); t += 1) {
+        if (route.project(line.pointAt(t)).gap < touching) {
+          // Crossings are at 30 degrees or steeper, so the shared stretch is short.
+          EXPECT_LT(std::abs(t - junction), 2 * touching + 1) << "strip " << k << " meets the road again";
+        }
+      }
+    }
+  }
+}
+
+TEST(ShippedLevels, TrainsHaveClearedTheRoadBeforeAFastTruckArrives) {
+  constexpr float kFastTruck = 60 / 3.6f;
+  for (const LevelDescription& l : shippedLevels()) {
+    SCOPED_TRACE(l.source);
+    const LevelLayout layout(l);
+    for (const RailwayPlace& r : layout.railways()) {
+      EXPECT_GE(r.crossing.triggerBefore / kFastTruck, r.clearSeconds + 1) << "railway at " << r.crossing.at;
+      EXPECT_LT(r.crossing.at - r.crossing.triggerBefore, l.finish);
+    }
+  }
+}
+
+TEST(ShippedTrucks, PowerRisesWithPriceAndEveryTruckCanDriveEveryLevel) {
+  float sharpest = 1e9f;
+  for (const LevelDescription& l : shippedLevels()) {
+    for (const RouteSegment& s : l.segments) {
+      if (s.isTurn()) sharpest = std::min(sharpest, s.radius);
+    }
+  }
+  int previousPrice = -1;
+  float previousPower = 0, previousTop = 0;
+  for (int i = 0; i < kTruckCount; ++i) {
+    const TruckDescription t = loadTruckDescription(truckFile(kData, i));
+    SCOPED_TRACE(t.source);
+    if (i == 0) {
+      EXPECT_EQ(t.price, 0);
+    }
+    EXPECT_GT(t.price, previousPrice);
+    EXPECT_GT(t.powerToWeight(), previousPower);
+    EXPECT_GE(t.handling.topSpeedKmh, previousTop);
+    previousPrice = t.price;
+    previousPower = t.powerToWeight();
+    previousTop = t.handling.topSpeedKmh;
+    // Fast enough to hold the careful pace with room to spare, and agile enough for the
+    // sharpest corner: turning circle (wheelbase over the tangent of the steering lock).
+    EXPECT_GE(t.handling.topSpeedKmh, 60);
+    float front = -1e9f, rear = 1e9f;
+    for (const TruckWheel& w : t.wheels.wheels) {
+      front = std::max(front, w.position.z);
+      rear = std::min(rear, w.position.z);
+    }
+    const float turning = (front - rear) / std::tan(glm::radians(t.handling.maxSteerDeg));
+    EXPECT_LT(turning, sharpest * 0.5f);
+    // The hitch sits behind the cab, between the rear wheels' span and the middle.
+    EXPECT_LT(t.hitch.z, 0);
+    EXPECT_GT(t.hitch.z, rear - 1);
+    EXPECT_FALSE(t.details.power.empty());
+  }
+}
+
+}  // namespace
+}  // namespace hauler
