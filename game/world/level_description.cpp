@@ -1,6 +1,7 @@
 #include "game/world/level_description.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "engine/core/log.h"
@@ -16,6 +17,9 @@ constexpr float kCrossingLookSeconds = 3.0f;
 constexpr int kMaxListSize = 64;
 constexpr int kMaxSegments = 128;
 constexpr std::size_t kMaxNameLength = 64;
+// The physics world reaches 20 km from its centre; the longest shipped road is 2.3 km.
+constexpr float kMaxOrigin = 5000;
+constexpr float kMaxRouteLength = 15000;
 
 std::vector<RouteSegment> parseSegments(const JsonField& list, float roadWidth) {
   std::vector<RouteSegment> out;
@@ -78,10 +82,16 @@ LevelDescription parseLevelDescription(std::string_view text, std::string_view s
   const JsonField route = root["route"];
   route.allowOnly({"origin", "heading", "segments"});
   const Vec2 origin = route["origin"].vec2();
+  if (std::max(std::abs(origin.x), std::abs(origin.y)) > kMaxOrigin)
+    route["origin"].fail("must be within " + toText(kMaxOrigin) + " m of the world's centre");
   d.origin = {origin.x, 0.0f, origin.y};
   d.headingDeg = route["heading"].number(-360, 360);
   d.segments = parseSegments(route["segments"], d.roadWidth);
   const float length = d.route().length();
+  // The whole road stays inside the physics world, wherever it winds.
+  if (length > kMaxRouteLength)
+    route["segments"].fail("make a road " + toText(length) + " m long; at most " + toText(kMaxRouteLength) +
+                           " m fits the world");
 
   // Places along the route must come in driving order and leave road beyond the finish.
   const float lastUsable = length - kRunOutLength;

@@ -39,7 +39,10 @@ deep() { # a JSON value nested N lists deep
 
 run_case many_truck_parts \
   "d = load('trucks/truck0.json'); d['parts'] = [d['parts'][0]] * 16400; save('trucks/truck0.json', d)" \
-  "truck0.json: parts: holds more than" --autopilot --level 1 --truck 1
+  "truck0.json: is larger than 1048576 bytes" --autopilot --level 1 --truck 1
+run_case hundreds_of_truck_parts \
+  "d = load('trucks/truck0.json'); d['parts'] = [d['parts'][0]] * 1000; save('trucks/truck0.json', d)" \
+  "truck0.json: parts: holds more than 64 entries (1000)" --autopilot --level 1 --truck 1
 run_case huge_part_size \
   "d = load('trucks/truck0.json'); d['parts'][0]['size'] = [1e39, 1, 1]; save('trucks/truck0.json', d)" \
   "truck0.json: parts[0].size[0]: must be a number within the range of a float" --autopilot --level 1 --truck 1
@@ -58,7 +61,7 @@ run_case prefab_children_deep \
   "d = load('prefabs/hud.json'); o = {'name': 'x'}
 for _ in range(40): o = {'name': 'x', 'children': [o]}
 d['objects'][0].setdefault('children', []).append(o); save('prefabs/hud.json', d)" \
-  "objects nest more than" --autopilot --level 1
+  "prefabs/hud.json: nests lists and objects deeper than 64 levels" --autopilot --level 1
 run_case level_name_deep \
   "d = load('levels/level01.json'); t = json.dumps(d).replace('\"name\": ' + json.dumps(d['name']), '\"name\": ' + $(deep 60000), 1); save('levels/level01.json', t)" \
   "level01.json: nests lists and objects deeper than" --autopilot --level 1
@@ -66,8 +69,8 @@ run_case layer_out_of_int_range \
   "t = open('scenes/InGame.json').read().replace('\"tag\": \"MainCamera\",', '\"tag\": \"MainCamera\", \"layer\": 4294967297,', 1); save('scenes/InGame.json', t)" \
   "field 'layer': expected a whole number from 0 to 31" --autopilot --level 1
 run_case too_many_segments \
-  "d = load('levels/level01.json'); d['route']['segments'] = [{'straight': 10}] * 100000; save('levels/level01.json', d)" \
-  "level01.json: route.segments: holds more than" --autopilot --level 1
+  "d = load('levels/level01.json'); d['route']['segments'] = [{'straight': 10}] * 5000; save('levels/level01.json', d)" \
+  "level01.json: route.segments: holds more than 128 entries (5000)" --autopilot --level 1
 run_case broken_level_in_a_script \
   "d = load('levels/level01.json'); d['reward'] = 3000000000; save('levels/level01.json', d); save('$work/s.txt', 'wait 1000')" \
   "level01.json: reward: must be between 0 and" --script "$work/s.txt" --level 1

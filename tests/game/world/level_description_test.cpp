@@ -115,6 +115,17 @@ TEST(LevelDescription, BrokenFilesNameTheFileAndTheField) {
          for (int i = 0; i < 200; ++i) j["route"]["segments"].push_back({{"straight", 10}});
        },
        "level04.json: route.segments: holds more than 128 entries (200)"},
+      {"road longer than the world",
+       [](nlohmann::json& j) {
+         j["route"]["segments"] = nlohmann::json::array();
+         for (int i = 0; i < 100; ++i) j["route"]["segments"].push_back({{"straight", 10000}});
+       },
+       "level04.json: route.segments: make a road 1000000 m long; at most 15000 m fits the world"},
+      {"road far off",
+       [](nlohmann::json& j) {
+         j["route"]["origin"] = {1e7, 0};
+       },
+       "level04.json: route.origin: must be within 5000 m of the world's centre"},
       {"name nested in lists", [](nlohmann::json& j) { j["name"] = {{{{"deep"}}}}; },
        "level04.json: name: must be a string (got a list of 1)"},
   };
@@ -236,9 +247,13 @@ TEST(TruckDescription, BrokenFilesNameTheField) {
       {[](nlohmann::json& j) { j["handling"]["mass"] = -1; },
        "truck1.json: handling.mass: must be between 500 and 60000 (got -1)"},
       // A float of 1e39 is infinite: it would pass "> 0" and break the renderer.
-      {[](nlohmann::json& j) { j["parts"][0]["size"] = {1e39, 1, 1}; },
+      {[](nlohmann::json& j) {
+         j["parts"][0]["size"] = {1e39, 1, 1};
+       },
        "truck1.json: parts[0].size[0]: must be a number within the range of a float (got 1e+39)"},
-      {[](nlohmann::json& j) { j["parts"][0]["size"] = {300, 1, 1}; },
+      {[](nlohmann::json& j) {
+         j["parts"][0]["size"] = {300, 1, 1};
+       },
        "truck1.json: parts[0].size: must be at most 30 m in x, y and z"},
       // Thousands of parts would overflow the physics world.
       {[](nlohmann::json& j) {
@@ -246,7 +261,9 @@ TEST(TruckDescription, BrokenFilesNameTheField) {
          j["parts"] = std::vector<nlohmann::json>(16400, part);
        },
        "truck1.json: parts: holds more than 64 entries (16400)"},
-      {[](nlohmann::json& j) { j["hitch"] = {0, 0, 1e6}; },
+      {[](nlohmann::json& j) {
+         j["hitch"] = {0, 0, 1e6};
+       },
        "truck1.json: hitch: must be within 30 m of the truck's origin"},
   };
   for (const Case& c : cases) {
