@@ -6,6 +6,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/input/input_system.h"
+#include "engine/input/window_input_feed.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/screen.h"
@@ -40,7 +41,14 @@ bool addEngineLayers(Engine& engine, const EngineSetup& setup, std::string& erro
   Screen::of(engine);
   RenderAssets::of(engine);
   auto& input = engine.addSubsystem<InputSystem>();
-  if (platform) platform->addEventListener([&input](const SDL_Event& e) { input.handleEvent(e); });
+  if (platform) platform->addEventListener([&input](const SDL_Event& e) { WindowInputFeed::apply(input, e); });
+  // F11 switches full screen on and off in any scene.
+  if (platform)
+    platform->addEventListener([&engine](const SDL_Event& e) {
+      if (e.type != SDL_KEYDOWN || e.key.repeat || e.key.keysym.scancode != SDL_SCANCODE_F11) return;
+      auto& screen = Screen::of(engine);
+      screen.setFullscreen(!screen.isFullscreen());
+    });
   // Before the UI, which hands its textures back to the renderer when it goes; the renderer
   // draws in the render pass, after every layer's late-update work.
   if (platform) {

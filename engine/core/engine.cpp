@@ -163,6 +163,18 @@ void Engine::collect(std::vector<Component*>& out) const {
   for (auto& r : roots_) walk(walk, *r);
 }
 
+ClockState Engine::clockState() const {
+  return {time_.time_, time_.unscaledTime_, time_.timeScale_, fixedAccumulator_, time_.frameCount_};
+}
+
+void Engine::restoreClockState(const ClockState& state) {
+  time_.time_ = state.time;
+  time_.unscaledTime_ = state.unscaledTime;
+  time_.timeScale_ = state.timeScale;
+  time_.frameCount_ = state.frameCount;
+  fixedAccumulator_ = state.fixedAccumulator;
+}
+
 void Engine::frame(double unscaledDt) {
   time_.beginFrame(unscaledDt);
   for (auto& [t, s] : subsystems_) s->beginFrame();

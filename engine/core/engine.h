@@ -31,6 +31,16 @@
 
 namespace hauler {
 
+/// Everything of the clocks that decides when the next frame's waits and physics steps fall:
+/// a replay starts its attempt from the same state.
+struct ClockState {
+  double time = 0;
+  double unscaledTime = 0;
+  double timeScale = 1;
+  double fixedAccumulator = 0;
+  long frameCount = 0;
+};
+
 class Engine {
  public:
   Engine();
@@ -40,6 +50,8 @@ class Engine {
 
   Time& time() { return time_; }
   const Time& time() const { return time_; }
+  ClockState clockState() const;
+  void restoreClockState(const ClockState& state);
   Scheduler& scheduler() { return scheduler_; }
   SceneManager& scenes() { return scenes_; }
 

@@ -40,6 +40,8 @@ void SceneManager::applyPendingLoad() {
 }
 
 void SceneManager::doLoad(const SceneInfo& nextIn) {
+  const auto loading = loadingListeners_;
+  for (auto& [id, l] : loading) l(nextIn);
   engine_.destroyAllObjects(/*keepPersistent=*/true);
   SceneInfo next = nextIn;
   next.handle = nextHandle_++;
@@ -93,6 +95,15 @@ void SceneManager::reportBrokenContent(const std::string& message) {
 int SceneManager::addLoadedListener(Listener l) {
   listeners_.emplace_back(nextListener_, std::move(l));
   return nextListener_++;
+}
+
+int SceneManager::addLoadingListener(Listener l) {
+  loadingListeners_.emplace_back(nextListener_, std::move(l));
+  return nextListener_++;
+}
+
+void SceneManager::removeLoadingListener(int id) {
+  std::erase_if(loadingListeners_, [&](auto& p) { return p.first == id; });
 }
 
 void SceneManager::removeLoadedListener(int id) {

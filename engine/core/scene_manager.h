@@ -59,7 +59,10 @@ class SceneManager {
   void setFailureHandler(FailureHandler h) { failureHandler_ = std::move(h); }
 
   int addLoadedListener(Listener l);
+  /// Called with the next scene just before the current one goes (objects still alive).
+  int addLoadingListener(Listener l);
   void removeLoadedListener(int id);
+  void removeLoadingListener(int id);
 
   /// Called by the main loop at its scene-change point.
   void applyPendingLoad();
@@ -75,6 +78,7 @@ class SceneManager {
   std::optional<SceneInfo> pending_;
   int nextHandle_ = 1;
   std::vector<std::pair<int, Listener>> listeners_;
+  std::vector<std::pair<int, Listener>> loadingListeners_;
   int nextListener_ = 1;
   FailureHandler failureHandler_;
   bool loading_ = false;

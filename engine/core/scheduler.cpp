@@ -78,17 +78,16 @@ void Scheduler::processDelayedCalls() {
   // Only the calls that exist when the pass starts are looked at; calls scheduled by a
   // running call (even with delay 0) wait for the next pass.
   const std::size_t count = calls_.size();
-  const double now = time_.timeExact();
   // Due calls run in the order of their due time, then of scheduling.
   bool anyDue = false;
   for (std::size_t i = 0; i < count; ++i)
-    if (!calls_[i].cancelled && calls_[i].due <= now) anyDue = true;
+    if (!calls_[i].cancelled && time_.reached(calls_[i].due)) anyDue = true;
   if (anyDue) {
     for (;;) {
       std::size_t best = count;
       for (std::size_t i = 0; i < count; ++i) {
         const Call& c = calls_[i];
-        if (c.cancelled || c.due > now) continue;
+        if (c.cancelled || !time_.reached(c.due)) continue;
         if (best == count || c.due < calls_[best].due || (c.due == calls_[best].due && c.seq < calls_[best].seq))
           best = i;
       }
@@ -141,9 +140,9 @@ bool Scheduler::resumeDue(Running& r) {
     case WaitKind::Frame:
       return true;
     case WaitKind::ScaledUntil:
-      return time_.timeExact() >= p.until;
+      return time_.reached(p.until);
     case WaitKind::UnscaledUntil:
-      return time_.unscaledTimeExact() >= p.until;
+      return time_.reachedUnscaled(p.until);
     case WaitKind::Predicate:
       return !p.predicate || p.predicate();
   }

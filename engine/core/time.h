@@ -9,6 +9,8 @@ class Time {
   /// Seconds of scaled time this frame (the fixed step while inside the physics pass).
   float deltaTime() const { return static_cast<float>(inFixedStep_ ? fixedDeltaTime_ : delta_); }
   float unscaledDeltaTime() const { return static_cast<float>(unscaledDelta_); }
+  /// This frame's time as the clock took it (after the clamp), to the last bit.
+  double unscaledDeltaTimeExact() const { return unscaledDelta_; }
   /// Scaled game time since start.
   float time() const { return static_cast<float>(time_); }
   double timeExact() const { return time_; }
@@ -26,6 +28,14 @@ class Time {
   int maxFixedStepsPerFrame() const { return maxSteps_; }
   void setMaxFixedStepsPerFrame(int n) { maxSteps_ = n < 1 ? 1 : n; }
   long frameCount() const { return frameCount_; }
+
+  /// Whether a due time on the scaled (unscaled) clock has come. Frame times summed in binary
+  /// fall a rounding step short of a due time the frames really reach (sixty frames of 1/60 s
+  /// make 0.99999999999999989 s), so a due time within a microsecond counts as reached: a wait
+  /// ends on the first frame whose time gets there, and chains of waits do not drift.
+  static constexpr double kDueTolerance = 1e-6;
+  bool reached(double due) const { return time_ + kDueTolerance >= due; }
+  bool reachedUnscaled(double due) const { return unscaledTime_ + kDueTolerance >= due; }
   bool inFixedStep() const { return inFixedStep_; }
 
  private:

@@ -1,7 +1,7 @@
 #pragma once
 // Touches, keyboard and game controllers, sampled once per frame.
 //
-// Events arrive at any time (from the window's event pump through handleEvent, or from tests
+// Events arrive at any time (from the window's event pump through WindowInputFeed, or from tests
 // and the scenario runner through the inject calls) and are queued; beginFrame() applies the
 // queue in arrival order and builds this frame's touch list and key edges. Add this subsystem
 // before the UI system so that UI pointer events see the fresh touch list.
@@ -20,8 +20,6 @@
 #include "engine/input/key.h"
 #include "engine/input/touch.h"
 
-union SDL_Event;
-
 namespace hauler {
 
 class InputSystem : public Subsystem {
@@ -33,8 +31,6 @@ class InputSystem : public Subsystem {
 
   void beginFrame() override;
 
-  /// Feeds one window event (mouse, finger, keyboard, controller, focus). Unrelated events are ignored.
-  void handleEvent(const SDL_Event& event);
   /// Size of the window in pixels, used to turn the normalised finger coordinates of touch
   /// screens into pixels when the event does not name a window.
   void setScreenSize(int width, int height) { screenSize_ = {static_cast<float>(width), static_cast<float>(height)}; }
@@ -69,11 +65,12 @@ class InputSystem : public Subsystem {
   float gamepadAxis(GamepadAxis a) const { return axes_[static_cast<std::size_t>(a)]; }
   int gamepadCount() const;
 
- private:
-  enum class EventKind { FingerDown, FingerMove, FingerUp, FingerCancel, Key, PadButton, PadAxis, FocusLost };
-  // Where a finger comes from: the mouse, a touch screen finger, or an injected finger id.
+  /// One queued input event, as the window feed or an inject call made it. A frame's events
+  /// are what a replay records and feeds back.
+  enum class EventKind : std::uint8_t { FingerDown, FingerMove, FingerUp, FingerCancel, Key, PadButton, PadAxis, FocusLost };
+  /// Where a finger comes from: the mouse, a touch screen finger, or an injected finger id.
   enum class Source : std::uint8_t { Mouse, Screen, Injected };
-  struct Queued {
+  struct Event {
     EventKind kind;
     Source source = Source::Mouse;
     std::int64_t sourceId = 0;
@@ -82,6 +79,13 @@ class InputSystem : public Subsystem {
     bool down = false;
     float value = 0;
   };
+  /// Queues an event exactly as recorded.
+  void injectEvent(const Event& e) { push(e); }
+  /// The events the last beginFrame applied, in order.
+  const std::vector<Event>& eventsThisFrame() const { return applied_; }
+
+ private:
+  friend class WindowInputFeed;
   struct Finger {
     Source source;
     std::int64_t sourceId;
@@ -96,13 +100,14 @@ class InputSystem : public Subsystem {
   };
 
   static std::size_t index(Key k) { return static_cast<std::size_t>(k); }
-  void push(const Queued& q) { queue_.push_back(q); }
+  void push(const Event& q) { queue_.push_back(q); }
   Finger* findFinger(Source s, std::int64_t id);
   int lowestFreeFingerId() const;
-  void apply(const Queued& q);
+  void apply(const Event& q);
   void releaseEverything();
 
-  std::vector<Queued> queue_;
+  std::vector<Event> queue_;
+  std::vector<Event> applied_;
   std::vector<Finger> fingers_;
   std::vector<Touch> touches_;
   Vec2 screenSize_{1280, 720};
@@ -115,7 +120,7 @@ class InputSystem : public Subsystem {
   std::array<bool, kGamepadButtonCount> padPressed_{};
   std::array<float, kGamepadAxisCount> axes_{};
 
-  struct Pads;  // open controller handles (SDL types stay in the .cpp)
+  struct Pads;  // open controller handles, defined with the window feed
   std::unique_ptr<Pads> pads_;
 };
 

@@ -191,7 +191,10 @@ Renderer::Renderer(Engine& engine, Platform& platform)
       if (auto* l = dynamic_cast<Light*>(c.get())) addLight(*l);
     }
   });
-  overlayListener_ = platform_.addEventListener([this](const SDL_Event& e) { handleEvent(e); });
+  overlayListener_ = platform_.addEventListener([this](const SDL_Event& e) {
+    if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F3 && e.key.repeat == 0) overlayVisible_ = !overlayVisible_;
+    if (overlayReady_) ImGui_ImplSDL2_ProcessEvent(&e);
+  });
   lastFrameCounter_ = SDL_GetPerformanceCounter();
 }
 
@@ -640,11 +643,6 @@ bool Renderer::saveScreenshot(const std::string& pngPath) {
   if (!ok) logError("cannot write screenshot '", pngPath, "': ", IMG_GetError());
   SDL_FreeSurface(surface);
   return ok;
-}
-
-void Renderer::handleEvent(const SDL_Event& e) {
-  if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F3 && e.key.repeat == 0) overlayVisible_ = !overlayVisible_;
-  if (overlayReady_) ImGui_ImplSDL2_ProcessEvent(&e);
 }
 
 void Renderer::drawOverlay() {

@@ -13,8 +13,6 @@
 #include "engine/render/resolution_scale.h"
 #include "engine/render/ui_renderer.h"
 
-union SDL_Event;
-
 namespace hauler {
 
 class Engine;
@@ -94,7 +92,6 @@ class Renderer : public Subsystem {
   void drawScreenCameras(unsigned targetFramebuffer, int width, int height, const Light* sun);
   void drawSky(const Camera& camera, const Light* sun);
   void drawOverlay();
-  void handleEvent(const SDL_Event& e);
 
   Engine& engine_;
   Platform& platform_;

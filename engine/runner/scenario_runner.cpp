@@ -34,6 +34,8 @@ double number(const std::string& text, const char* what) {
   }
 }
 
+}  // namespace
+
 GameObject* findByPath(const Engine& engine, const std::string& path, bool activeOnly) {
   const auto slash = path.find('/');
   const std::string top = path.substr(0, slash);
@@ -44,8 +46,6 @@ GameObject* findByPath(const Engine& engine, const std::string& path, bool activ
   }
   return nullptr;
 }
-
-}  // namespace
 
 ScenarioRunner::ScenarioRunner(Engine& engine, ScenarioHooks hooks, std::ostream& out, double frameTime)
     : engine_(engine), hooks_(std::move(hooks)), out_(out), frameTime_(frameTime) {

@@ -45,6 +45,10 @@ struct ScenarioHooks {
   std::function<bool()> quitRequested;
 };
 
+/// The object at a hierarchy path ("Canvas/HUD/Timer"): the first root of that name that has
+/// it, among shown objects only when `activeOnly`.
+GameObject* findByPath(const Engine& engine, const std::string& path, bool activeOnly);
+
 class ScenarioRunner {
  public:
   ScenarioRunner(Engine& engine, ScenarioHooks hooks, std::ostream& out, double frameTime = 1.0 / 60.0);

@@ -433,23 +433,26 @@ void TweenSystem::advance(Record& r) {
   }
   const Time& time = engine_.time();
   const double now = r.unscaled ? time.unscaledTimeExact() : time.timeExact();
-  const double run = now - (r.unscaled ? r.createdUnscaled : r.createdScaled) - r.delay;
-  if (run < 0) return;
+  const double elapsed = now - (r.unscaled ? r.createdUnscaled : r.createdScaled) - r.delay;
+  // A delay or duration ends on the frame that reaches it, rounding aside (see Time::reached).
+  if (elapsed + Time::kDueTolerance < 0) return;
+  const double run = std::max(0.0, elapsed);
+  const auto reached = [run](double t) { return run + Time::kDueTolerance >= t; };
   if (!r.started) begin(r, obj);
 
   const double d = r.duration;
   if (d <= 0 || r.loop == TweenLoop::Once) {
-    if (d <= 0 || run >= d) return complete(r, obj, false);
+    if (d <= 0 || reached(d)) return complete(r, obj, false);
     return apply(r, obj, evaluateEase(r.ease, static_cast<float>(run / d)), false, false);
   }
   if (r.loop == TweenLoop::Restart) {
-    if (r.loopCount > 0 && run >= d * r.loopCount) return complete(r, obj, false);
+    if (r.loopCount > 0 && reached(d * r.loopCount)) return complete(r, obj, false);
     const double phase = std::fmod(run, d) / d;
     return apply(r, obj, evaluateEase(r.ease, static_cast<float>(phase)), false, false);
   }
   // Ping-pong: the way back plays the same curve in reverse.
   const double cycle = 2 * d;
-  if (r.loopCount > 0 && run >= cycle * r.loopCount) return complete(r, obj, true);
+  if (r.loopCount > 0 && reached(cycle * r.loopCount)) return complete(r, obj, true);
   const double c = std::fmod(run, cycle);
   const double phase = c < d ? c / d : 2.0 - c / d;
   apply(r, obj, evaluateEase(r.ease, static_cast<float>(phase)), false, false);

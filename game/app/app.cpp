@@ -13,7 +13,9 @@
 #include "engine/input/input_system.h"
 #include "engine/input/key.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/platform/screen.h"
 #include "engine/render/renderer.h"
+#include "engine/runner/replay.h"
 #include "engine/runner/scenario_runner.h"
 #include "engine/scene/asset_folder.h"
 #include "engine/scene/scene_loader.h"
@@ -22,6 +24,7 @@
 #include "engine/ui/driving_controls.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
+#include "game/app/attempt_recorder.h"
 #include "game/app/broken_scene_page.h"
 #include "game/app/game_components.h"
 #include "game/app/pose_hash.h"
@@ -54,6 +57,8 @@ App::~App() {
 }
 
 int App::setUp() {
+  // A replay runs headless and leaves the player's data folder as it is.
+  if (options_.replay) options_.headless = true;
   if (!options_.headless) {
     // A window nobody can see would run until killed.
     if (const std::string why = missingDisplay(); !why.empty()) {
@@ -70,8 +75,8 @@ int App::setUp() {
     return 1;
   }
   std::string lockProblem;
-  folderLock_ = DataFolderLock::acquire(dataDir_, lockProblem);
-  if (!folderLock_) {
+  if (!options_.replay) folderLock_ = DataFolderLock::acquire(dataDir_, lockProblem);
+  if (!options_.replay && !folderLock_) {
     // Two copies on one folder would overwrite each other's progress.
     std::fprintf(stderr, "hauler: %s; this copy stops here (close the other one, or give another --data-dir)\n",
                  lockProblem.c_str());
@@ -83,12 +88,13 @@ int App::setUp() {
   }
   // In a scenario run, stdout carries every log line with the runner's clock instead.
   if (options_.script) Log::get().setStderrLevel(LogLevel::Error);
-  Log::get().openFile((dataDir_ / "hauler.log").string());
+  if (!options_.replay) Log::get().openFile((dataDir_ / "hauler.log").string());
 
   registerGameComponents();
   engine_ = std::make_unique<Engine>();
   engine_->addSubsystem<AssetFolder>(assetsDir_);
   if (const int code = addSubsystems()) return code;
+  if (!options_.replay) addAttemptRecorder();
 
   engine_->scenes().setBuildList({"Start", "MainMenu", "InGame", "Demo"});
   const SceneLoader loader(assetsDir_);
@@ -112,7 +118,7 @@ int App::addSubsystems() {
   setup.fullscreen = options_.fullscreen;
   setup.offline = options_.offline;
   setup.audioDevice = !options_.headless;
-  setup.settingsFile = (dataDir_ / "settings.db").string();
+  if (!options_.replay) setup.settingsFile = (dataDir_ / "settings.db").string();
   setup.renderScale = options_.renderScale;
   std::string error;
   if (!addEngineLayers(*engine_, setup, error)) {
@@ -124,6 +130,34 @@ int App::addSubsystems() {
   return 0;
 }
 
+void App::addAttemptRecorder() {
+  recorder_ = &engine_->addSubsystem<AttemptRecorder>(
+      *engine_, dataDir_ / "replays", [this] { return attemptOutcome(); },
+      [this](const std::string& outcome) { return resultLine(outcome, std::nullopt); });
+}
+
+std::optional<std::string> App::attemptOutcome() const {
+  const GameManager* gm = GameManager::_instance.get();
+  if (!gm) return std::nullopt;
+  if (gm->isLevelComplete) return "complete";
+  // The autopilot takes no continue: the offer ends its attempt.
+  if (gm->isLevelFail || (autopilot_ && gm->isPreLevelFail)) return "fail";
+  return std::nullopt;
+}
+
+std::string App::resultLine(const std::string& outcome, std::optional<double> wallSeconds) const {
+  const GameManager* gm = GameManager::_instance.get();
+  const int level = gm ? gm->levelNumber() : 0;
+  const int truck = gm ? gm->truckIndex() + 1 : 0;
+  char wall[48] = "";
+  if (wallSeconds) std::snprintf(wall, sizeof wall, " wall_s=%.2f", *wallSeconds);
+  char line[256];
+  std::snprintf(line, sizeof line, "result level=%d truck=%d outcome=%s game_s=%.2f%s hash=%016llx", level, truck,
+                outcome.c_str(), engine_->time().timeExact(), wall,
+                static_cast<unsigned long long>(hashBodyPoses(*engine_)));
+  return line;
+}
+
 int App::run() {
   if (options_.help) {
     std::fputs(usage().c_str(), stdout);
@@ -131,6 +165,7 @@ int App::run() {
   }
   if (const int code = setUp()) return code;
   try {
+    if (options_.replay) return runReplay();
     if (options_.headless && options_.script) return runScenario();
     if (options_.headless && options_.autopilot) return runAutopilot();
     if (options_.autopilot) {
@@ -176,20 +211,23 @@ bool App::startAutopilot() {
     if (!brokenScene_) logError("autopilot: the in-game scene has no controller or truck");
     return false;
   }
-  autopilotLevel_ = gm->levelNumber();
-  autopilotTruck_ = gm->truckIndex() + 1;
-  // The autopilot has the wheel: the on-screen controls drive nothing.
-  if (auto* controls = engine_->findObjectOfType<DrivingControls>()) controls->setVehicle(nullptr);
-  attachAutopilot(*gm->myTruck, *engine_);
+  giveWheelToAutopilot(*gm);
   return true;
 }
 
+void App::giveWheelToAutopilot(GameManager& gm) {
+  autopilot_ = true;
+  if (recorder_) recorder_->markAutopilot();
+  // The autopilot has the wheel: the on-screen controls drive nothing.
+  if (auto* controls = engine_->findObjectOfType<DrivingControls>()) controls->setVehicle(nullptr);
+  attachAutopilot(*gm.myTruck, *engine_);
+}
+
 std::optional<bool> App::autopilotOutcome() const {
-  const GameManager* gm = GameManager::_instance.get();
-  if (!gm) return false;
-  if (gm->isLevelComplete) return true;
-  if (gm->isLevelFail || gm->isPreLevelFail) return false;
-  return std::nullopt;
+  if (!GameManager::_instance) return false;
+  const auto outcome = attemptOutcome();
+  if (!outcome) return std::nullopt;
+  return *outcome == "complete";
 }
 
 void App::dismissInstructions() {
@@ -202,9 +240,7 @@ void App::dismissInstructions() {
 }
 
 void App::printAutopilotResult(bool complete, double wallSeconds) {
-  std::printf("result level=%d truck=%d outcome=%s game_s=%.2f wall_s=%.2f hash=%016llx\n", autopilotLevel_,
-              autopilotTruck_, complete ? "complete" : "fail", engine_->time().timeExact(), wallSeconds,
-              static_cast<unsigned long long>(hashBodyPoses(*engine_)));
+  std::printf("%s\n", resultLine(complete ? "complete" : "fail", wallSeconds).c_str());
   std::fflush(stdout);
 }
 
@@ -229,7 +265,14 @@ int App::runAutopilot() {
 ScenarioHooks App::scenarioHooks() {
   ScenarioHooks hooks;
   Engine& e = *engine_;
-  hooks.pointer = [&e](GameObject& o, PointerAction a) {
+  hooks.pointer = [&e, this](GameObject& o, PointerAction a) {
+    if (recorder_) {
+      using Kind = ReplayAction::Kind;
+      const Kind kind = a == PointerAction::Press  ? Kind::Press
+                        : a == PointerAction::Down ? Kind::PointerDown
+                                                   : Kind::PointerUp;
+      recorder_->recordAction({kind, o.path(), {}, {}});
+    }
     auto* ui = e.get<UiSystem>();
     switch (a) {
       case PointerAction::Press:
@@ -241,7 +284,10 @@ ScenarioHooks App::scenarioHooks() {
     }
     return false;
   };
-  hooks.tap = [&e](Vec2 p) { e.get<UiSystem>()->tap(p); };
+  hooks.tap = [&e, this](Vec2 p) {
+    if (recorder_) recorder_->recordAction({ReplayAction::Kind::Tap, {}, {}, p});
+    e.get<UiSystem>()->tap(p);
+  };
   hooks.key = [&e](const std::string& name, bool down) {
     const auto key = keyFromName(name);
     if (!key) return false;
@@ -253,7 +299,8 @@ ScenarioHooks App::scenarioHooks() {
     return std::nullopt;
   };
   hooks.prefs = [this] { return settings_->toJson().dump(); };
-  hooks.teleport = [](GameObject& who, GameObject& target) {
+  hooks.teleport = [this](GameObject& who, GameObject& target) {
+    if (recorder_) recorder_->recordAction({ReplayAction::Kind::Teleport, who.path(), target.path(), {}});
     who.transform().setPositionAndRotation(target.transform().position(), target.transform().rotation());
     if (auto* body = who.getComponent<Rigidbody>()) {
       body->setVelocity(Vec3(0));
@@ -272,7 +319,9 @@ int App::runScenario() {
   }
   ScenarioRunner runner(*engine_, scenarioHooks(), std::cout);
   loadFirstScene();  // after the runner listens, so the load is printed
-  return runner.run(script, *options_.script);
+  const int status = runner.run(script, *options_.script);
+  recorder_->finish();
+  return status;
 }
 
 int App::runWindowed() {
@@ -282,6 +331,12 @@ int App::runWindowed() {
   const auto start = last;
   bool shotTaken = false;
   bool resultPrinted = !options_.autopilot || brokenScene_;
+  // A player's attempt prints its result line as it ends (the autopilot's prints its own below).
+  if (!options_.autopilot)
+    recorder_->setEndedListener([](const std::string& line) {
+      std::printf("%s\n", line.c_str());
+      std::fflush(stdout);
+    });
   while (!quitRequested(*engine_)) {
     const auto now = Clock::now();
     const double dt = std::chrono::duration<double>(now - last).count();
@@ -306,6 +361,7 @@ int App::runWindowed() {
       break;
     }
   }
+  recorder_->finish();
   if (options_.frameReport) {
     const FrameStats& stats = renderer->frameStats();
     std::printf("frame time: median %.2f ms, 99th percentile %.2f ms\n", stats.median() * 1000.0,

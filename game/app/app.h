@@ -4,15 +4,20 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "engine/runner/scenario_runner.h"
 #include "game/app/command_line.h"
 
 namespace hauler {
 
+class AttemptRecorder;
 class DataFolderLock;
 class Engine;
+class GameManager;
 class SettingsStore;
+struct Replay;
+struct ReplayAction;
 
 class App {
  public:
@@ -32,6 +37,15 @@ class App {
   void loadFirstScene();
   int runScenario();
   int runAutopilot();
+  int runReplay();
+  void startReplayedAttempt(const Replay& replay);
+  bool applyReplayAction(const ReplayAction& action, const ScenarioHooks& hooks);
+  void addAttemptRecorder();
+  /// "complete" or "fail" once the attempt in play has its outcome.
+  std::optional<std::string> attemptOutcome() const;
+  /// The result line of the attempt in play, with the wall time when given.
+  std::string resultLine(const std::string& outcome, std::optional<double> wallSeconds) const;
+  void giveWheelToAutopilot(GameManager& gm);
   /// Loads the level and gives the truck to the autopilot; false when there is no truck.
   bool startAutopilot();
   /// True when the attempt was completed, false when it failed, empty while it runs.
@@ -45,8 +59,8 @@ class App {
   std::filesystem::path assetsDir_;
   std::unique_ptr<DataFolderLock> folderLock_;  // outlives the engine and its settings store
   std::unique_ptr<Engine> engine_;
-  int autopilotLevel_ = 0;
-  int autopilotTruck_ = 0;
+  bool autopilot_ = false;
+  AttemptRecorder* recorder_ = nullptr;
   SettingsStore* settings_ = nullptr;
   bool brokenScene_ = false;  // a scene failed to build and its error page is up
 };

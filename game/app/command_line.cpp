@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <string_view>
 
 namespace hauler {
@@ -39,7 +40,7 @@ std::string usage() {
          "  --windowed              play in a window (the default)\n"
          "  --fullscreen            play full screen\n"
          "  --size WxH              window size in pixels (default 1280x720)\n"
-         "  --data-dir DIR          the player's data folder: settings and log\n"
+         "  --data-dir DIR          the player's data folder: settings, log and replays\n"
          "                          (default $XDG_DATA_HOME/hauler)\n"
          "  --assets DIR            the game's data files (default: the data folder it was built with)\n"
          "  --headless              run without a window, as fast as possible at a fixed frame time\n"
@@ -49,6 +50,8 @@ std::string usage() {
          "  --level N               start level N (1-15) directly, in testing mode\n"
          "  --truck I               with --level: use truck I (1-10)\n"
          "  --scene NAME            start in that scene (Start, MainMenu, InGame, Demo)\n"
+         "  --replay FILE           play a recorded attempt (from replays/ in the data folder) headless\n"
+         "                          and print its result line\n"
          "  --screenshot FILE       save a PNG of the window after --after seconds of game time, then quit\n"
          "  --after SECONDS         when to take the screenshot (default 1)\n"
          "  --offline               behave as if there were no network\n"
@@ -56,111 +59,163 @@ std::string usage() {
          "  --render-scale S        draw the 3D view at S (0.5 to 1) of the window's resolution, or\n"
          "                          'auto' (the default): lower it while frames are slow\n"
          "\n"
-         "exit codes: 0 done, 1 a run that failed (a scenario error, a level not completed), 2 bad command line\n";
+         "exit codes: 0 done, 1 a run that failed (a scenario error, a level not completed, a replay that\n"
+         "cannot be played or ends otherwise than recorded), 2 bad command line\n";
 }
+
+namespace {
+
+// Walks the arguments; each option handler reads its value through next().
+class ArgumentReader {
+ public:
+  ArgumentReader(int argc, const char* const* argv) : argc_(argc), argv_(argv) {}
+  bool more() const { return i_ + 1 < argc_; }
+  std::string option() { return argv_[++i_]; }
+  /// The value after the current option, or empty with the error set.
+  std::optional<std::string> value(const std::string& option, const char* what, std::string& error) {
+    if (i_ + 1 >= argc_) {
+      error = option + " needs " + what;
+      return std::nullopt;
+    }
+    return std::string(argv_[++i_]);
+  }
+
+ private:
+  int argc_;
+  const char* const* argv_;
+  int i_ = 0;
+};
+
+struct Flags {
+  bool windowed = false;
+  bool afterGiven = false;
+};
+
+bool parseFlag(const std::string& a, Options& o, Flags& flags) {
+  if (a == "--help" || a == "-h")
+    o.help = true;
+  else if (a == "--windowed")
+    flags.windowed = true;
+  else if (a == "--fullscreen")
+    o.fullscreen = true;
+  else if (a == "--headless")
+    o.headless = true;
+  else if (a == "--offline")
+    o.offline = true;
+  else if (a == "--frame-report")
+    o.frameReport = true;
+  else if (a == "--autopilot")
+    o.autopilot = true;
+  else
+    return false;
+  return true;
+}
+
+std::string parseSize(const std::string& v, Options& o) {
+  const auto x = v.find('x');
+  if (x == std::string::npos || !parseInt(std::string_view(v).substr(0, x), 64, 16384, o.width) ||
+      !parseInt(std::string_view(v).substr(x + 1), 64, 16384, o.height))
+    return "--size: expected WIDTHxHEIGHT like 1280x720, got '" + v + "'";
+  return {};
+}
+
+std::string parseScene(const std::string& v, Options& o) {
+  if (v != "Start" && v != "MainMenu" && v != "InGame" && v != "Demo")
+    return "--scene: expected Start, MainMenu, InGame or Demo, got '" + v + "'";
+  o.scene = v;
+  return {};
+}
+
+std::string parseRenderScale(const std::string& v, Options& o) {
+  double scale = 0;
+  if (v == "auto")
+    o.renderScale.reset();
+  else if (parseSeconds(v, scale) && scale >= 0.5 && scale <= 1.0)
+    o.renderScale = static_cast<float>(scale);
+  else
+    return "--render-scale: expected a number from 0.5 to 1 or 'auto', got '" + v + "'";
+  return {};
+}
+
+std::string parseLevelOrTruck(const std::string& a, const std::string& v, Options& o) {
+  const bool isLevel = a == "--level";
+  int n = 0;
+  if (!parseInt(v, 1, isLevel ? 15 : 10, n))
+    return a + ": expected a number from 1 to " + (isLevel ? "15" : "10") + ", got '" + v + "'";
+  (isLevel ? o.level : o.truck) = n;
+  return {};
+}
+
+std::optional<std::string>* pathOption(const std::string& a, Options& o) {
+  if (a == "--data-dir") return &o.dataDir;
+  if (a == "--assets") return &o.assetsDir;
+  if (a == "--script") return &o.script;
+  if (a == "--screenshot") return &o.screenshot;
+  if (a == "--replay") return &o.replay;
+  return nullptr;
+}
+
+/// Options that take a value; false when `a` is none of them.
+bool parseValueOption(const std::string& a, ArgumentReader& args, Options& o, Flags& flags, std::string& error) {
+  const bool isFile = a == "--script" || a == "--screenshot" || a == "--replay";
+  std::optional<std::string>* path = pathOption(a, o);
+  const char* what = path                               ? (isFile ? "a file" : "a folder")
+                     : a == "--size"                    ? "a size like 1280x720"
+                     : a == "--scene"                   ? "a scene name"
+                     : a == "--render-scale"            ? "a scale from 0.5 to 1 or 'auto'"
+                     : a == "--after"                   ? "seconds"
+                     : a == "--level" || a == "--truck" ? "a number"
+                                                        : nullptr;
+  if (!what) return false;
+  const auto v = args.value(a, what, error);
+  if (!v) return true;
+  if (path) {
+    if (v->empty())
+      error = a + " needs a non-empty value";
+    else
+      *path = *v;
+  } else if (a == "--size") {
+    error = parseSize(*v, o);
+  } else if (a == "--scene") {
+    error = parseScene(*v, o);
+  } else if (a == "--render-scale") {
+    error = parseRenderScale(*v, o);
+  } else if (a == "--after") {
+    if (!parseSeconds(*v, o.screenshotAfter))
+      error = "--after: expected seconds (a number 0 or more), got '" + *v + "'";
+    flags.afterGiven = true;
+  } else {
+    error = parseLevelOrTruck(a, *v, o);
+  }
+  return true;
+}
+
+std::string conflicts(const Options& o, const Flags& flags) {
+  if (flags.windowed && o.fullscreen) return "--windowed and --fullscreen exclude each other";
+  if (flags.windowed && o.headless) return "--windowed and --headless exclude each other";
+  if (o.script && !o.headless) return "--script needs --headless";
+  if (o.script && o.autopilot) return "--script and --autopilot exclude each other";
+  if (flags.afterGiven && !o.screenshot) return "--after needs --screenshot";
+  if (o.screenshot && o.headless) return "--screenshot needs a window (not --headless)";
+  if (o.truck && !o.level) return "--truck needs --level";
+  if (o.replay && (o.script || o.autopilot || o.level || o.scene || o.screenshot))
+    return "--replay plays a recorded attempt as it was: it takes no --script, --autopilot, --level, --scene or "
+           "--screenshot";
+  return {};
+}
+
+}  // namespace
 
 ParseResult parseCommandLine(int argc, const char* const* argv) {
   ParseResult r;
-  Options& o = r.options;
-  bool windowed = false;
-  bool afterGiven = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    auto value = [&](const char* what) -> std::optional<std::string> {
-      if (i + 1 >= argc) {
-        r.error = a + " needs " + what;
-        return std::nullopt;
-      }
-      return std::string(argv[++i]);
-    };
-    if (a == "--help" || a == "-h") {
-      o.help = true;
-    } else if (a == "--windowed") {
-      windowed = true;
-    } else if (a == "--fullscreen") {
-      o.fullscreen = true;
-    } else if (a == "--headless") {
-      o.headless = true;
-    } else if (a == "--offline") {
-      o.offline = true;
-    } else if (a == "--frame-report") {
-      o.frameReport = true;
-    } else if (a == "--autopilot") {
-      o.autopilot = true;
-    } else if (a == "--size") {
-      auto v = value("a size like 1280x720");
-      if (!v) return r;
-      const auto x = v->find('x');
-      if (x == std::string::npos || !parseInt(std::string_view(*v).substr(0, x), 64, 16384, o.width) ||
-          !parseInt(std::string_view(*v).substr(x + 1), 64, 16384, o.height)) {
-        r.error = "--size: expected WIDTHxHEIGHT like 1280x720, got '" + *v + "'";
-        return r;
-      }
-    } else if (a == "--scene") {
-      auto v = value("a scene name");
-      if (!v) return r;
-      if (*v != "Start" && *v != "MainMenu" && *v != "InGame" && *v != "Demo") {
-        r.error = "--scene: expected Start, MainMenu, InGame or Demo, got '" + *v + "'";
-        return r;
-      }
-      o.scene = *v;
-    } else if (a == "--data-dir" || a == "--assets" || a == "--script" || a == "--screenshot") {
-      auto v = value(a == "--script" || a == "--screenshot" ? "a file" : "a folder");
-      if (!v) return r;
-      if (v->empty()) {
-        r.error = a + " needs a non-empty value";
-        return r;
-      }
-      (a == "--data-dir" ? o.dataDir : a == "--assets" ? o.assetsDir : a == "--script" ? o.script : o.screenshot) = *v;
-    } else if (a == "--render-scale") {
-      auto v = value("a scale from 0.5 to 1 or 'auto'");
-      if (!v) return r;
-      double scale = 0;
-      if (*v == "auto") {
-        o.renderScale.reset();
-      } else if (parseSeconds(*v, scale) && scale >= 0.5 && scale <= 1.0) {
-        o.renderScale = static_cast<float>(scale);
-      } else {
-        r.error = "--render-scale: expected a number from 0.5 to 1 or 'auto', got '" + *v + "'";
-        return r;
-      }
-    } else if (a == "--after") {
-      auto v = value("seconds");
-      if (!v) return r;
-      if (!parseSeconds(*v, o.screenshotAfter)) {
-        r.error = "--after: expected seconds (a number 0 or more), got '" + *v + "'";
-        return r;
-      }
-      afterGiven = true;
-    } else if (a == "--level" || a == "--truck") {
-      auto v = value("a number");
-      if (!v) return r;
-      int n = 0;
-      const bool isLevel = a == "--level";
-      if (!parseInt(*v, 1, isLevel ? 15 : 10, n)) {
-        r.error = a + ": expected a number from 1 to " + (isLevel ? "15" : "10") + ", got '" + *v + "'";
-        return r;
-      }
-      (isLevel ? o.level : o.truck) = n;
-    } else {
+  Flags flags;
+  ArgumentReader args(argc, argv);
+  while (args.more() && r.error.empty()) {
+    const std::string a = args.option();
+    if (!parseFlag(a, r.options, flags) && !parseValueOption(a, args, r.options, flags, r.error))
       r.error = "unknown option '" + a + "'";
-      return r;
-    }
   }
-  if (windowed && o.fullscreen)
-    r.error = "--windowed and --fullscreen exclude each other";
-  else if (windowed && o.headless)
-    r.error = "--windowed and --headless exclude each other";
-  else if (o.script && !o.headless)
-    r.error = "--script needs --headless";
-  else if (o.script && o.autopilot)
-    r.error = "--script and --autopilot exclude each other";
-  else if (afterGiven && !o.screenshot)
-    r.error = "--after needs --screenshot";
-  else if (o.screenshot && o.headless)
-    r.error = "--screenshot needs a window (not --headless)";
-  else if (o.truck && !o.level)
-    r.error = "--truck needs --level";
+  if (r.error.empty()) r.error = conflicts(r.options, flags);
   return r;
 }
 

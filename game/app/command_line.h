@@ -17,7 +17,8 @@ struct Options {
   std::optional<std::string> dataDir;    // the player's data folder (settings, log)
   std::optional<std::string> assetsDir;  // the game's data files (scenes, levels, audio)
   std::optional<std::string> script;
-  std::optional<std::string> scene;  // start in this scene instead
+  std::optional<std::string> replay;  // a recorded attempt to play back headless
+  std::optional<std::string> scene;   // start in this scene instead
   std::optional<std::string> screenshot;
   double screenshotAfter = 1.0;
   std::optional<int> level;          // 1..15, testing mode

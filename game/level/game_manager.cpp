@@ -19,6 +19,7 @@
 #include "game/core/prefs.h"
 #include "game/core/scene_handover.h"
 #include "game/frontend/audio_clip_manager.h"
+#include "game/level/back_key.h"
 #include "game/level/level_data.h"
 #include "game/level/lf.h"
 #include "game/level/player_manager.h"
@@ -88,6 +89,7 @@ void GameManager::awake() {
   SetLevelsAndTrucks();
   auto& store = prefs(*this);
   if (!store.hasKey("HELP")) store.setString("HELP", "false");
+  if (!gameObject()->getComponent<BackKey>()) gameObject()->addComponent<BackKey>();
 }
 
 void GameManager::setSky(int level) {

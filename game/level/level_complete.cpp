@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/app/app_services.h"
+#include "engine/app/url_policy.h"
 #include "engine/core/engine.h"
 #include "engine/ui/text.h"
 #include "game/core/coins.h"
@@ -48,7 +49,7 @@ void LevelComplete::NextBtnClick() {
 }
 
 void LevelComplete::MoreGames() {
-  const std::string link = std::string(kPublisherStoreLinkPrefix) + kPublisherStoreName;
+  const std::string link = std::string(kPublisherStoreLinkPrefix) + encodeQueryValue(kPublisherStoreName);
   if (auto* app = engine().get<AppServices>()) app->openUrl(link);
 }
 

@@ -58,6 +58,12 @@ TEST(UrlPolicyTest, OnlyWebAndStoreLinksPass) {
   EXPECT_EQ(classifyUrl("https://example.com/" + std::string(3000, 'a')), UrlAction::Refuse);
 }
 
+TEST(UrlPolicyTest, QueryValuesAreEncodedSoAStoreSearchWithSpacesPassesThePolicy) {
+  EXPECT_EQ(encodeQueryValue("Hauler Games"), "Hauler%20Games");
+  EXPECT_EQ(encodeQueryValue("a&b=c/d?e%\xc3\xa4-._~"), "a%26b%3Dc%2Fd%3Fe%25%C3%A4-._~");
+  EXPECT_EQ(classifyUrl("market://search?q=pub:" + encodeQueryValue("Hauler Games")), UrlAction::Toast);
+}
+
 TEST(AppServicesTest, OpenUrlLaunchesToastsOrRefuses) {
   AppServices app;
   std::vector<std::string> launched, toasts;

@@ -173,5 +173,42 @@ TEST_F(SchedulerTest, RoutineThatRestartsItselfReusesOneFrameAndLargeFramesStill
   EXPECT_EQ(RoutineFramePool::get().freeFrames(), warm + 1);
 }
 
+// Sixty frames of 1/60 s add up to a hair under one second in binary; waits must still end on
+// the sixtieth frame, or every one-second tick of a countdown would take 61 frames.
+TEST_F(SchedulerTest, WaitsAndDelayedCallsFallDueOnTheFirstFrameThatReachesThemAtSixtyFramesASecond) {
+  struct Ticker : Component {
+    std::vector<long>* frames;
+    Routine tick(int count) {
+      for (int i = 0; i < count; ++i) {
+        co_await WaitForSeconds{1};
+        frames->push_back(engine().time().frameCount());
+      }
+    }
+  };
+  std::vector<long> tickFrames;
+  auto& t = engine->createObject("t").addComponent<Ticker>();
+  t.frames = &tickFrames;
+  const long startFrame = engine->time().frameCount();
+  t.startRoutine(t.tick(111));
+  long callFrame = 0, realtimeFrame = 0;
+  t.invoke("once", 3, [&] { callFrame = engine->time().frameCount(); });
+  struct Realtime : Component {
+    long* frame;
+    Routine wait() {
+      co_await WaitForSecondsRealtime{1.5f};
+      *frame = engine().time().frameCount();
+    }
+  };
+  auto& r = engine->createObject("r").addComponent<Realtime>();
+  r.frame = &realtimeFrame;
+  r.startRoutine(r.wait());
+  frames(111 * 60 + 5);
+  ASSERT_EQ(tickFrames.size(), 111u);
+  for (std::size_t i = 0; i < tickFrames.size(); ++i)
+    EXPECT_EQ(tickFrames[i] - startFrame, static_cast<long>(i + 1) * 60) << "tick " << i + 1;
+  EXPECT_EQ(callFrame - startFrame, 180);
+  EXPECT_EQ(realtimeFrame - startFrame, 90);
+}
+
 }  // namespace
 }  // namespace hauler::test

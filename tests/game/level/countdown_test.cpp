@@ -54,6 +54,18 @@ TEST_F(CountdownTest, TicksOncePerSecondFromThePickupTurningRedAtTenAndFailingOn
   EXPECT_EQ(timerText(), "0:00") << "the chain ends with the fail page";
 }
 
+TEST_F(CountdownTest, AtSixtyFramesASecondTimeUpComesTheLimitPlusOneAndAHalfSecondsAfterThePickup) {
+  timeLimit = 110;
+  startScene();
+  pickUp();
+  int framesToFail = 0;
+  while (!shown(levelFailPage) && framesToFail < 120 * 60) {
+    frames(1, 1.0 / 60.0);
+    ++framesToFail;
+  }
+  EXPECT_NEAR(framesToFail, (0.5 + 110 + 1) * 60, 1) << "go-live at 0.5 s, then T + 1 one-second ticks";
+}
+
 TEST_F(CountdownTest, AFractionalLimitShowsWholeSecondsAndAFinalTickBelowOneStillSubtracts) {
   timeLimit = 1.5f;
   startScene();

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "engine/input/input_system.h"
 #include "game/core/game_enum.h"
 #include "game/frontend/level_selection.h"
 #include "game/frontend/upgrade.h"
@@ -162,6 +163,30 @@ TEST_F(GameManagerTest, HomeAndRetryWhilePausedLeaveAfterOneAndAHalfSeconds) {
   run(0.1);
   ASSERT_EQ(loads.size(), before + 1);
   EXPECT_EQ(loads.back(), "InGame") << "retry reloads the current scene";
+}
+
+TEST_F(GameManagerTest, TheBackKeyOpensThePausePageAndClosesTheTopmostPage) {
+  auto& input = engine->addSubsystem<InputSystem>();
+  startScene();
+  const auto pressBack = [&] {
+    input.injectKey(Key::Escape, true);
+    frames(1, kFrame);
+    input.injectKey(Key::Escape, false);
+    frames(1, kFrame);
+  };
+  pressBack();
+  EXPECT_TRUE(shown(pausePage));
+  EXPECT_EQ(engine->time().timeScale(), 0);
+  pressBack();
+  EXPECT_FALSE(shown(pausePage));
+  EXPECT_EQ(engine->time().timeScale(), 1);
+
+  gm->ShowPrefailPopUp();
+  pressBack();
+  EXPECT_FALSE(shown(preLevelFailPage)) << "declining the continue offer";
+  EXPECT_TRUE(shown(levelFailPage));
+  pressBack();
+  EXPECT_FALSE(shown(pausePage)) << "the fail page offers only ways forward";
 }
 
 }  // namespace
