@@ -92,6 +92,11 @@ void AppServices::showToast(const std::string& text) const {
     logInfo("Toast: ", text);
 }
 
+void AppServices::setConfigServerUrl(std::string url) {
+  while (!url.empty() && url.back() == '/') url.pop_back();
+  configServerUrl_ = std::move(url);
+}
+
 bool AppServices::isNetworkReachable() const { return !offline_ && probe_ && probe_(); }
 
 }  // namespace hauler

@@ -41,11 +41,17 @@ class AppServices : public Subsystem {
   bool offline() const { return offline_; }
   void setNetworkProbe(NetworkProbe probe) { probe_ = std::move(probe); }
 
+  /// Base address of the remote configuration server (scheme, host, port, optional folder,
+  /// no trailing slash); empty when none is set, and then nothing is downloaded.
+  const std::string& configServerUrl() const { return configServerUrl_; }
+  void setConfigServerUrl(std::string url);
+
  private:
   UrlLauncher launcher_;
   ToastHandler toast_;
   NetworkProbe probe_;
   std::string packageId_;
+  std::string configServerUrl_;
   bool quitRequested_ = false;
   bool offline_ = false;
 };

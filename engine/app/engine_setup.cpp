@@ -7,6 +7,7 @@
 #include "engine/core/engine.h"
 #include "engine/input/input_system.h"
 #include "engine/input/window_input_feed.h"
+#include "engine/net/http_client.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/screen.h"
@@ -66,6 +67,8 @@ bool addEngineLayers(Engine& engine, const EngineSetup& setup, std::string& erro
   engine.addSubsystem<AudioSystem>(audio);
   auto& services = engine.addSubsystem<AppServices>();
   services.setOffline(setup.offline);
+  services.setConfigServerUrl(setup.configServerUrl);
+  engine.addSubsystem<HttpClient>();
   services.setToastHandler([&ui](const std::string& text) { ui.showToast(text); });
   if (setup.settingsFile.empty())
     engine.addSubsystem<SettingsStore>();

@@ -14,6 +14,8 @@ struct EngineSetup {
   int height = 720;
   bool fullscreen = false;
   bool offline = false;
+  /// Base address of the remote configuration server; empty: none.
+  std::string configServerUrl;
   /// Open the audio device (windowed play); headless runs stay silent.
   bool audioDevice = false;
   /// Settings database; empty keeps the settings in memory.

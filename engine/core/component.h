@@ -7,10 +7,12 @@
 //   fixedUpdate each physics step; update each frame; lateUpdate after every update
 //   onDestroy   when it or its object is destroyed, or its scene is unloaded (only if awake ran)
 // Contact hooks are called by the physics layer after each step.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/core/routine.h"
 
@@ -25,6 +27,20 @@ struct Collision;
 
 class Component : public std::enable_shared_from_this<Component> {
  public:
+  // Per-frame hooks, as bits of frameHooks().
+  static constexpr std::uint8_t kFixedUpdateHook = 1, kUpdateHook = 2, kLateUpdateHook = 4, kAllFrameHooks = 7;
+  /// The per-frame hooks type T overrides (found at compile time: a hook T does not override
+  /// names Component's own).
+  template <class T>
+  static constexpr std::uint8_t frameHooksOf() {
+    using Hook = void (Component::*)();
+    return (std::is_same_v<decltype(&T::fixedUpdate), Hook> ? 0 : kFixedUpdateHook) |
+           (std::is_same_v<decltype(&T::update), Hook> ? 0 : kUpdateHook) |
+           (std::is_same_v<decltype(&T::lateUpdate), Hook> ? 0 : kLateUpdateHook);
+  }
+  std::uint8_t frameHooks() const { return frameHooks_; }
+  void setFrameHooks(std::uint8_t hooks) { frameHooks_ = hooks; }
+
   Component() = default;
   virtual ~Component() = default;
   Component(const Component&) = delete;
@@ -77,6 +93,9 @@ class Component : public std::enable_shared_from_this<Component> {
   friend class Engine;
   GameObject* object_ = nullptr;
   Engine* engine_ = nullptr;
+  // Which of the per-frame hooks this type overrides; passes skip the others. Unknown types
+  // (set through the base class) count as overriding all three.
+  std::uint8_t frameHooks_ = kAllFrameHooks;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

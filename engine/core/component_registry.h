@@ -70,8 +70,14 @@ class ComponentRegistry {
 
   template <class T>
   ComponentTypeBuilder<T> add(std::string name) {
-    auto info = std::make_unique<ComponentInfo>(
-        ComponentInfo{std::move(name), std::type_index(typeid(T)), [] { return std::make_shared<T>(); }, {}});
+    auto info = std::make_unique<ComponentInfo>(ComponentInfo{std::move(name),
+                                                              std::type_index(typeid(T)),
+                                                              [] {
+                                                                auto c = std::make_shared<T>();
+                                                                c->setFrameHooks(Component::frameHooksOf<T>());
+                                                                return c;
+                                                              },
+                                                              {}});
     ComponentInfo& ref = *info;
     infos_.push_back(std::move(info));
     return ComponentTypeBuilder<T>(ref);

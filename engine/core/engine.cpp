@@ -9,7 +9,9 @@ namespace hauler {
 Engine::Engine() {
   pendingStarts_.reserve(256);
   startBatch_.reserve(256);
-  snapshot_.reserve(1024);
+  fixedPass_.reserve(256);
+  updatePass_.reserve(1024);
+  latePass_.reserve(256);
 }
 
 Engine::~Engine() {
@@ -20,6 +22,7 @@ Engine::~Engine() {
 }
 
 GameObject& Engine::createObject(std::string name, GameObject* parent) {
+  structureChanged();
   auto obj = std::make_shared<GameObject>(*this, std::move(name));
   GameObject& ref = *obj;
   if (parent) {
@@ -34,13 +37,17 @@ GameObject& Engine::createObject(std::string name, GameObject* parent) {
   return ref;
 }
 
-void Engine::attachRoot(std::shared_ptr<GameObject> obj) { roots_.push_back(std::move(obj)); }
+void Engine::attachRoot(std::shared_ptr<GameObject> obj) {
+  structureChanged();
+  roots_.push_back(std::move(obj));
+}
 
 std::shared_ptr<GameObject> Engine::detachRoot(GameObject& obj) {
   auto it = std::find_if(roots_.begin(), roots_.end(), [&](auto& p) { return p.get() == &obj; });
   if (it == roots_.end()) return nullptr;
   auto keep = *it;
   roots_.erase(it);
+  structureChanged();
   return keep;
 }
 
@@ -48,6 +55,7 @@ void Engine::markPersistent(GameObject& obj) { obj.root().sceneHandle_ = kPersis
 
 void Engine::destroy(GameObject& obj) {
   if (obj.destroyed_) return;
+  structureChanged();
   auto mark = [&](auto&& self, GameObject& o) -> void {
     for (auto& c : o.components_) c->destroyed_ = true;
     for (auto& ch : o.children_) self(self, *ch);
@@ -59,11 +67,13 @@ void Engine::destroy(GameObject& obj) {
 
 void Engine::destroy(Component& c) {
   if (c.destroyed_) return;
+  structureChanged();
   c.destroyed_ = true;
   componentDestroyQueue_.push_back(c.weak_from_this());
 }
 
 void Engine::endComponent(Component& c) {
+  structureChanged();
   c.destroyed_ = true;
   if (c.enabledCalled_) {
     c.enabledCalled_ = false;
@@ -88,6 +98,7 @@ void Engine::runDestroyHooks(GameObject& obj) {
 }
 
 void Engine::destroyNow(GameObject& obj) {
+  structureChanged();
   auto keep = obj.shared_from_this();
   runDestroyHooks(obj);
   if (obj.parent_) {
@@ -146,18 +157,27 @@ void Engine::runPendingStarts() {
       c->startQueued_ = false;
       if (c->started_ || !c->isActiveAndEnabled()) continue;  // queued again when shown
       c->started_ = true;
+      structureChanged();
       c->start();
     }
     startBatch_.clear();
   }
 }
 
-void Engine::collect(std::vector<Component*>& out) const {
-  out.clear();
+void Engine::refreshPassLists() {
+  if (passListsVersion_ == structureVersion_) return;
+  passListsVersion_ = structureVersion_;
+  fixedPass_.clear();
+  updatePass_.clear();
+  latePass_.clear();
   auto walk = [&](auto&& self, const GameObject& o) -> void {
     if (!o.activeInHierarchy_) return;
-    for (auto& c : o.components_)
-      if (c->enabled_ && c->started_ && !c->destroyed_) out.push_back(c.get());
+    for (auto& c : o.components_) {
+      if (!c->enabled_ || !c->started_ || c->destroyed_) continue;
+      if (c->frameHooks_ & Component::kFixedUpdateHook) fixedPass_.push_back(c.get());
+      if (c->frameHooks_ & Component::kUpdateHook) updatePass_.push_back(c.get());
+      if (c->frameHooks_ & Component::kLateUpdateHook) latePass_.push_back(c.get());
+    }
     for (auto& ch : o.children_) self(self, *ch);
   };
   for (auto& r : roots_) walk(walk, *r);
@@ -190,8 +210,8 @@ void Engine::frame(double unscaledDt) {
     fixedAccumulator_ -= time_.fixedDeltaTime_;
     ++steps;
     time_.inFixedStep_ = true;
-    collect(snapshot_);
-    for (Component* c : snapshot_)
+    refreshPassLists();
+    for (Component* c : fixedPass_)
       if (c->isActiveAndEnabled()) c->fixedUpdate();
     for (auto& [t, s] : subsystems_) s->fixedStep(static_cast<float>(time_.fixedDeltaTime_));
     time_.inFixedStep_ = false;
@@ -199,16 +219,16 @@ void Engine::frame(double unscaledDt) {
   }
 
   runPendingStarts();
-  collect(snapshot_);
-  for (Component* c : snapshot_)
+  refreshPassLists();
+  for (Component* c : updatePass_)
     if (c->isActiveAndEnabled()) c->update();
 
   scheduler_.processDelayedCalls();
   scheduler_.processRoutines();
 
   runPendingStarts();
-  collect(snapshot_);
-  for (Component* c : snapshot_)
+  refreshPassLists();
+  for (Component* c : latePass_)
     if (c->isActiveAndEnabled()) c->lateUpdate();
 
   for (auto& [t, s] : subsystems_) s->afterLateUpdate();

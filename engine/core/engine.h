@@ -16,6 +16,7 @@
 //  10. destroy queue
 //  11. pending scene change
 //  12. subsystems' endFrame (settings commit)
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -51,6 +52,8 @@ class Engine {
   Time& time() { return time_; }
   const Time& time() const { return time_; }
   ClockState clockState() const;
+  /// Objects and components call this when what a frame pass visits may have changed.
+  void structureChanged() { ++structureVersion_; }
   void restoreClockState(const ClockState& state);
   Scheduler& scheduler() { return scheduler_; }
   SceneManager& scenes() { return scenes_; }
@@ -112,7 +115,7 @@ class Engine {
 
  private:
   friend class SceneManager;
-  void collect(std::vector<Component*>& out) const;
+  void refreshPassLists();
   void flushDestroyQueue();
   void destroyNow(GameObject& obj);
   void runDestroyHooks(GameObject& obj);
@@ -126,7 +129,11 @@ class Engine {
   std::vector<std::pair<std::type_index, std::unique_ptr<Subsystem>>> subsystems_;
   std::vector<std::weak_ptr<Component>> pendingStarts_;
   std::vector<std::weak_ptr<Component>> startBatch_;
-  std::vector<Component*> snapshot_;
+  // The components each frame pass visits, in tree order, rebuilt only when the tree, an
+  // active state, an enabled flag or a start has changed since the last pass.
+  std::vector<Component*> fixedPass_, updatePass_, latePass_;
+  std::uint64_t structureVersion_ = 1;
+  std::uint64_t passListsVersion_ = 0;
   std::vector<std::weak_ptr<GameObject>> destroyQueue_;
   std::vector<std::weak_ptr<Component>> componentDestroyQueue_;
   double fixedAccumulator_ = 0;

@@ -27,6 +27,7 @@ void GameObject::refreshActive(bool parentActive) {
     const bool now = pa && o.activeSelf_ && !o.destroyed_;
     if (now == o.activeInHierarchy_) return;
     o.activeInHierarchy_ = now;
+    o.engine_.structureChanged();
     changed.push_back(&o);
     for (auto& ch : o.children_) self(self, *ch, now);
   };
@@ -76,6 +77,7 @@ Component& GameObject::attach(std::shared_ptr<Component> c) {
   c->engine_ = &engine_;
   Component& ref = *c;
   components_.push_back(std::move(c));
+  engine_.structureChanged();
   if (activeInHierarchy_) activateComponent(ref);
   return ref;
 }
@@ -91,6 +93,7 @@ void GameObject::setParent(GameObject* newParent, bool keepWorldPlacement) {
   const Vec3 worldScale = transform_.lossyScale();
   const int scene = sceneHandle();
 
+  engine_.structureChanged();
   std::shared_ptr<GameObject> self;
   if (parent_) {
     auto& sib = parent_->children_;

@@ -68,6 +68,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   T& addComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>);
     auto c = std::make_shared<T>(std::forward<Args>(args)...);
+    c->setFrameHooks(Component::frameHooksOf<T>());
     T& ref = *c;
     attach(std::move(c));
     return ref;

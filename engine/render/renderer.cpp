@@ -455,9 +455,111 @@ void Renderer::drawSky(const Camera& camera, const Light* sun) {
   ++stats_.drawCalls;
 }
 
-void Renderer::drawCamera(const Camera& camera, unsigned targetFramebuffer, int width, int height, const Light* sun) {
+namespace {
+
+// What every mesh of one camera's pass shares.
+struct CameraPass {
+  Mat4 viewProj;
+  Vec3 eye;
+  Vec3 toSun;
+  Vec3 sunColor;
+  bool fogOn;
+  bool shadowOn;
+  std::uint64_t stamp;
+};
+
+// Draws meshes for one camera, switching program, material, texture and mesh only when the
+// next mesh needs another one.
+class MeshDrawer {
+ public:
+  MeshDrawer(const GlApi& gl, RenderBackend& backend, RendererGl& st, const CameraPass& pass, const Renderer& renderer,
+             RenderStats& stats)
+      : gl_(gl), backend_(backend), st_(st), pass_(pass), renderer_(renderer), stats_(stats) {}
+
+  void draw(MeshRenderer* m) {
+    const Material* mat = m->sharedMaterial().get();
+    SceneProgram& s = st_.scene[sceneVariantFor(*mat, pass_.shadowOn)];
+    if (&s != bound_) bindProgram(s);
+    if (mat != boundMaterial_) bindMaterial(s, *mat);
+    if (m->mesh.get() != boundMesh_) {
+      boundMesh_ = m->mesh.get();
+      view_ = backend_.mesh(*boundMesh_);
+      gl_.bindVertexArray(view_.vao);
+    }
+    const Mat4 model = m->transform().localToWorldMatrix();
+    const Mat4 normalMatrix = glm::transpose(glm::inverse(model));
+    gl_.uniformMatrix4fv(s.model, 1, GL_FALSE, glm::value_ptr(model));
+    gl_.uniformMatrix4fv(s.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    gl_.drawElements(GL_TRIANGLES, view_.indexCount, GL_UNSIGNED_INT, nullptr);
+    ++stats_.drawCalls;
+    ++stats_.meshesDrawn;
+  }
+
+  /// Something else (the sky) used the GL state in between.
+  void forgetBindings() {
+    bound_ = nullptr;
+    boundMesh_ = nullptr;
+    boundTexture_ = 0;
+  }
+
+ private:
+  void bindProgram(SceneProgram& s) {
+    bound_ = &s;
+    boundMaterial_ = nullptr;
+    gl_.useProgram(s.id);
+    if (s.cameraStamp == pass_.stamp) return;
+    s.cameraStamp = pass_.stamp;
+    const FogSettings& fog = renderer_.fog();
+    const Color sky = renderer_.ambientSky, ground = renderer_.ambientGround;
+    gl_.uniformMatrix4fv(s.viewProj, 1, GL_FALSE, glm::value_ptr(pass_.viewProj));
+    gl_.uniform3f(s.cameraPos, pass_.eye.x, pass_.eye.y, pass_.eye.z);
+    gl_.uniform3f(s.sunDir, pass_.toSun.x, pass_.toSun.y, pass_.toSun.z);
+    gl_.uniform3f(s.sunColor, pass_.sunColor.x, pass_.sunColor.y, pass_.sunColor.z);
+    gl_.uniform3f(s.ambientSky, sky.r, sky.g, sky.b);
+    gl_.uniform3f(s.ambientGround, ground.r, ground.g, ground.b);
+    gl_.uniform3f(s.fogColor, fog.color.r, fog.color.g, fog.color.b);
+    gl_.uniform3f(s.fog, fog.start, 1.0f / std::max(fog.end - fog.start, 0.001f), pass_.fogOn ? 1.0f : 0.0f);
+    gl_.uniform1f(s.shadowTexel, 1.0f / static_cast<float>(backend_.shadowSize()));
+    gl_.uniformMatrix4fv(s.shadowMatrix, 1, GL_FALSE, glm::value_ptr(st_.shadowMatrix));
+    gl_.uniform1i(s.shadowMap, 1);
+    gl_.uniform1i(s.tex, 0);
+  }
+
+  void bindMaterial(const SceneProgram& s, const Material& mat) {
+    boundMaterial_ = &mat;
+    gl_.uniform4f(s.color, mat.color.r, mat.color.g, mat.color.b, mat.color.a);
+    gl_.uniform3f(s.emission, mat.emission.r, mat.emission.g, mat.emission.b);
+    gl_.uniform4f(s.texST, mat.mainTextureScale.x, mat.mainTextureScale.y, mat.mainTextureOffset.x,
+                  mat.mainTextureOffset.y);
+    gl_.uniform1f(s.specular, mat.specular);
+    const GLuint tex = mat.mainTexture ? backend_.texture(*mat.mainTexture) : 0;
+    if (tex && tex != boundTexture_) {
+      boundTexture_ = tex;
+      gl_.bindTexture(GL_TEXTURE_2D, tex);
+    }
+  }
+
+  const GlApi& gl_;
+  RenderBackend& backend_;
+  RendererGl& st_;
+  const CameraPass& pass_;
+  const Renderer& renderer_;
+  RenderStats& stats_;
+  const SceneProgram* bound_ = nullptr;
+  const Material* boundMaterial_ = nullptr;
+  const Mesh* boundMesh_ = nullptr;
+  GLuint boundTexture_ = 0;
+  GlMeshView view_;
+};
+
+/// A perspective camera that clears to the sky gets the sky drawn over every pixel the opaque
+/// surfaces leave, so only its depth needs clearing.
+bool drawsSky(const Camera& camera) { return camera.clearFlags == CameraClear::Sky && !camera.orthographic; }
+
+}  // namespace
+
+bool Renderer::beginCameraView(const Camera& camera, unsigned targetFramebuffer, int width, int height) {
   const GlApi& gl = backend_->gl();
-  RendererGl& st = *state_;
   int tw = width, th = height;
   GLuint fbo = targetFramebuffer;
   if (camera.targetTexture) {
@@ -472,22 +574,20 @@ void Renderer::drawCamera(const Camera& camera, unsigned targetFramebuffer, int 
   const auto vy = static_cast<GLint>(std::lround(v.y * static_cast<float>(th)));
   const auto vw = static_cast<GLsizei>(std::lround(v.width * static_cast<float>(tw)));
   const auto vh = static_cast<GLsizei>(std::lround(v.height * static_cast<float>(th)));
-  if (vw <= 0 || vh <= 0) return;
+  if (vw <= 0 || vh <= 0) return false;
   gl.viewport(vx, vy, vw, vh);
   gl.enable(GL_SCISSOR_TEST);
   gl.scissor(vx, vy, vw, vh);
   gl.depthMask(GL_TRUE);
-  // A perspective camera that clears to the sky gets the sky drawn over every pixel the
-  // opaque surfaces leave, so only its depth needs clearing.
-  const bool drawsSky = camera.clearFlags == CameraClear::Sky && !camera.orthographic;
   switch (camera.clearFlags) {
     case CameraClear::Sky:
     case CameraClear::SolidColor: {
-      if (drawsSky) {
+      if (drawsSky(camera)) {
         gl.clear(GL_DEPTH_BUFFER_BIT);
         break;
       }
-      const Color c = camera.clearFlags == CameraClear::Sky ? st.skyMaterial->horizonColor : camera.backgroundColor;
+      const Color c =
+          camera.clearFlags == CameraClear::Sky ? state_->skyMaterial->horizonColor : camera.backgroundColor;
       gl.clearColor(c.r, c.g, c.b, c.a);
       gl.clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       break;
@@ -499,9 +599,11 @@ void Renderer::drawCamera(const Camera& camera, unsigned targetFramebuffer, int 
       break;
   }
   gl.disable(GL_SCISSOR_TEST);
+  return true;
+}
 
-  // Fog is for the perspective views; the top-down map stays clear.
-  const bool fogOn = fog_.enabled && !camera.orthographic;
+void Renderer::sortVisibleMeshes(const Camera& camera, bool fogOn) {
+  RendererGl& st = *state_;
   selectVisible(camera, meshRenderers_, st.visible, fogOn ? fog_.end : std::numeric_limits<float>::infinity());
   stats_.meshesCulled += static_cast<int>(meshRenderers_.size() - st.visible.size());
   st.opaque.clear();
@@ -519,13 +621,23 @@ void Renderer::drawCamera(const Camera& camera, unsigned targetFramebuffer, int 
   std::sort(st.opaque.begin(), st.opaque.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   std::sort(st.transparent.begin(), st.transparent.end(),
             [](const auto& a, const auto& b) { return a.first > b.first; });
+}
 
-  const Mat4 viewProj = camera.viewProjectionMatrix();
-  const Vec3 toSun = sun ? -glm::normalize(sun->direction()) : glm::normalize(Vec3(0.3f, 0.8f, 0.4f));
-  const Vec3 sunColor = sun ? rgb(sun->color) * sun->intensity : Vec3(0.9f);
-  const bool shadowOn = st.shadowValid && !camera.targetTexture && !camera.orthographic;
-  const std::uint64_t cameraStamp = ++st.cameraStamp;
+void Renderer::drawCamera(const Camera& camera, unsigned targetFramebuffer, int width, int height, const Light* sun) {
+  if (!beginCameraView(camera, targetFramebuffer, width, height)) return;
+  const GlApi& gl = backend_->gl();
+  RendererGl& st = *state_;
+  // Fog is for the perspective views; the top-down map stays clear.
+  const bool fogOn = fog_.enabled && !camera.orthographic;
+  sortVisibleMeshes(camera, fogOn);
 
+  const CameraPass pass{camera.viewProjectionMatrix(),
+                        camera.transform().position(),
+                        sun ? -glm::normalize(sun->direction()) : glm::normalize(Vec3(0.3f, 0.8f, 0.4f)),
+                        sun ? rgb(sun->color) * sun->intensity : Vec3(0.9f),
+                        fogOn,
+                        st.shadowValid && !camera.targetTexture && !camera.orthographic,
+                        ++st.cameraStamp};
   gl.activeTexture(GL_TEXTURE1);
   gl.bindTexture(GL_TEXTURE_2D, backend_->shadowTexture());
   gl.activeTexture(GL_TEXTURE0);
@@ -536,73 +648,18 @@ void Renderer::drawCamera(const Camera& camera, unsigned targetFramebuffer, int 
   // Left-handed view: faces wound counter-clockwise around their outward normal show clockwise.
   gl.frontFace(GL_CW);
 
-  const SceneProgram* bound = nullptr;
-  const Material* boundMaterial = nullptr;
-  const Mesh* boundMesh = nullptr;
-  GLuint boundTexture = 0;
-  GlMeshView view;
-  auto draw = [&](MeshRenderer* m) {
-    const Material* mat = m->sharedMaterial().get();
-    SceneProgram& s = st.scene[sceneVariantFor(*mat, shadowOn)];
-    if (&s != bound) {
-      bound = &s;
-      boundMaterial = nullptr;
-      gl.useProgram(s.id);
-      if (s.cameraStamp != cameraStamp) {
-        s.cameraStamp = cameraStamp;
-        gl.uniformMatrix4fv(s.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-        gl.uniform3f(s.cameraPos, eye.x, eye.y, eye.z);
-        gl.uniform3f(s.sunDir, toSun.x, toSun.y, toSun.z);
-        gl.uniform3f(s.sunColor, sunColor.x, sunColor.y, sunColor.z);
-        gl.uniform3f(s.ambientSky, ambientSky.r, ambientSky.g, ambientSky.b);
-        gl.uniform3f(s.ambientGround, ambientGround.r, ambientGround.g, ambientGround.b);
-        gl.uniform3f(s.fogColor, fog_.color.r, fog_.color.g, fog_.color.b);
-        gl.uniform3f(s.fog, fog_.start, 1.0f / std::max(fog_.end - fog_.start, 0.001f), fogOn ? 1.0f : 0.0f);
-        gl.uniform1f(s.shadowTexel, 1.0f / static_cast<float>(backend_->shadowSize()));
-        gl.uniformMatrix4fv(s.shadowMatrix, 1, GL_FALSE, glm::value_ptr(st.shadowMatrix));
-        gl.uniform1i(s.shadowMap, 1);
-        gl.uniform1i(s.tex, 0);
-      }
-    }
-    if (mat != boundMaterial) {
-      boundMaterial = mat;
-      gl.uniform4f(s.color, mat->color.r, mat->color.g, mat->color.b, mat->color.a);
-      gl.uniform3f(s.emission, mat->emission.r, mat->emission.g, mat->emission.b);
-      gl.uniform4f(s.texST, mat->mainTextureScale.x, mat->mainTextureScale.y, mat->mainTextureOffset.x,
-                   mat->mainTextureOffset.y);
-      gl.uniform1f(s.specular, mat->specular);
-      const GLuint tex = mat->mainTexture ? backend_->texture(*mat->mainTexture) : 0;
-      if (tex && tex != boundTexture) {
-        boundTexture = tex;
-        gl.bindTexture(GL_TEXTURE_2D, tex);
-      }
-    }
-    if (m->mesh.get() != boundMesh) {
-      boundMesh = m->mesh.get();
-      view = backend_->mesh(*boundMesh);
-      gl.bindVertexArray(view.vao);
-    }
-    const Mat4 model = m->transform().localToWorldMatrix();
-    const Mat4 normalMatrix = glm::transpose(glm::inverse(model));
-    gl.uniformMatrix4fv(s.model, 1, GL_FALSE, glm::value_ptr(model));
-    gl.uniformMatrix4fv(s.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-    gl.drawElements(GL_TRIANGLES, view.indexCount, GL_UNSIGNED_INT, nullptr);
-    ++stats_.drawCalls;
-    ++stats_.meshesDrawn;
-  };
-  for (auto& [d, m] : st.opaque) draw(m);
-  if (drawsSky) {
+  MeshDrawer drawer(gl, *backend_, st, pass, *this, stats_);
+  for (auto& [d, m] : st.opaque) drawer.draw(m);
+  if (drawsSky(camera)) {
     drawSky(camera, sun);
-    bound = nullptr;
-    boundMesh = nullptr;
-    boundTexture = 0;
+    drawer.forgetBindings();
     gl.enable(GL_CULL_FACE);
   }
   if (!st.transparent.empty()) {
     gl.enable(GL_BLEND);
     gl.blendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     gl.depthMask(GL_FALSE);
-    for (auto& [d, m] : st.transparent) draw(m);
+    for (auto& [d, m] : st.transparent) drawer.draw(m);
     gl.depthMask(GL_TRUE);
     gl.disable(GL_BLEND);
   }

@@ -54,6 +54,7 @@ class Renderer : public Subsystem {
   void setSky(std::shared_ptr<SkyMaterial> sky);
   const std::shared_ptr<SkyMaterial>& sky() const;
   FogSettings& fog() { return fog_; }
+  const FogSettings& fog() const { return fog_; }
   /// Light that reaches surfaces from the sky and from the ground, added to the sun.
   Color ambientSky{0.55f, 0.6f, 0.7f, 1};
   Color ambientGround{0.32f, 0.3f, 0.27f, 1};
@@ -89,6 +90,10 @@ class Renderer : public Subsystem {
   void drawFrame(unsigned targetFramebuffer, int width, int height);
   void drawShadowMap(const Camera& mainCamera, const Light& sun);
   void drawCamera(const Camera& camera, unsigned targetFramebuffer, int width, int height, const Light* sun);
+  /// Binds the camera's target and viewport and clears it; false when the viewport is empty.
+  bool beginCameraView(const Camera& camera, unsigned targetFramebuffer, int width, int height);
+  /// Culls the meshes for the camera and sorts them into the opaque and transparent lists.
+  void sortVisibleMeshes(const Camera& camera, bool fogOn);
   void drawScreenCameras(unsigned targetFramebuffer, int width, int height, const Light* sun);
   void drawSky(const Camera& camera, const Light* sun);
   void drawOverlay();

@@ -98,108 +98,133 @@ GameObject& ScenarioRunner::need(const std::string& name) const {
   return *o;
 }
 
+void ScenarioRunner::expectArguments(const Words& w, std::size_t n) const {
+  if (w.size() != n + 1)
+    throw ScenarioError("'" + w[0] + "' takes " + std::to_string(n) + " argument" + (n == 1 ? "" : "s"));
+}
+
+void ScenarioRunner::needHook(const Words& w, bool present) const {
+  if (!present) throw ScenarioError("'" + w[0] + "' is not available in this run");
+}
+
 void ScenarioRunner::execute(const std::string& rawLine) {
   std::string line = rawLine;
   if (auto hash = line.find('#'); hash != std::string::npos) line.resize(hash);
-  const auto w = words(line);
+  const Words w = words(line);
   if (w.empty()) return;
-  const std::string& cmd = w[0];
-  auto args = [&](std::size_t n) {
-    if (w.size() != n + 1)
-      throw ScenarioError("'" + cmd + "' takes " + std::to_string(n) + " argument" + (n == 1 ? "" : "s"));
-  };
-  auto needHook = [&](bool present) {
-    if (!present) throw ScenarioError("'" + cmd + "' is not available in this run");
-  };
+  if (!runTimeCommand(w) && !runInputCommand(w) && !runReportCommand(w))
+    throw ScenarioError("unknown command '" + w[0] + "'");
+}
 
+bool ScenarioRunner::runTimeCommand(const Words& w) {
+  const std::string& cmd = w[0];
   if (cmd == "wait") {
-    args(1);
+    expectArguments(w, 1);
     const double s = number(w[1], "seconds");
     const double most = kMaxFrames * frameTime_;
     if (s < 0 || s > most) throw ScenarioError("seconds must be from 0 to " + toText(most) + ", got '" + w[1] + "'");
     step(static_cast<int>(std::llround(s / frameTime_)));
   } else if (cmd == "frames") {
-    args(1);
+    expectArguments(w, 1);
     const double n = number(w[1], "frames");
     if (n < 0 || n > kMaxFrames || n != std::floor(n))
       throw ScenarioError("frames must be a whole number from 0 to " + std::to_string(kMaxFrames) + ", got '" + w[1] +
                           "'");
     step(static_cast<int>(n));
-  } else if (cmd == "press" || cmd == "down" || cmd == "up") {
-    args(1);
-    needHook(static_cast<bool>(hooks_.pointer));
+  } else if (cmd == "quit") {
+    expectArguments(w, 0);
+    quit_ = true;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool ScenarioRunner::runInputCommand(const Words& w) {
+  const std::string& cmd = w[0];
+  if (cmd == "press" || cmd == "down" || cmd == "up") {
+    expectArguments(w, 1);
+    needHook(w, static_cast<bool>(hooks_.pointer));
     GameObject& o = need(w[1]);
     const PointerAction a = cmd == "press"  ? PointerAction::Press
                             : cmd == "down" ? PointerAction::Down
                                             : PointerAction::Up;
     if (!hooks_.pointer(o, a)) throw ScenarioError("'" + w[1] + "' is not an active control");
   } else if (cmd == "tap") {
-    args(2);
-    needHook(static_cast<bool>(hooks_.tap));
+    expectArguments(w, 2);
+    needHook(w, static_cast<bool>(hooks_.tap));
     hooks_.tap(Vec2(static_cast<float>(number(w[1], "x")), static_cast<float>(number(w[2], "y"))));
   } else if (cmd == "key") {
-    args(2);
-    needHook(static_cast<bool>(hooks_.key));
+    expectArguments(w, 2);
+    needHook(w, static_cast<bool>(hooks_.key));
     if (w[2] != "down" && w[2] != "up") throw ScenarioError("key state must be 'down' or 'up'");
     if (!hooks_.key(w[1], w[2] == "down")) throw ScenarioError("unknown key '" + w[1] + "'");
-  } else if (cmd == "prefs") {
-    args(0);
-    needHook(static_cast<bool>(hooks_.prefs));
+  } else if (cmd == "teleport") {
+    expectArguments(w, 2);
+    GameObject& who = need(w[1]);
+    GameObject& target = need(w[2]);
+    if (hooks_.teleport)
+      hooks_.teleport(who, target);
+    else
+      who.transform().setPositionAndRotation(target.transform().position(), target.transform().rotation());
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool ScenarioRunner::runReportCommand(const Words& w) {
+  const std::string& cmd = w[0];
+  if (cmd == "prefs") {
+    expectArguments(w, 0);
+    needHook(w, static_cast<bool>(hooks_.prefs));
     out_ << clock() << " prefs " << hooks_.prefs() << '\n';
   } else if (cmd == "active") {
-    args(1);
+    expectArguments(w, 1);
     GameObject& o = need(w[1]);
     out_ << clock() << " active " << w[1] << ' ' << (o.activeInHierarchy() ? "true" : "false") << '\n';
   } else if (cmd == "text") {
-    args(1);
-    needHook(static_cast<bool>(hooks_.text));
-    GameObject& o = need(w[1]);
-    auto t = hooks_.text(o);
+    expectArguments(w, 1);
+    needHook(w, static_cast<bool>(hooks_.text));
+    auto t = hooks_.text(need(w[1]));
     if (!t) throw ScenarioError("'" + w[1] + "' has no text label");
     out_ << clock() << " text " << w[1] << " \"" << *t << "\"\n";
   } else if (cmd == "scene") {
-    args(0);
+    expectArguments(w, 0);
     out_ << clock() << " scene " << engine_.scenes().activeScene().name << '\n';
   } else if (cmd == "objects") {
-    args(0);
-    engine_.forEachObject([&](GameObject& o) {
-      if (o.isDestroyed()) return;
-      out_ << clock() << " object " << o.path() << " tag=" << o.tag() << " layer=" << o.layer()
-           << " active=" << (o.activeInHierarchy() ? "true" : "false") << " components=[";
-      bool first = true;
-      for (auto& c : o.components()) {
-        if (c->isDestroyed()) continue;
-        out_ << (first ? "" : ",") << c->typeName();
-        first = false;
-      }
-      out_ << "]\n";
-    });
-  } else if (cmd == "teleport") {
-    args(2);
-    GameObject& who = need(w[1]);
-    GameObject& target = need(w[2]);
-    if (hooks_.teleport) {
-      hooks_.teleport(who, target);
-    } else {
-      who.transform().setPositionAndRotation(target.transform().position(), target.transform().rotation());
-    }
+    expectArguments(w, 0);
+    printObjects();
   } else if (cmd == "position") {
-    args(1);
-    GameObject& o = need(w[1]);
-    const Vec3 p = o.transform().position();
-    const Vec3 e = o.transform().eulerAngles();
+    expectArguments(w, 1);
+    const Transform& t = need(w[1]).transform();
+    const Vec3 p = t.position();
+    const Vec3 e = t.eulerAngles();
     char buf[160];
     std::snprintf(buf, sizeof buf, "%.2f %.2f %.2f rotation %.1f %.1f %.1f", p.x, p.y, p.z, e.x, e.y, e.z);
     out_ << clock() << " position " << w[1] << ' ' << buf << '\n';
   } else if (cmd == "timescale") {
-    args(0);
+    expectArguments(w, 0);
     out_ << clock() << " timescale " << toText(engine_.time().timeScale()) << '\n';
-  } else if (cmd == "quit") {
-    args(0);
-    quit_ = true;
   } else {
-    throw ScenarioError("unknown command '" + cmd + "'");
+    return false;
   }
+  return true;
+}
+
+void ScenarioRunner::printObjects() {
+  engine_.forEachObject([&](GameObject& o) {
+    if (o.isDestroyed()) return;
+    out_ << clock() << " object " << o.path() << " tag=" << o.tag() << " layer=" << o.layer()
+         << " active=" << (o.activeInHierarchy() ? "true" : "false") << " components=[";
+    bool first = true;
+    for (auto& c : o.components()) {
+      if (c->isDestroyed()) continue;
+      out_ << (first ? "" : ",") << c->typeName();
+      first = false;
+    }
+    out_ << "]\n";
+  });
 }
 
 int ScenarioRunner::run(std::istream& script, const std::string& scriptName) {

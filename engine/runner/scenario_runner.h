@@ -60,7 +60,15 @@ class ScenarioRunner {
   /// (unknown command, missing object, bad argument), which is printed with its line number.
   int run(std::istream& script, const std::string& scriptName);
   /// Runs one line (tests); throws ScenarioError on a bad line.
+  using Words = std::vector<std::string>;
   void execute(const std::string& line);
+  // Each returns false for a command that is not its kind.
+  bool runTimeCommand(const Words& w);
+  bool runInputCommand(const Words& w);
+  bool runReportCommand(const Words& w);
+  void printObjects();
+  void expectArguments(const Words& w, std::size_t n) const;
+  void needHook(const Words& w, bool present) const;
   bool quit() const { return quit_; }
 
   /// Finds an object by name or path ("Canvas/Pause"), "tag:TAG" or "component:Class";

@@ -265,8 +265,12 @@ bool UiSystem::pressObject(GameObject& obj) {
   const int id = scripted_.back().pointerId;
   scripted_.pop_back();
   auto* rt = obj.getComponent<RectTransform>();
+  // Judged before the click, which may itself switch the control off (a one-time claim).
+  auto* own = obj.getComponent<Button>();
+  const bool live = !own || own->interactable();
   GameObject* clicked = pointerUp(id, rt->screenCenter());
   if (!reaches(clicked, obj)) return false;
+  if (clicked == &obj) return live;
   if (auto* b = clicked->getComponent<Button>(); b && !b->interactable()) return false;
   return true;
 }

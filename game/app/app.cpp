@@ -8,6 +8,7 @@
 
 #include "engine/app/app_services.h"
 #include "engine/app/engine_setup.h"
+#include "engine/app/url_policy.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/input/input_system.h"
@@ -24,6 +25,7 @@
 #include "engine/ui/driving_controls.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
+#include "game/ads/ad_manager.h"
 #include "game/app/attempt_recorder.h"
 #include "game/app/broken_scene_page.h"
 #include "game/app/game_components.h"
@@ -32,6 +34,7 @@
 #include "game/level/game_manager.h"
 #include "game/level/level_data.h"
 #include "game/level/testing_launch.h"
+#include "sdk/ads/network_behaviour.h"
 
 #ifndef HAULER_DATA_DIR
 #define HAULER_DATA_DIR "data"
@@ -94,6 +97,7 @@ int App::setUp() {
   engine_ = std::make_unique<Engine>();
   engine_->addSubsystem<AssetFolder>(assetsDir_);
   if (const int code = addSubsystems()) return code;
+  if (!setUpAdNetworks()) return 1;
   if (!options_.replay) addAttemptRecorder();
 
   engine_->scenes().setBuildList({"Start", "MainMenu", "InGame", "Demo"});
@@ -108,6 +112,17 @@ int App::setUp() {
     });
   }
   return 0;
+}
+
+// The ad network stand-ins' behaviour: data/ads.json, then the command line's changes.
+bool App::setUpAdNetworks() {
+  auto& settings = ads::AdNetworkSettings::of(*engine_);
+  std::string error;
+  if (options_.ads && !settings.applyOption(*options_.ads, error)) {
+    std::fprintf(stderr, "hauler: %s\n", error.c_str());
+    return false;
+  }
+  return true;
 }
 
 int App::addSubsystems() {
@@ -127,7 +142,19 @@ int App::addSubsystems() {
     return 1;
   }
   settings_ = engine_->get<SettingsStore>();
+  useConfigServer();
   return 0;
+}
+
+void App::useConfigServer() {
+  // The command line wins for one run; the settings key is the lasting choice. An address
+  // that is not a plain web link is ignored with a warning, and nothing is downloaded then.
+  std::string url = options_.configUrl.value_or(settings_->getString("ConfigServerUrl"));
+  if (!url.empty() && classifyUrl(url) != UrlAction::Open) {
+    logWarning("the settings key ConfigServerUrl holds '", url, "', which is not an http or https address; ignored");
+    url.clear();
+  }
+  engine_->get<AppServices>()->setConfigServerUrl(url);
 }
 
 void App::addAttemptRecorder() {
@@ -186,22 +213,30 @@ int App::run() {
 }
 
 void App::loadFirstScene() {
-  // Until the menu scene exists, a plain start plays level 1 in testing mode.
   if (options_.scene) {
     engine_->scenes().loadSceneNow(*options_.scene);
     return;
   }
-  const bool testing = options_.level.has_value() || !options_.script;
+  const bool testing = options_.level.has_value() || options_.autopilot;
   if (!testing) {
+    // A plain start is the player's run: the start scene, which opens the menu in its time.
     engine_->scenes().loadSceneNow("Start");
     return;
   }
+  loadFrameworkOnly();
   GameObject& launch = engine_->createObject("TestingLaunch");
   engine_->markPersistent(launch);
   auto& t = launch.addComponent<TestingLaunch>();
   t.level = options_.level.value_or(1);
   t.truck = options_.truck.value_or(1);
   engine_->scenes().loadSceneNow("InGame");
+}
+
+// Testing mode and replays play one level at once with the framework of the start scene
+// kept: its persistent objects are made, and its start-up road is not run.
+void App::loadFrameworkOnly() {
+  engine_->scenes().loadSceneNow("Start");
+  if (auto* ads = AdManager::instance.get()) ads->SkipStartUp = true;
 }
 
 bool App::startAutopilot() {

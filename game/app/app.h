@@ -33,8 +33,11 @@ class App {
   /// 0 when the game can start, else the exit code.
   int setUp();
   int addSubsystems();
+  void useConfigServer();
+  bool setUpAdNetworks();
   ScenarioHooks scenarioHooks();
   void loadFirstScene();
+  void loadFrameworkOnly();
   int runScenario();
   int runAutopilot();
   int runReplay();

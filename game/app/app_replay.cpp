@@ -140,6 +140,8 @@ int App::runReplay() {
 }
 
 void App::startReplayedAttempt(const Replay& replay) {
+  // The attempt was played with the framework present (its videos stop the game under them).
+  loadFrameworkOnly();
   GameObject& launch = engine_->createObject("TestingLaunch");
   engine_->markPersistent(launch);
   auto& t = launch.addComponent<TestingLaunch>();

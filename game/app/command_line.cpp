@@ -5,6 +5,9 @@
 #include <optional>
 #include <string_view>
 
+#include "engine/app/url_policy.h"
+#include "sdk/ads/network_behaviour.h"
+
 namespace hauler {
 namespace {
 
@@ -55,6 +58,12 @@ std::string usage() {
          "  --screenshot FILE       save a PNG of the window after --after seconds of game time, then quit\n"
          "  --after SECONDS         when to take the screenshot (default 1)\n"
          "  --offline               behave as if there were no network\n"
+         "  --config-url URL        the remote configuration server (http or https), for this run;\n"
+         "                          the settings key \"ConfigServerUrl\" holds the lasting choice\n"
+         "  --ads LIST              how the ad network stand-ins behave, on top of data/ads.json:\n"
+         "                          NETWORK:KEY=VALUE items joined by commas, NETWORK 1-3, KEY fill (0-1),\n"
+         "                          load or video (seconds) or failure (none, never-loads, fails-to-show,\n"
+         "                          closes-at-once); e.g. --ads 2:fill=0,3:failure=fails-to-show\n"
          "  --frame-report          print the median and 99th-percentile frame time after quitting\n"
          "  --render-scale S        draw the 3D view at S (0.5 to 1) of the window's resolution, or\n"
          "                          'auto' (the default): lower it while frames are slow\n"
@@ -165,6 +174,8 @@ bool parseValueOption(const std::string& a, ArgumentReader& args, Options& o, Fl
                      : a == "--render-scale"            ? "a scale from 0.5 to 1 or 'auto'"
                      : a == "--after"                   ? "seconds"
                      : a == "--level" || a == "--truck" ? "a number"
+                     : a == "--ads"                     ? "a list like 2:fill=0.5,3:failure=never-loads"
+                     : a == "--config-url"              ? "an http or https address"
                                                         : nullptr;
   if (!what) return false;
   const auto v = args.value(a, what, error);
@@ -180,6 +191,14 @@ bool parseValueOption(const std::string& a, ArgumentReader& args, Options& o, Fl
     error = parseScene(*v, o);
   } else if (a == "--render-scale") {
     error = parseRenderScale(*v, o);
+  } else if (a == "--config-url") {
+    if (classifyUrl(*v) == UrlAction::Open)
+      o.configUrl = *v;
+    else
+      error = "--config-url: expected an http or https address like http://127.0.0.1:8080, got '" + *v + "'";
+  } else if (a == "--ads") {
+    ads::AdNetworkSettings check;
+    if (check.applyOption(*v, error)) o.ads = *v;
   } else if (a == "--after") {
     if (!parseSeconds(*v, o.screenshotAfter))
       error = "--after: expected seconds (a number 0 or more), got '" + *v + "'";

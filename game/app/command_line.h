@@ -20,6 +20,8 @@ struct Options {
   std::optional<std::string> replay;  // a recorded attempt to play back headless
   std::optional<std::string> scene;   // start in this scene instead
   std::optional<std::string> screenshot;
+  std::optional<std::string> configUrl;  // the remote configuration server, for this run
+  std::optional<std::string> ads;        // ad network stand-in behaviour, over data/ads.json
   double screenshotAfter = 1.0;
   std::optional<int> level;          // 1..15, testing mode
   std::optional<int> truck;          // 1..10, testing mode

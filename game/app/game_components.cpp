@@ -3,8 +3,11 @@
 #include "engine/core/component_registry.h"
 #include "engine/scene/engine_components.h"
 #include "engine/ui/ui_actions.h"
+#include "game/ads/ads_components.h"
 #include "game/app/broken_scene_page.h"
 #include "game/autopilot/autopilot_components.h"
+#include "game/config/config_components.h"
+#include "game/engagement/welcome_gift_page.h"
 #include "game/frontend/menu_placeholder.h"
 #include "game/frontend/sound_components.h"
 #include "game/level/level_play_components.h"
@@ -23,6 +26,9 @@ void registerGameComponents() {
   registerSoundComponents(registry);
   registerMenuPlaceholder(registry, UiActions::get());
   registerBrokenScenePage(registry, UiActions::get());
+  registerConfigComponents(registry, UiActions::get());
+  registerAdsComponents(registry, UiActions::get());
+  registerWelcomeGiftPage(registry, UiActions::get());
 }
 
 }  // namespace hauler

@@ -3,8 +3,17 @@
 #include "engine/core/component_registry.h"
 #include "engine/core/engine.h"
 #include "engine/ui/ui_actions.h"
+#include "game/ads/ad_manager.h"
+#include "game/ads/banner_ad.h"
 
 namespace hauler {
+
+// As the main menu page does: the standard banner, and the menu's page hook, which preloads
+// rewarded videos.
+void MenuPlaceholder::start() {
+  if (auto* banner = bannerAd::instance.get()) banner->showBanner();
+  if (auto* ads = AdManager::instance.get()) ads->RunActions(AdManager::PageType::Menu, 1, 0);
+}
 
 void MenuPlaceholder::PlayClick() { engine().scenes().loadScene("InGame"); }
 

@@ -13,6 +13,8 @@ class MenuPlaceholder : public Component {
  public:
   /// The play button: loads the in-game scene.
   void PlayClick();
+
+  void start() override;
 };
 
 void registerMenuPlaceholder(ComponentRegistry& registry, UiActions& actions);

@@ -3,6 +3,8 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/input/input_system.h"
+#include "game/ads/ad_controller.h"
+#include "game/ads/coins_added_popup.h"
 #include "game/level/game_manager.h"
 
 namespace hauler {
@@ -17,7 +19,11 @@ void BackKey::update() {
   auto* input = engine().get<InputSystem>();
   auto* game = GameManager::_instance.get();
   if (!input || !game || !input->backPressed()) return;
-  if (isShown(game->pausePage)) {
+  // A rewarded video takes the whole screen until it ends or its own close control is used.
+  if (auto* ads = AdController::instance.get(); ads && ads->IsRewardVideoRequested) return;
+  if (auto* coins = CoinsAddedPopUp::instance.get(); coins && coins->gameObject()->activeSelf()) {
+    coins->Close();
+  } else if (isShown(game->pausePage)) {
     game->ResumeClick();
   } else if (isShown(game->preLevelFailPage)) {
     game->ClosePreLevelPopUp();

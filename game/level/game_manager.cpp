@@ -310,6 +310,9 @@ void GameManager::WatchVid() {
     if (!rewarded) return;
     if (auto* credit = CallbacksController::instance.get())
       credit->AddCoins(200, AdManager::RewardDescType::WatchVideo, AdManager::RewardType::Coins);
+    // The HUD's total shows the coins at once.
+    if (auto* gm = GameManager::_instance.get())
+      if (auto* label = gm->totalCoins.get()) label->setText(std::to_string(prefs(*gm).getInt(GameEnum::totalCoins)));
   });
 }
 

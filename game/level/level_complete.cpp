@@ -6,6 +6,7 @@
 #include "engine/app/url_policy.h"
 #include "engine/core/engine.h"
 #include "engine/ui/text.h"
+#include "game/ads/callbacks_controller.h"
 #include "game/core/coins.h"
 #include "game/core/game_enum.h"
 #include "game/core/prefs.h"
@@ -53,6 +54,22 @@ void LevelComplete::MoreGames() {
   if (auto* app = engine().get<AppServices>()) app->openUrl(link);
 }
 
-void LevelComplete::doubleMyLevelScore() { playSound(engine(), kClickSlot); }
+// The x2 control: a rewarded video watched to its end pays the level's coins once more. The
+// page may be gone when the report comes (a scene change meanwhile); then nothing is paid.
+void LevelComplete::doubleMyLevelScore() {
+  playSound(engine(), kClickSlot);
+  auto* ads = AdManager::instance.get();
+  if (!ads || doubled_) return;
+  const Ref<LevelComplete> self(std::static_pointer_cast<LevelComplete>(shared_from_this()));
+  ads->ShowRewardVideoWithCallback([self](bool rewarded) {
+    LevelComplete* page = self.get();
+    if (!rewarded || !page || page->doubled_) return;
+    page->doubled_ = true;
+    if (auto* credit = CallbacksController::instance.get())
+      credit->AddCoins(page->levelCoins, AdManager::RewardDescType::WatchVideo, AdManager::RewardType::Coins);
+    page->UpdateCoinText();
+    showObject(page->doubleBtn, false);
+  });
+}
 
 }  // namespace hauler

@@ -8,6 +8,7 @@
 
 namespace hauler {
 
+class GameObject;
 class Text;
 
 class LevelComplete : public Component, public LevelCompleteFlag {
@@ -18,6 +19,8 @@ class LevelComplete : public Component, public LevelCompleteFlag {
   Ref<Text> levelRewardTxt;
   /// The level's reward, taken before the first frame.
   int levelCoins = 0;
+  /// The x2 control, hidden once it has paid.
+  Ref<GameObject> doubleBtn;
 
   void UpdateCoinText();
   void NextBtnClick();
@@ -26,6 +29,9 @@ class LevelComplete : public Component, public LevelCompleteFlag {
 
   void onEnable() override;
   void start() override;
+
+ private:
+  bool doubled_ = false;
 };
 
 /// Store link listing a publisher's games.

@@ -115,7 +115,8 @@ void registerLevelPlayComponents(ComponentRegistry& r) {
 
   r.add<LevelComplete>("LevelComplete")
       .field("totalCoinsText", &LevelComplete::totalCoinsText)
-      .field("levelRewardTxt", &LevelComplete::levelRewardTxt);
+      .field("levelRewardTxt", &LevelComplete::levelRewardTxt)
+      .field("doubleBtn", &LevelComplete::doubleBtn);
   r.add<LevelFail>("LevelFail").field("totalCoinsText", &LevelFail::totalCoinsText);
   r.add<PreLevelFail>("PreLevelFail")
       .field("continueBtn", &PreLevelFail::continueBtn)

@@ -32,6 +32,8 @@ TEST(CommandLineTest, GoodCommandLines) {
 
   EXPECT_FLOAT_EQ(*parse({"--render-scale", "0.75"}).options.renderScale, 0.75f);
   EXPECT_FALSE(parse({"--render-scale", "auto"}).options.renderScale.has_value());
+  EXPECT_EQ(*parse({"--config-url", "http://127.0.0.1:8080"}).options.configUrl, "http://127.0.0.1:8080");
+  EXPECT_EQ(*parse({"--ads", "2:fill=0.5,3:failure=never-loads"}).options.ads, "2:fill=0.5,3:failure=never-loads");
 }
 
 TEST(CommandLineTest, BadCommandLinesNameTheProblem) {
@@ -55,7 +57,13 @@ TEST(CommandLineTest, BadCommandLinesNameTheProblem) {
       {{"--screenshot", "a.png", "--after", "-1"}, "--after: expected seconds"},
       {{"--headless", "--screenshot", "a.png"}, "--screenshot needs a window"},
       {{"--windowed", "--fullscreen"}, "exclude each other"},
+      {{"--config-url"}, "--config-url needs"},
+      {{"--config-url", "file:///etc"}, "--config-url: expected an http or https address"},
+      {{"--config-url", "127.0.0.1:8080"}, "--config-url: expected an http or https address"},
       {{"--headless", "--script", "s.txt", "--autopilot"}, "--script and --autopilot exclude each other"},
+      {{"--ads"}, "--ads needs a list"},
+      {{"--ads", "4:fill=1"}, "--ads: '4:fill=1' is not NETWORK:KEY=VALUE"},
+      {{"--ads", "1:failure=often"}, "unknown failure 'often'"},
   };
   for (const Case& c : cases) EXPECT_THAT(parse(c.args).error, HasSubstr(c.expect)) << c.args[0];
 }

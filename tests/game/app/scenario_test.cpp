@@ -1,6 +1,7 @@
 // Runs every script in scenarios/ through the scenario runner against the shipped in-game
 // scene, level 1 with truck 1 in testing mode (what `hauler --headless --script X --level 1
-// --truck 1` plays), and checks that the lines of the script's .expected file appear in its
+// --truck 1` plays; a script whose first line is "# first launch" starts as a new player
+// does), and checks that the lines of the script's .expected file appear in its
 // output, in order. Each expected line must match one output line exactly.
 #include <gmock/gmock.h>
 
@@ -19,6 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kSource = HAULER_SOURCE_DIR;
+constexpr const char* kFirstLaunch = "# first launch";
 
 std::vector<std::string> lines(std::istream& in) {
   std::vector<std::string> out;
@@ -42,7 +44,15 @@ TEST_P(ScenarioTest, PrintsTheExpectedLines) {
   std::ostringstream out;
   {
     ScenarioRunner runner(*engine, hooks(), out);
-    launch(1, 1);
+    // A script that says so plays the player's own road from a first launch, as a plain
+    // `hauler --headless --script X` with a fresh data folder does.
+    std::string first;
+    std::getline(in, first);
+    in.seekg(0);
+    if (first == kFirstLaunch)
+      engine->scenes().loadSceneNow("Start");
+    else
+      launch(1, 1);
     ASSERT_EQ(runner.run(in, script.filename().string()), 0) << out.str();
   }
   std::ifstream expectedFile(kSource / "scenarios" / (GetParam() + ".expected"));

@@ -17,6 +17,7 @@
 #include "engine/settings/settings_store.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
+#include "game/ads/ad_manager.h"
 #include "game/app/game_components.h"
 #include "game/level/testing_launch.h"
 #include "tests/support/engine_fixture.h"
@@ -45,8 +46,11 @@ class InGameSceneFixture : public EngineFixture {
     return true;
   }
 
-  /// Plays `level` with `truck` (both 1-based) in testing mode, as the command line does.
+  /// Plays `level` with `truck` (both 1-based) in testing mode, as the command line does:
+  /// the start scene's framework first, without its start-up road, then the level.
   void launch(int level, int truck) {
+    engine->scenes().loadSceneNow("Start");
+    if (auto* ads = AdManager::instance.get()) ads->SkipStartUp = true;
     GameObject& o = engine->createObject("TestingLaunch");
     engine->markPersistent(o);
     auto& t = o.addComponent<TestingLaunch>();

@@ -85,7 +85,8 @@ TEST_F(InGameScreenshotTest, OneAttemptFromTheStartToTheLevelCompletePage) {
   run("frames 36");
   auto start = shot("start");
   ASSERT_TRUE(start);
-  const Color sky = start->pixel(start->width() / 2, 4);
+  // Beside the banner at the top centre.
+  const Color sky = start->pixel(start->width() / 3, 4);
   EXPECT_GT(sky.b, sky.r + 0.1f) << "sky at the top";
   EXPECT_TRUE(green(at(*start, "Canvas/HUD/Controls/GasAccel/Face", {0, -0.4f}))) << "accelerator";
   EXPECT_GT(at(*start, "Canvas/HUD/TopArrow", {0, 0.38f}).r, 0.8f) << "the orange hint to the trailer";

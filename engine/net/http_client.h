@@ -1,0 +1,85 @@
+#pragma once
+// HTTP GET for the few files the game downloads at start (configuration documents and their
+// pictures). Transfers run inside libcurl's multi interface and are driven from the main loop
+// at the start of each frame, so every result is handed over on the main thread, never inside
+// the call that started it. A waiting routine waits on a request with
+//
+//   auto request = engine().get<HttpClient>()->get(url, HttpLimits::document());
+//   WaitUntil wait{[r = request.get()] { return r->done(); }};
+//   co_await wait;
+//
+// The limits keep a bad or hostile server from holding the game: only http and https, a few
+// redirects and never to another scheme, time-outs for connecting, for the whole transfer and
+// for a transfer that stalls or drips, a byte cap checked while the body arrives, TLS
+// certificates verified, and any status outside 2xx reported as an error with its code.
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include "engine/core/subsystem.h"
+
+namespace hauler {
+
+struct HttpLimits {
+  std::size_t maxBytes = 256 * 1024;
+  long connectTimeoutMs = 4000;
+  long totalTimeoutMs = 20000;
+  /// A transfer slower than this many bytes a second for `lowSpeedSeconds` is abandoned.
+  long lowSpeedBytesPerSecond = 256;
+  long lowSpeedSeconds = 5;
+  long maxRedirects = 3;
+
+  static HttpLimits document() { return {}; }
+  static HttpLimits image() {
+    HttpLimits l;
+    l.maxBytes = 2 * 1024 * 1024;
+    l.totalTimeoutMs = 30000;
+    return l;
+  }
+};
+
+class HttpRequest {
+ public:
+  /// True once the transfer has ended, well or badly.
+  bool done() const { return done_; }
+  /// Empty when the body arrived whole with a 2xx status; otherwise what went wrong.
+  const std::string& error() const { return error_; }
+  bool ok() const { return done_ && error_.empty(); }
+  /// The HTTP status of the last response (0 when none came).
+  long status() const { return status_; }
+  const std::string& body() const { return body_; }
+  const std::string& url() const { return url_; }
+
+ private:
+  friend class HttpClient;
+  std::string url_;
+  std::string body_;
+  std::string error_;
+  long status_ = 0;
+  bool done_ = false;
+};
+
+class HttpClient : public Subsystem {
+ public:
+  HttpClient();
+  ~HttpClient() override;
+  HttpClient(const HttpClient&) = delete;
+  HttpClient& operator=(const HttpClient&) = delete;
+
+  /// Starts a download. The request fails (at the next pump) for anything but an http or
+  /// https address. Dropping every reference to a request abandons its transfer.
+  std::shared_ptr<const HttpRequest> get(const std::string& url, const HttpLimits& limits = HttpLimits::document());
+
+  /// Moves every transfer on as far as it can go without waiting, and finishes those that ended.
+  void pump();
+  void beginFrame() override { pump(); }
+
+  /// Transfers still running.
+  std::size_t activeTransfers() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace hauler

@@ -1,1 +1,0 @@
-// The service stand-ins are added here as they are built.

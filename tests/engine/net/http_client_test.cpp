@@ -1,0 +1,166 @@
+// The HTTP client against a server that misbehaves in every way the game must survive.
+#include "engine/net/http_client.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "tests/support/hostile_server.h"
+
+namespace hauler::test {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Short limits so that a stalled case ends in about a second.
+HttpLimits testLimits() {
+  HttpLimits l = HttpLimits::document();
+  l.connectTimeoutMs = 1000;
+  l.totalTimeoutMs = 4000;
+  l.lowSpeedBytesPerSecond = 100;
+  l.lowSpeedSeconds = 1;
+  return l;
+}
+
+// Pumps at the game's frame rate until the request ends or 10 s have passed.
+void pumpUntilDone(HttpClient& client, const std::shared_ptr<const HttpRequest>& r) {
+  const auto end = Clock::now() + std::chrono::seconds(10);
+  while (!r->done() && Clock::now() < end) {
+    client.pump();
+    std::this_thread::sleep_for(std::chrono::microseconds(1000000 / 60));
+  }
+}
+
+void headersThen(HostileServer& s, int fd, const std::string& headers) {
+  HostileServer::send(fd, "HTTP/1.1 200 OK\r\n" + headers + "\r\n");
+  (void)s;
+}
+
+struct HostileCase {
+  const char* name;
+  HostileServer::Answer answer;
+  const char* errorHas;
+};
+
+const HostileCase kCases[] = {
+    {"AcceptsAndNeverAnswers", [](HostileServer& s, int fd, const std::string&) { s.pause(fd, 20); },
+     "could not download"},
+    {"OneByteASecond",
+     [](HostileServer& s, int fd, const std::string&) {
+       headersThen(s, fd, "Content-Length: 1000\r\n");
+       while (s.keepGoing(fd) && HostileServer::send(fd, "x")) s.pause(fd, 1.0);
+     },
+     "could not download"},
+    {"ClosesMidBody",
+     [](HostileServer&, int fd, const std::string&) {
+       HostileServer::send(fd, "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n" + std::string(100, 'x'));
+     },
+     "could not download"},
+    {"HundredMegabyteChunkedBody",
+     [](HostileServer& s, int fd, const std::string&) {
+       headersThen(s, fd, "Transfer-Encoding: chunked\r\n");
+       const std::string chunk = "10000\r\n" + std::string(0x10000, '<') + "\r\n";
+       for (int i = 0; i < 1600 && s.keepGoing(fd) && HostileServer::send(fd, chunk); ++i) {
+       }
+     },
+     "over 262144 bytes"},
+    {"TenMegabyteSingleLineDocument",
+     [](HostileServer& s, int fd, const std::string&) {
+       headersThen(s, fd, "Content-Length: 10485760\r\n");
+       const std::string part = "<GameData a=\"" + std::string(65536 - 13, 'x');
+       for (int i = 0; i < 160 && s.keepGoing(fd) && HostileServer::send(fd, part); ++i) {
+       }
+     },
+     "over 262144 bytes"},
+    {"RedirectToLocalFile",
+     [](HostileServer&, int fd, const std::string&) {
+       HostileServer::send(fd, HostileServer::response("302 Found", "Location: file:///etc/passwd\r\n", ""));
+     },
+     "could not download"},
+    {"RedirectLoop",
+     [](HostileServer&, int fd, const std::string&) {
+       HostileServer::send(fd, HostileServer::response("302 Found", "Location: /again\r\n", ""));
+     },
+     "could not download"},
+    {"ServerError500WithHtml",
+     [](HostileServer&, int fd, const std::string&) {
+       HostileServer::send(fd, HostileServer::response("500 Internal Server Error", "Content-Type: text/html\r\n",
+                                                       "<html><body>broken</body></html>"));
+     },
+     "HTTP 500"},
+    {"NotFound404WithHtml",
+     [](HostileServer&, int fd, const std::string&) {
+       HostileServer::send(fd, HostileServer::response("404 Not Found", "Content-Type: text/html\r\n",
+                                                       "<html><body>missing</body></html>"));
+     },
+     "HTTP 404"},
+};
+
+class HostileHttpTest : public ::testing::TestWithParam<HostileCase> {};
+
+TEST_P(HostileHttpTest, FailsInTimeWithItsReasonAndNoBody) {
+  HostileServer server(GetParam().answer);
+  HttpClient client;
+  const auto start = Clock::now();
+  auto r = client.get(server.url("/ads2018/allcomman.xml"), testLimits());
+  EXPECT_FALSE(r->done()) << "results are handed over by the main loop, never inside get()";
+  pumpUntilDone(client, r);
+  ASSERT_TRUE(r->done());
+  EXPECT_LT(Clock::now() - start, std::chrono::seconds(6));
+  EXPECT_NE(r->error().find(GetParam().errorHas), std::string::npos) << r->error();
+  EXPECT_TRUE(r->body().empty());
+  EXPECT_EQ(client.activeTransfers(), 0u);
+  EXPECT_LE(server.connections(), 4) << "at most 3 redirects are followed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Server, HostileHttpTest, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(HttpClientTest, ConnectionRefusedIsAnError) {
+  HttpClient client;
+  auto r = client.get("http://127.0.0.1:" + std::to_string(freeLoopbackPort()) + "/x.xml", testLimits());
+  pumpUntilDone(client, r);
+  EXPECT_NE(r->error().find("could not download"), std::string::npos) << r->error();
+  EXPECT_EQ(r->status(), 0);
+}
+
+TEST(HttpClientTest, OnlyWebAddressesAreFetched) {
+  HttpClient client;
+  for (const char* url : {"file:///etc/passwd", "ftp://127.0.0.1/x", "", "/ads2018/allcomman.xml"}) {
+    auto r = client.get(url, testLimits());
+    EXPECT_FALSE(r->done());
+    client.pump();
+    ASSERT_TRUE(r->done()) << url;
+    EXPECT_NE(r->error().find("only http and https"), std::string::npos) << r->error();
+  }
+}
+
+TEST(HttpClientTest, WholeBodyArrivesWithItsStatus) {
+  const std::string doc = "<GameData><Coins RateCoins=\"100\"/></GameData>";
+  HostileServer server([&](HostileServer&, int fd, const std::string& request) {
+    const bool wanted = request.starts_with("GET /ads2018/allcomman.xml ");
+    HostileServer::send(
+        fd, wanted ? HostileServer::response("200 OK", "", doc) : HostileServer::response("404 Not Found", "", "no"));
+  });
+  HttpClient client;
+  auto r = client.get(server.url("/ads2018/allcomman.xml"), testLimits());
+  pumpUntilDone(client, r);
+  EXPECT_TRUE(r->ok()) << r->error();
+  EXPECT_EQ(r->status(), 200);
+  EXPECT_EQ(r->body(), doc);
+}
+
+TEST(HttpClientTest, DroppedRequestIsAbandoned) {
+  HostileServer server([](HostileServer& s, int fd, const std::string&) { s.pause(fd, 20); });
+  HttpClient client;
+  auto r = client.get(server.url(), testLimits());
+  for (int i = 0; i < 10; ++i) client.pump();
+  EXPECT_EQ(client.activeTransfers(), 1u);
+  r.reset();
+  client.pump();
+  EXPECT_EQ(client.activeTransfers(), 0u);
+}
+
+}  // namespace
+}  // namespace hauler::test
