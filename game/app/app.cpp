@@ -105,6 +105,10 @@ int App::setUp() {
   engine_->scenes().setBuildList({"Start", "MainMenu", "InGame", "Demo", "MenuSample"});
   const SceneLoader loader(assetsDir_);
   engine_->scenes().setBuilder([loader](Engine& e, const SceneInfo& s) { loader.loadScene(e, s.name); });
+  // The start-up report tells the menu's own share apart from the start scene's wait.
+  engine_->scenes().addLoadingListener([this](const SceneInfo& s) {
+    if (s.name == "MainMenu" && !menuDrawnReported_) menuLoadBegan_ = std::chrono::steady_clock::now();
+  });
   // Headless, a scene that cannot be built ends the run at once (run() catches it); in a
   // window the player reads why and goes back.
   if (!options_.headless) {
@@ -231,10 +235,16 @@ void App::loadFirstScene() {
     engine_->scenes().loadSceneNow("MenuSample");
     return;
   }
+  // --level (and the autopilot, which drives one level) is testing mode: straight into the
+  // level, where completing it opens no further levels. Everything else is the real game,
+  // from the start scene.
   const bool testing = options_.level.has_value() || options_.autopilot;
   if (!testing) {
     // A plain start is the player's run: the start scene, which opens the menu in its time.
     engine_->scenes().loadSceneNow("Start");
+    // The start scene's ad framework loads the menu once it is ready; a start scene without
+    // the framework goes to the menu at once.
+    if (!AdManager::instance) engine_->scenes().loadSceneNow("MainMenu");
     return;
   }
   loadFrameworkOnly();
@@ -373,6 +383,15 @@ int App::runScenario() {
   return status;
 }
 
+void App::reportMenuDrawn() {
+  if (menuDrawnReported_ || engine_->scenes().activeScene().name != "MainMenu") return;
+  menuDrawnReported_ = true;
+  const auto now = std::chrono::steady_clock::now();
+  const auto seconds = [](auto d) { return std::chrono::duration<double>(d).count(); };
+  logInfo("start-up: main menu drawn ", seconds(now - launched_), " s after launch, ", seconds(now - menuLoadBegan_),
+          " s after its load began");
+}
+
 int App::runWindowed() {
   auto* renderer = engine_->get<Renderer>();
   using Clock = std::chrono::steady_clock;
@@ -391,6 +410,7 @@ int App::runWindowed() {
     const double dt = std::chrono::duration<double>(now - last).count();
     last = now;
     engine_->frame(dt);
+    reportMenuDrawn();
     // Watching the autopilot: its result is printed once, and the window stays on the
     // result page for the viewer.
     if (!resultPrinted) {
