@@ -1,5 +1,7 @@
 #include "engine/app/engine_setup.h"
 
+#include <cstdlib>
+
 #include "engine/app/app_services.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
@@ -77,6 +79,18 @@ bool addEngineLayers(Engine& engine, const EngineSetup& setup, std::string& erro
   else
     engine.addSubsystem<SettingsStore>(setup.settingsFile);
   return true;
+}
+
+std::string missingDisplay() {
+  if (const char* chosen = std::getenv("SDL_VIDEODRIVER"); chosen && *chosen) return {};
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return std::string("no video system: ") + SDL_GetError();
+  // Without a display server the video system falls back to drawing into memory, where a
+  // player would see nothing at all.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (driver == "offscreen" || driver == "dummy" || driver.empty())
+    return "no display to open a window on (DISPLAY and WAYLAND_DISPLAY name none that answers)";
+  return {};
 }
 
 bool quitRequested(Engine& engine) {

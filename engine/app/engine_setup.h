@@ -28,6 +28,11 @@ struct EngineSetup {
 /// Adds every layer; returns false with `error` set when the window cannot be opened.
 bool addEngineLayers(Engine& engine, const EngineSetup& setup, std::string& error);
 
+/// Why no window could be seen on this machine (no display to show it on), or empty when
+/// there is one. A video driver chosen on purpose (SDL_VIDEODRIVER=offscreen, as screenshot
+/// runs use) counts as a display.
+std::string missingDisplay();
+
 /// True once the window was closed or the game asked to quit.
 bool quitRequested(Engine& engine);
 

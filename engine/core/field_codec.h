@@ -2,7 +2,11 @@
 // Reading component field values from scene JSON. References to other objects are given as
 // paths ("Canvas/PausePage", from the top of the scene) and resolved once every object of
 // the file exists; see LoadContext.
+#include <cmath>
+#include <cstdint>
 #include <functional>
+#include <limits>
+#include <utility>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -48,22 +52,38 @@ struct FieldCodec<bool> {
   }
 };
 
+/// A JSON number as a T: a whole number in T's range for integer fields, a finite value for
+/// floating-point ones (a double such as 1e39 would turn into infinity as a float).
+template <class T>
+T checkedNumber(const nlohmann::json& j) {
+  if (!j.is_number()) throw SceneDataError("expected a number");
+  if constexpr (std::is_integral_v<T>) {
+    if (!j.is_number_integer()) throw SceneDataError("expected a whole number");
+    const bool fits = j.is_number_unsigned()
+                          ? j.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<T>::max())
+                          : std::in_range<T>(j.get<std::int64_t>());
+    if (!fits)
+      throw SceneDataError("expected a whole number from " + std::to_string(std::numeric_limits<T>::min()) + " to " +
+                           std::to_string(std::numeric_limits<T>::max()) + " (got " + j.dump() + ")");
+    return j.is_number_unsigned() ? static_cast<T>(j.get<std::uint64_t>()) : static_cast<T>(j.get<std::int64_t>());
+  } else {
+    const double d = j.get<double>();
+    if (!std::isfinite(d) || std::abs(d) > static_cast<double>(std::numeric_limits<T>::max()))
+      throw SceneDataError("expected a number within the range of a " + std::string(sizeof(T) == 4 ? "float" : "double") +
+                           " (got " + j.dump() + ")");
+    return static_cast<T>(d);
+  }
+}
+
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
-  static void read(const nlohmann::json& j, LoadContext&, T& out) {
-    if (!j.is_number()) throw SceneDataError("expected a number");
-    if constexpr (std::is_integral_v<T>) {
-      if (!j.is_number_integer()) throw SceneDataError("expected a whole number");
-    }
-    out = j.get<T>();
-  }
+  static void read(const nlohmann::json& j, LoadContext&, T& out) { out = checkedNumber<T>(j); }
 };
 
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
   static void read(const nlohmann::json& j, LoadContext&, T& out) {
-    if (!j.is_number_integer()) throw SceneDataError("expected a whole number");
-    out = static_cast<T>(j.get<int>());
+    out = static_cast<T>(checkedNumber<std::underlying_type_t<T>>(j));
   }
 };
 
@@ -75,10 +95,7 @@ struct FieldCodec<std::string> {
   }
 };
 
-inline float readFloat(const nlohmann::json& j) {
-  if (!j.is_number()) throw SceneDataError("expected a number");
-  return j.get<float>();
-}
+inline float readFloat(const nlohmann::json& j) { return checkedNumber<float>(j); }
 
 template <>
 struct FieldCodec<Vec2> {

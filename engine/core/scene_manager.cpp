@@ -46,10 +46,50 @@ void SceneManager::doLoad(const SceneInfo& nextIn) {
   SceneInfo next = nextIn;
   next.handle = nextHandle_++;
   active_ = next;
-  if (builder_) builder_(engine_, active_);
+  brokenContent_.clear();
+  loading_ = true;
+  try {
+    if (builder_) builder_(engine_, active_);
+    loading_ = false;
+    if (!brokenContent_.empty()) throw SceneBuildError(brokenContent_);
+  } catch (const SceneBuildError& e) {
+    loading_ = false;
+    const SceneInfo failed = discardFailed(e);
+    if (!failureHandler_) throw;
+    failureHandler_(failed, e);
+    return;
+  } catch (const std::exception& e) {
+    // Anything else a hook threw while the scene was built (the physics world full, say).
+    loading_ = false;
+    const SceneBuildError error(active_.name + ": " + e.what());
+    const SceneInfo failed = discardFailed(error);
+    if (!failureHandler_) throw;
+    failureHandler_(failed, error);
+    return;
+  }
   logInfo("scene loaded: ", next.name);
   const auto listeners = listeners_;
   for (auto& [id, l] : listeners) l(active_);
+}
+
+SceneInfo SceneManager::discardFailed(const SceneBuildError& error) {
+  // Without a handler the error is thrown, and whoever catches it reports it.
+  if (failureHandler_) logError("scene '", active_.name, "' cannot be played: ", error.what());
+  engine_.destroyAllObjects(/*keepPersistent=*/true);
+  const SceneInfo failed = active_;
+  active_ = SceneInfo{"", -1, nextHandle_++};
+  return failed;
+}
+
+void SceneManager::reportBrokenContent(const std::string& message) {
+  if (!loading_) {
+    logError(message);
+    return;
+  }
+  if (brokenContent_.empty())
+    brokenContent_ = message;
+  else
+    logError(message);
 }
 
 int SceneManager::addLoadedListener(Listener l) {

@@ -4,6 +4,7 @@
 // scene is built by the scene builder, then the scene-loaded listeners run.
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,13 @@
 namespace hauler {
 
 class Engine;
+
+/// A scene that could not be built: its file is broken, or a component building content in
+/// it (a level, a truck) found its data unusable. The message names the file and the fault.
+class SceneBuildError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 struct SceneInfo {
   std::string name;
@@ -22,6 +30,8 @@ class SceneManager {
  public:
   using Builder = std::function<void(Engine&, const SceneInfo&)>;
   using Listener = std::function<void(const SceneInfo&)>;
+  /// Told about a scene that could not be built, after its objects are gone.
+  using FailureHandler = std::function<void(const SceneInfo&, const SceneBuildError&)>;
 
   explicit SceneManager(Engine& engine) : engine_(engine) {}
 
@@ -40,6 +50,14 @@ class SceneManager {
 
   const SceneInfo& activeScene() const { return active_; }
 
+  /// For components that build content while their scene loads (in awake): the scene is
+  /// not played half-built. Its objects are destroyed and the load fails with the first
+  /// message given. Outside a load the message is only logged.
+  void reportBrokenContent(const std::string& message);
+  /// Who hears of a failed load; without one, the load throws SceneBuildError (from
+  /// loadSceneNow, or from the frame that applied it).
+  void setFailureHandler(FailureHandler h) { failureHandler_ = std::move(h); }
+
   int addLoadedListener(Listener l);
   /// Called with the next scene just before the current one goes (objects still alive).
   int addLoadingListener(Listener l);
@@ -51,6 +69,8 @@ class SceneManager {
 
  private:
   void doLoad(const SceneInfo& next);
+  /// Destroys what a failed load built; returns the scene that failed.
+  SceneInfo discardFailed(const SceneBuildError& error);
   Engine& engine_;
   std::vector<std::string> buildList_;
   Builder builder_;
@@ -60,6 +80,9 @@ class SceneManager {
   std::vector<std::pair<int, Listener>> listeners_;
   std::vector<std::pair<int, Listener>> loadingListeners_;
   int nextListener_ = 1;
+  FailureHandler failureHandler_;
+  bool loading_ = false;
+  std::string brokenContent_;
 };
 
 }  // namespace hauler

@@ -95,15 +95,18 @@ class LayerPairFilter : public btOverlapFilterCallback {
 };
 
 struct PhysicsWorldImpl {
-  explicit PhysicsWorldImpl(PhysicsWorld& w);
+  PhysicsWorldImpl(PhysicsWorld& w, int capacity);
   ~PhysicsWorldImpl();
 
   PhysicsWorld& owner;
+  const int capacity;  // bodies plus standalone colliders
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
   // Sweep and prune: its pair order follows positions and insertion order, never addresses.
   // Its ray accelerator only culls ray tests; nearest hits are picked by distance and id.
-  btAxisSweep3 broadphase{btVector3(-20000, -2000, -20000), btVector3(20000, 2000, 20000), 16384, nullptr, false};
+  // Its slots are fixed when it is made, so every add checks for room first (requireRoom).
+  btAxisSweep3 broadphase{btVector3(-20000, -2000, -20000), btVector3(20000, 2000, 20000),
+                          static_cast<unsigned short>(capacity + 2), nullptr, false};
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   LayerPairFilter filter{owner};
@@ -116,6 +119,9 @@ struct PhysicsWorldImpl {
 
   std::vector<ContactPair> current, previous, events;
   bool dispatching = false;
+
+  /// Throws PhysicsCapacityError when the world has no room for one more object.
+  void requireRoom(const Component& forWhom) const;
 
   // Registration (components call these from onEnable / onDisable).
   void addBody(Rigidbody& rb);

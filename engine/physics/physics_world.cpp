@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -151,7 +152,7 @@ bool LayerPairFilter::needBroadphaseCollision(btBroadphaseProxy* pa, btBroadphas
   return world_.layersCollide(la, lb);
 }
 
-PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld& w) : owner(w) {
+PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld& w, int capacity) : owner(w), capacity(capacity) {
   world.getPairCache()->setOverlapFilterCallback(&filter);
   world.setForceUpdateAllAabbs(false);
   world.setGravity(toBt(w.gravity()));
@@ -198,6 +199,13 @@ Collider* PhysicsWorldImpl::colliderOf(const btCollisionObject* obj, int childIn
   return childIndex >= 0 && childIndex < static_cast<int>(ch.size()) ? ch[childIndex] : ch.front();
 }
 
+void PhysicsWorldImpl::requireRoom(const Component& forWhom) const {
+  if (broadphase.getNumHandles() < capacity) return;
+  const GameObject* o = forWhom.gameObject();
+  throw PhysicsCapacityError("the physics world is full (" + std::to_string(capacity) +
+                             " bodies and colliders): no room for '" + (o ? o->name() : std::string("?")) + "'");
+}
+
 void PhysicsWorldImpl::attachStandalone(Collider& c) {
   ColliderState& s = c.state();
   s.object = std::make_unique<btCollisionObject>();
@@ -233,10 +241,15 @@ void PhysicsWorldImpl::addCollider(Collider& c) {
     logWarning("collider on '", c.gameObject()->name(), "' has no shape (empty mesh?) and is left out of physics");
     return;
   }
+  // Only a collider of its own takes a slot; one that joins a body's compound does not. The
+  // check comes before any bookkeeping, so a refused collider leaves nothing behind.
+  Rigidbody* const body = nearestBody(c);
+  const bool joinsBody = body && !c.isTrigger() && c.shape().kind != ColliderShape::Kind::Mesh;
+  if (!joinsBody) requireRoom(c);
   s.inWorld = true;
   s.id = nextColliderId++;
   colliders.push_back(&c);
-  s.body = nearestBody(c);
+  s.body = body;
   if (partOfCompound(c))
     rebuildCompound(*s.body);
   else
@@ -262,6 +275,7 @@ void PhysicsWorldImpl::removeCollider(Collider& c) {
 void PhysicsWorldImpl::addBody(Rigidbody& rb) {
   RigidbodyState& s = rb.state();
   if (s.inWorld) return;
+  requireRoom(rb);
   s.inWorld = true;
   bodies.push_back(&rb);
   // Colliders already in the world that now belong to this body move into it.
@@ -683,9 +697,11 @@ void PhysicsWorldImpl::dispatchContacts() {
   dispatching = false;
 }
 
-PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
+PhysicsWorld::PhysicsWorld(Engine& engine, int capacity) : engine_(engine) {
   layerMatrix_.fill(kAllLayers);
-  impl_ = std::make_unique<PhysicsWorldImpl>(*this);
+  if (capacity < 1 || capacity > kCapacity)
+    throw std::invalid_argument("physics world capacity must be from 1 to " + std::to_string(kCapacity));
+  impl_ = std::make_unique<PhysicsWorldImpl>(*this, capacity);
 }
 
 PhysicsWorld::~PhysicsWorld() = default;

@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 
 #include "engine/core/math.h"
 #include "engine/core/subsystem.h"
@@ -27,9 +28,19 @@ namespace hauler {
 class Engine;
 struct PhysicsWorldImpl;
 
+/// Thrown when a collider or body would not fit in the world (see PhysicsWorld::kCapacity).
+class PhysicsCapacityError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 class PhysicsWorld : public Subsystem {
  public:
-  explicit PhysicsWorld(Engine& engine);
+  /// Bodies plus colliders that are not part of a body the world holds at once, at most. A
+  /// level uses a few hundred; one more is refused with PhysicsCapacityError naming the object.
+  static constexpr int kCapacity = 16000;
+
+  explicit PhysicsWorld(Engine& engine, int capacity = kCapacity);
   ~PhysicsWorld() override;
   PhysicsWorld(const PhysicsWorld&) = delete;
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;

@@ -34,8 +34,11 @@ void optional(const nlohmann::json& j, const char* key, LoadContext& ctx, T& out
 
 float number(const nlohmann::json& j, const char* key, float fallback) {
   if (!j.contains(key)) return fallback;
-  if (!j[key].is_number()) throw SceneDataError(std::string("'") + key + "' must be a number");
-  return j[key].get<float>();
+  try {
+    return checkedNumber<float>(j[key]);
+  } catch (const SceneDataError& e) {
+    throw SceneDataError(std::string("'") + key + "': " + e.what());
+  }
 }
 
 void requireObject(const nlohmann::json& j, const char* what) {

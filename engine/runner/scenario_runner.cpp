@@ -13,6 +13,9 @@
 namespace hauler {
 namespace {
 
+// The longest single wait a script may ask for: over a day of game time at 60 frames a second.
+constexpr int kMaxFrames = 6'000'000;
+
 std::vector<std::string> words(const std::string& line) {
   std::istringstream in(line);
   std::vector<std::string> out;
@@ -118,12 +121,15 @@ bool ScenarioRunner::runTimeCommand(const Words& w) {
   if (cmd == "wait") {
     expectArguments(w, 1);
     const double s = number(w[1], "seconds");
-    if (s < 0) throw ScenarioError("seconds must not be negative");
+    const double most = kMaxFrames * frameTime_;
+    if (s < 0 || s > most) throw ScenarioError("seconds must be from 0 to " + toText(most) + ", got '" + w[1] + "'");
     step(static_cast<int>(std::llround(s / frameTime_)));
   } else if (cmd == "frames") {
     expectArguments(w, 1);
     const double n = number(w[1], "frames");
-    if (n < 0 || n != std::floor(n)) throw ScenarioError("frames must be a whole number");
+    if (n < 0 || n > kMaxFrames || n != std::floor(n))
+      throw ScenarioError("frames must be a whole number from 0 to " + std::to_string(kMaxFrames) + ", got '" + w[1] +
+                          "'");
     step(static_cast<int>(n));
   } else if (cmd == "quit") {
     expectArguments(w, 0);

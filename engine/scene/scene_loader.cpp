@@ -1,16 +1,37 @@
 #include "engine/scene/scene_loader.h"
 
-#include <fstream>
-#include <sstream>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/component_registry.h"
 #include "engine/core/engine.h"
+#include "engine/core/json_text.h"
 
 namespace hauler {
 namespace {
 
 using nlohmann::json;
+
+// Scene and prefab files are hand-made pages and props; these bound what one load may ask for.
+constexpr JsonLimits kSceneLimits{4u << 20, 64};
+constexpr int kMaxObjects = 50000;
+constexpr int kMaxObjectDepth = 48;  // through children and prefabs together
+
+// Counts one level of object nesting for as long as it lives.
+class NestingGuard {
+ public:
+  template <class Fail>
+  NestingGuard(int& depth, int limit, Fail&& fail) : depth_(depth) {
+    if (depth_ >= limit) fail();
+    ++depth_;
+  }
+  ~NestingGuard() { --depth_; }
+  NestingGuard(const NestingGuard&) = delete;
+  NestingGuard& operator=(const NestingGuard&) = delete;
+
+ private:
+  int& depth_;
+};
 
 struct Pending {
   std::string path;
@@ -32,12 +53,10 @@ class Builder final : public LoadContext {
 
   json readFile(const std::string& relative) {
     const std::filesystem::path p = dataDir_ / relative;
-    std::ifstream in(p);
-    if (!in) throw SceneLoadError(relative + ": cannot open " + p.string());
     try {
-      return json::parse(in);
-    } catch (const json::parse_error& e) {
-      throw SceneLoadError(relative + ": not valid JSON: " + e.what());
+      return parseJsonText(readTextFile(p, kSceneLimits.maxBytes), kSceneLimits);
+    } catch (const JsonTextError& e) {
+      throw SceneLoadError(relative + ": " + e.what() + " (" + p.string() + ")");
     }
   }
 
@@ -52,7 +71,14 @@ class Builder final : public LoadContext {
 
   GameObject& buildObject(const json& spec, GameObject* parent, bool isFileRoot) {
     if (!spec.is_object()) throw SceneLoadError(file_ + ": an object must be a JSON object");
+    if (spec.contains("name") && !spec["name"].is_string()) {
+      field_ = "name";
+      fail("expected a string");
+    }
     const std::string name = spec.value("name", std::string("GameObject"));
+    if (++objectCount_ > kMaxObjects) fail("more than " + std::to_string(kMaxObjects) + " objects in one load");
+    const NestingGuard nesting(objectDepth_, kMaxObjectDepth,
+                               [&] { fail("objects nest more than " + std::to_string(kMaxObjectDepth) + " deep"); });
     GameObject* savedRoot = fileRoot_;
     const std::string savedObject = objectPath_;
     objectPath_ = objectPath_.empty() || isFileRoot ? name : objectPath_ + "/" + name;
@@ -85,9 +111,10 @@ class Builder final : public LoadContext {
       if (spec.contains("tag")) obj->setTag(str(spec["tag"]));
       field_ = "layer";
       if (spec.contains("layer")) {
-        if (!spec["layer"].is_number_integer() || spec["layer"].get<int>() < 0 || spec["layer"].get<int>() > 31)
+        const json& layer = spec["layer"];
+        if (!layer.is_number_unsigned() || layer.get<std::uint64_t>() > 31)
           fail("expected a whole number from 0 to 31");
-        obj->setLayer(spec["layer"].get<int>());
+        obj->setLayer(static_cast<int>(layer.get<std::uint64_t>()));
       }
       field_ = "position";
       if (spec.contains("position")) obj->transform().setLocalPosition(vec3(spec["position"]));
@@ -103,7 +130,8 @@ class Builder final : public LoadContext {
     } catch (const SceneDataError& e) {
       fail(e.what());
     }
-    for (const auto& [key, v] : spec.items()) {
+    for (const auto& item : spec.items()) {
+      const std::string& key = item.key();
       static const char* known[] = {"name",  "tag",    "layer",      "position", "rotation",
                                     "scale", "active", "components", "children", "prefab"};
       if (std::find_if(std::begin(known), std::end(known), [&](const char* k) { return key == k; }) ==
@@ -150,6 +178,8 @@ class Builder final : public LoadContext {
         f->read(*c, value, *this);
       } catch (const SceneDataError& e) {
         fail(e.what());
+      } catch (const nlohmann::json::exception& e) {
+        fail(std::string("unusable value (") + e.what() + ")");
       }
     }
     field_.clear();
@@ -218,6 +248,8 @@ class Builder final : public LoadContext {
   std::string objectPath_;
   std::string field_;
   int depth_ = 0;
+  int objectDepth_ = 0;
+  int objectCount_ = 0;
 };
 
 // Builds under a hidden holder, fills references, then moves the new top objects to

@@ -18,15 +18,17 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/core/scene_manager.h"
+
 namespace hauler {
 
 class Engine;
 class GameObject;
 
 /// A scene file that cannot be used; the message names the file, the object and the field.
-class SceneLoadError : public std::runtime_error {
+class SceneLoadError : public SceneBuildError {
  public:
-  using std::runtime_error::runtime_error;
+  using SceneBuildError::SceneBuildError;
 };
 
 class SceneLoader {

@@ -34,35 +34,47 @@ bool looksLikeDatabase(const std::filesystem::path& file) {
   return in && std::memcmp(head, kHeader, sizeof kHeader) == 0;
 }
 
+/// The path in the form a "file:" URI takes: characters that mean something there escaped.
+std::string uriPath(const std::filesystem::path& file) {
+  const std::string path = std::filesystem::absolute(file).string();
+  std::string out;
+  for (const char c : path) {
+    if (c == '%' || c == '?' || c == '#') {
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      out += '%';
+      out += kHex[(static_cast<unsigned char>(c) >> 4) & 0xf];
+      out += kHex[static_cast<unsigned char>(c) & 0xf];
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 void SettingsDatabase::StatementDeleter::operator()(sqlite3_stmt* s) const noexcept { sqlite3_finalize(s); }
 void SettingsDatabase::ConnectionDeleter::operator()(sqlite3* db) const noexcept { sqlite3_close(db); }
 
-SettingsDatabase::SettingsDatabase(const std::filesystem::path& file) : fileName_(file.string()) {
+SettingsDatabase::SettingsDatabase(const std::filesystem::path& file, Access access) : fileName_(file.string()) {
+  std::error_code ec;
+  if (std::filesystem::exists(file, ec) && !std::filesystem::is_regular_file(file, ec))
+    throw SettingsDatabaseError(concat("settings file ", fileName_, " is not a file"), true);
   if (!looksLikeDatabase(file))
     throw SettingsDatabaseError(concat("settings file ", fileName_, " is not a database"), true);
+  if (access == Access::ReadOnly) {
+    openForReading(file);
+    return;
+  }
   sqlite3* raw = nullptr;
   const int rc = sqlite3_open_v2(fileName_.c_str(), &raw,
                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   db_.reset(raw);  // a handle comes back even on failure and must be closed
   if (rc != SQLITE_OK) fail("cannot open");
-  // Another process holding the file (a second copy of the game) may delay the open and
-  // its recovery of a log left by a crash.
+  // Another process holding the file (a crashed copy's log being recovered) may delay the
+  // open a little; writes later never wait (setBusyWait).
   sqlite3_busy_timeout(db_.get(), 500);
-
-  // Garbage bytes are only noticed when the first page is read, so check the whole file
-  // now instead of failing on some later read.
-  {
-    Statement check = prepare("PRAGMA quick_check");
-    std::string firstProblem;
-    int step;
-    while ((step = sqlite3_step(check.get())) == SQLITE_ROW)
-      if (firstProblem.empty()) firstProblem = columnText(check.get(), 0);
-    if (step != SQLITE_DONE) fail("cannot read");
-    if (firstProblem != "ok")
-      throw SettingsDatabaseError(concat("settings file ", fileName_, " is damaged: ", firstProblem), true);
-  }
+  checkWholeFile();
   {
     Statement mode = prepare("PRAGMA journal_mode=WAL");
     if (sqlite3_step(mode.get()) != SQLITE_ROW) fail("cannot switch to write-ahead logging");
@@ -72,17 +84,81 @@ SettingsDatabase::SettingsDatabase(const std::filesystem::path& file) : fileName
   }
   // FULL: a committed frame is on disk, not only in the system's cache.
   execute("PRAGMA synchronous=FULL");
-  execute(
-      "CREATE TABLE IF NOT EXISTS settings ("
-      "key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value NOT NULL) WITHOUT ROWID");
+  prepareTable();
   begin_ = prepare("BEGIN IMMEDIATE");
   put_ = prepare("INSERT OR REPLACE INTO settings (key, type, value) VALUES (?1, ?2, ?3)");
   commit_ = prepare("COMMIT");
   rollback_ = prepare("ROLLBACK");
-  // A frame's commit never waits long for such a process: a failed commit is retried at
-  // the next frame anyway.
-  sqlite3_busy_timeout(db_.get(), 20);
+  sqlite3_busy_timeout(db_.get(), 0);
 }
+
+void SettingsDatabase::openForReading(const std::filesystem::path& file) {
+  std::error_code ec;
+  const auto log = std::filesystem::path(fileName_ + "-wal");
+  const bool logHoldsCommits = std::filesystem::exists(log, ec) && std::filesystem::file_size(log, ec) > 0;
+  // With no log to replay the file alone holds every value, and read as unchanging it needs
+  // none of the lock files that a full disk or a read-only folder would refuse.
+  const std::string name = logHoldsCommits ? fileName_ : "file:" + uriPath(file) + "?immutable=1";
+  sqlite3* raw = nullptr;
+  const int rc = sqlite3_open_v2(name.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+  db_.reset(raw);
+  if (rc != SQLITE_OK) fail("cannot open for reading");
+  checkWholeFile();
+}
+
+void SettingsDatabase::checkWholeFile() {
+  // Garbage bytes are only noticed when the first page is read, so check the whole file
+  // now instead of failing on some later read.
+  Statement check = prepare("PRAGMA quick_check");
+  std::string firstProblem;
+  int step;
+  while ((step = sqlite3_step(check.get())) == SQLITE_ROW)
+    if (firstProblem.empty()) firstProblem = columnText(check.get(), 0);
+  if (step != SQLITE_DONE) fail("cannot read");
+  if (firstProblem != "ok")
+    throw SettingsDatabaseError(concat("settings file ", fileName_, " is damaged: ", firstProblem), true);
+}
+
+void SettingsDatabase::prepareTable() {
+  execute(
+      "CREATE TABLE IF NOT EXISTS settings ("
+      "key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value NOT NULL) WITHOUT ROWID");
+  bool keyed = false;
+  int columns = 0;
+  {
+    Statement info = prepare("SELECT name, pk FROM pragma_table_info('settings')");
+    while (sqlite3_step(info.get()) == SQLITE_ROW) {
+      const std::string_view name = columnText(info.get(), 0);
+      if (name == "key" || name == "type" || name == "value") ++columns;
+      keyed = keyed || (name == "key" && sqlite3_column_int(info.get(), 1) == 1);
+    }
+  }
+  if (columns != 3)
+    throw SettingsDatabaseError(concat("settings file ", fileName_, " has a settings table without the columns "
+                                       "key, type and value"),
+                                true);
+  if (keyed) return;
+  // Without the key every write added a row and reads found an old one. Keep the newest
+  // row of each key: rows were only ever appended.
+  execute("BEGIN IMMEDIATE");
+  try {
+    execute("ALTER TABLE settings RENAME TO settings_unkeyed");
+    execute(
+        "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value NOT NULL) WITHOUT ROWID");
+    execute(
+        "INSERT OR REPLACE INTO settings (key, type, value) SELECT key, type, value FROM settings_unkeyed "
+        "WHERE key IS NOT NULL AND type IS NOT NULL AND value IS NOT NULL ORDER BY rowid");
+    execute("DROP TABLE settings_unkeyed");
+    execute("COMMIT");
+  } catch (const SettingsDatabaseError&) {
+    sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+    throw;
+  }
+  logWarning("settings file ", fileName_,
+             ": its table had no primary key, so keys had several rows; rebuilt it with the newest row of each key");
+}
+
+void SettingsDatabase::setBusyWait(int milliseconds) { sqlite3_busy_timeout(db_.get(), milliseconds); }
 
 SettingsDatabase::~SettingsDatabase() {
   // Statements first: a connection with live statements does not close.
@@ -111,6 +187,7 @@ void SettingsDatabase::forEachRow(const std::function<void(std::string_view, Set
       continue;
     }
     logWarning("settings file ", fileName_, ": ignoring key \"", key, "\", its value does not fit its type");
+    unreadableKeys_.emplace_back(key);
   }
   if (step != SQLITE_DONE) fail("cannot read");
 }
@@ -171,9 +248,8 @@ void SettingsDatabase::stepToDone(sqlite3_stmt* s) {
 void SettingsDatabase::fail(std::string_view what) const {
   const char* reason = db_ ? sqlite3_errmsg(db_.get()) : "out of memory";
   const int code = db_ ? sqlite3_errcode(db_.get()) & 0xff : SQLITE_NOMEM;
-  const bool broken = code == SQLITE_CORRUPT || code == SQLITE_NOTADB || code == SQLITE_CANTOPEN ||
-                      code == SQLITE_FORMAT || code == SQLITE_ERROR;
-  throw SettingsDatabaseError(concat("settings file ", fileName_, ": ", what, ": ", reason), broken);
+  const bool broken = code == SQLITE_CORRUPT || code == SQLITE_NOTADB || code == SQLITE_FORMAT || code == SQLITE_ERROR;
+  throw SettingsDatabaseError(concat("settings file ", fileName_, ": ", what, ": ", reason), broken, reason);
 }
 
 }  // namespace hauler

@@ -60,7 +60,19 @@ SettingsStore::SettingsStore() = default;
 
 SettingsStore::SettingsStore(const std::filesystem::path& file) { openFile(file); }
 
-SettingsStore::~SettingsStore() { commit(); }
+SettingsStore::~SettingsStore() { finalCommit(); }
+
+void SettingsStore::finalCommit() {
+  if (dirty_.empty()) return;
+  // Frames never wait for another writer; the end of the run may, briefly.
+  if (database_) database_->setBusyWait(2000);
+  commit();
+  if (dirty_.empty()) return;
+  std::string keys;
+  for (const auto& it : dirty_) keys += (keys.empty() ? "\"" : ", \"") + it->first + "\"";
+  logError("settings: ", dirty_.size(), " change(s) could not be saved before the game ended and are lost (", keys,
+           ")", lastCommitError_.empty() ? std::string() : ": " + lastCommitError_);
+}
 
 std::unique_ptr<SettingsStore> SettingsStore::open(const std::filesystem::path& file) {
   return std::make_unique<SettingsStore>(file);
@@ -74,17 +86,19 @@ void SettingsStore::openFile(const std::filesystem::path& file) {
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
   }
-  std::string problem;
+  std::string problem, reason;
   bool broken = false;
   try {
     load(file);
     return;
   } catch (const SettingsDatabaseError& e) {
     problem = e.what();
+    reason = e.reason();
     broken = e.brokenFile();
   }
-  // A locked or unreadable-for-now file is left alone: it may be perfectly good.
+  // A locked or unwritable file is left alone: it may be perfectly good.
   if (!broken || !anyExists(file)) {
+    if (anyExists(file) && readWithoutWriting(file, reason.empty() ? problem : reason)) return;
     logError(problem, "; settings are kept in memory for this run only");
     return;
   }
@@ -104,6 +118,21 @@ void SettingsStore::openFile(const std::filesystem::path& file) {
   }
 }
 
+bool SettingsStore::readWithoutWriting(const std::filesystem::path& file, const std::string& reason) {
+  try {
+    SettingsDatabase database(file, SettingsDatabase::Access::ReadOnly);
+    Map loaded;
+    database.forEachRow(
+        [&](std::string_view key, SettingValue value) { loaded.emplace(std::string(key), Entry{std::move(value)}); });
+    values_ = std::move(loaded);
+  } catch (const SettingsDatabaseError&) {
+    return false;
+  }
+  logError("settings file ", file.string(), " cannot be written (", reason,
+           "); its values were read, but changes made in this run will not be saved");
+  return true;
+}
+
 void SettingsStore::load(const std::filesystem::path& file) {
   values_.clear();
   dirty_.clear();
@@ -113,6 +142,7 @@ void SettingsStore::load(const std::filesystem::path& file) {
   database->forEachRow(
       [&](std::string_view key, SettingValue value) { loaded.emplace(std::string(key), Entry{std::move(value)}); });
   values_ = std::move(loaded);
+  unreadable_ = database->unreadableKeys();
   database_ = std::move(database);
 }
 
@@ -167,6 +197,7 @@ void SettingsStore::commit() {
   if (dirty_.empty()) return;
   if (database_) {
     try {
+      noteOverwrittenUnreadable();
       database_->beginWrite();
       for (const auto& it : dirty_) database_->put(it->first, it->second.value);
       database_->endWrite();
@@ -174,6 +205,7 @@ void SettingsStore::commit() {
       database_->abandonWrite();
       if (!commitFailing_) logError(e.what(), "; the changes stay in memory and are retried every frame");
       commitFailing_ = true;
+      lastCommitError_ = e.what();
       return;
     }
     if (commitFailing_) logInfo("settings saved again after earlier failures");
@@ -181,6 +213,16 @@ void SettingsStore::commit() {
   }
   for (const auto& it : dirty_) it->second.dirty = false;
   dirty_.clear();
+}
+
+void SettingsStore::noteOverwrittenUnreadable() {
+  if (unreadable_.empty()) return;
+  std::erase_if(unreadable_, [&](const std::string& key) {
+    const auto it = values_.find(key);
+    if (it == values_.end() || !it->second.dirty) return false;
+    logWarning("settings: key \"", key, "\" held a stored value that could not be read; it is replaced now");
+    return true;
+  });
 }
 
 nlohmann::json SettingsStore::toJson() const {

@@ -30,7 +30,8 @@ class SettingsStore : public Subsystem {
   SettingsStore();
   /// Opens (creating) the database file; see open().
   explicit SettingsStore(const std::filesystem::path& file);
-  /// Commits what the last frame left uncommitted.
+  /// Commits what the last frame left uncommitted, waiting a little for a busy file; what
+  /// still cannot be written is reported as an error naming the keys that are lost.
   ~SettingsStore() override;
   SettingsStore(const SettingsStore&) = delete;
   SettingsStore& operator=(const SettingsStore&) = delete;
@@ -55,8 +56,11 @@ class SettingsStore : public Subsystem {
 
   /// Writes the changes made since the last commit durably, in one transaction; returns
   /// when they are on disk. Does nothing when nothing changed. A failed write is logged
-  /// once and retried at the next commit, with the values kept in memory meanwhile.
+  /// once and retried at the next commit, with the values kept in memory meanwhile; a file
+  /// another process is writing is not waited for, so a frame never stalls on it.
   void commit();
+  /// Keys changed in memory that have not reached the file yet.
+  std::size_t unsavedChanges() const { return dirty_.size(); }
   void endFrame() override { commit(); }
 
   /// Every key and value, for the scenario runner's `prefs` command: {"key": 3, "other":
@@ -78,12 +82,21 @@ class SettingsStore : public Subsystem {
   /// Replaces the map with the file's rows; throws SettingsDatabaseError.
   void load(const std::filesystem::path& file);
   void markDirty(Map::iterator it);
+  /// Reads a file that cannot be opened for writing; false when it cannot be read either.
+  bool readWithoutWriting(const std::filesystem::path& file, const std::string& reason);
+  /// Says so when a commit replaces a stored value that could not be read at open.
+  void noteOverwrittenUnreadable();
+  /// Last chance at exit: waits a little for a busy file, then reports what is lost.
+  void finalCommit();
 
   Map values_;
   /// Entries changed since the last commit, each once; map iterators stay valid.
   std::vector<Map::iterator> dirty_;
   std::unique_ptr<SettingsDatabase> database_;
   bool commitFailing_ = false;
+  std::string lastCommitError_;
+  /// Keys whose stored rows were skipped at open (wrong type), until something replaces them.
+  std::vector<std::string> unreadable_;
 };
 
 }  // namespace hauler

@@ -1,6 +1,7 @@
 #include "engine/ui/ui_components.h"
 
 #include <array>
+#include <cstdint>
 
 #include "engine/core/component_registry.h"
 #include "engine/core/engine.h"
@@ -40,8 +41,8 @@ constexpr std::array<const char*, 9> kAnchorNames = {"UpperLeft",  "UpperCenter"
 }
 
 void FieldCodec<TextAnchor>::read(const nlohmann::json& j, LoadContext&, TextAnchor& out) {
-  if (j.is_number_integer() && j.get<int>() >= 0 && j.get<int>() < 9) {
-    out = static_cast<TextAnchor>(j.get<int>());
+  if (j.is_number_integer() && j.is_number_unsigned() && j.get<std::uint64_t>() < kAnchorNames.size()) {
+    out = static_cast<TextAnchor>(j.get<std::uint64_t>());
     return;
   }
   if (j.is_string())

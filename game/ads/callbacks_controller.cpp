@@ -2,7 +2,7 @@
 
 #include "engine/core/log.h"
 #include "game/ads/coins_added_popup.h"
-#include "game/core/game_enum.h"
+#include "game/core/coins.h"
 #include "game/core/prefs.h"
 
 namespace hauler {
@@ -33,7 +33,7 @@ void CallbacksController::VideoRewardCallback(bool isRewarded) {
 void CallbacksController::AddCoins(int coins, AdManager::RewardDescType rewardDescType,
                                    AdManager::RewardType rewardType) {
   auto& store = prefs(*this);
-  store.setInt(GameEnum::totalCoins, store.getInt(GameEnum::totalCoins, 0) + coins);
+  changeTotalCoins(store, coins);
   // On disk before anything is shown: a player who kills the app on the popup keeps the coins.
   store.commit();
   if (rewardType == AdManager::RewardType::WelcomeGift || rewardType == AdManager::RewardType::WatchVideoAgain) return;

@@ -22,12 +22,14 @@
 #include "engine/runner/scenario_runner.h"
 #include "engine/scene/asset_folder.h"
 #include "engine/scene/scene_loader.h"
+#include "engine/settings/data_folder_lock.h"
 #include "engine/settings/settings_store.h"
 #include "engine/ui/driving_controls.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 #include "game/ads/ad_manager.h"
 #include "game/app/attempt_recorder.h"
+#include "game/app/broken_scene_page.h"
 #include "game/app/game_components.h"
 #include "game/app/outside_services.h"
 #include "game/app/pose_hash.h"
@@ -61,23 +63,38 @@ App::~App() {
   Log::get().closeFile();
 }
 
-bool App::setUp() {
+int App::setUp() {
+  // A replay runs headless and leaves the player's data folder as it is.
+  if (options_.replay) options_.headless = true;
+  if (!options_.headless) {
+    // A window nobody can see would run until killed.
+    if (const std::string why = missingDisplay(); !why.empty()) {
+      std::fprintf(stderr, "hauler: %s\n(run with --headless for a run without one)\n", why.c_str());
+      return 2;
+    }
+  }
   dataDir_ = resolveDataDir(options_);
   assetsDir_ = resolveAssetsDir(options_);
   std::error_code ec;
   std::filesystem::create_directories(dataDir_, ec);
   if (ec) {
     std::fprintf(stderr, "hauler: cannot create the data folder %s: %s\n", dataDir_.c_str(), ec.message().c_str());
-    return false;
+    return 1;
+  }
+  std::string lockProblem;
+  if (!options_.replay) folderLock_ = DataFolderLock::acquire(dataDir_, lockProblem);
+  if (!options_.replay && !folderLock_) {
+    // Two copies on one folder would overwrite each other's progress.
+    std::fprintf(stderr, "hauler: %s; this copy stops here (close the other one, or give another --data-dir)\n",
+                 lockProblem.c_str());
+    return 1;
   }
   if (!std::filesystem::is_directory(assetsDir_ / "scenes")) {
     std::fprintf(stderr, "hauler: no game data at %s (expected a scenes/ folder; see --assets)\n", assetsDir_.c_str());
-    return false;
+    return 1;
   }
   // In a scenario run, stdout carries every log line with the runner's clock instead.
   if (options_.script) Log::get().setStderrLevel(LogLevel::Error);
-  // A replay runs headless and leaves the player's data folder as it is.
-  if (options_.replay) options_.headless = true;
   if (!options_.replay) Log::get().openFile((dataDir_ / "hauler.log").string());
 
   registerGameComponents();
@@ -85,9 +102,9 @@ bool App::setUp() {
   FullScreenController::keepWindowed = options_.windowed;
   engine_ = std::make_unique<Engine>();
   engine_->addSubsystem<AssetFolder>(assetsDir_);
-  if (!addSubsystems()) return false;
+  if (const int code = addSubsystems()) return code;
   addOutsideServices(*engine_, dataDir_);
-  if (!setUpAdNetworks()) return false;
+  if (!setUpAdNetworks()) return 1;
   if (!options_.replay) addAttemptRecorder();
 
   engine_->scenes().setBuildList({"Start", "MainMenu", "InGame", "Demo", "SignInTest", "MenuSample"});
@@ -97,7 +114,15 @@ bool App::setUp() {
   engine_->scenes().addLoadingListener([this](const SceneInfo& s) {
     if (s.name == "MainMenu" && !menuDrawnReported_) menuLoadBegan_ = std::chrono::steady_clock::now();
   });
-  return true;
+  // Headless, a scene that cannot be built ends the run at once (run() catches it); in a
+  // window the player reads why and goes back.
+  if (!options_.headless) {
+    engine_->scenes().setFailureHandler([this](const SceneInfo& failed, const SceneBuildError& e) {
+      brokenScene_ = true;
+      showBrokenScenePage(*engine_, assetsDir_, failed.name, e.what());
+    });
+  }
+  return 0;
 }
 
 // The ad network stand-ins' behaviour: data/ads.json, then the command line's changes.
@@ -111,7 +136,7 @@ bool App::setUpAdNetworks() {
   return true;
 }
 
-bool App::addSubsystems() {
+int App::addSubsystems() {
   EngineSetup setup;
   setup.headless = options_.headless;
   setup.width = options_.width;
@@ -125,11 +150,11 @@ bool App::addSubsystems() {
   if (!addEngineLayers(*engine_, setup, error)) {
     std::fprintf(stderr, "hauler: cannot open a window: %s\n(run with --headless for a run without one)\n",
                  error.c_str());
-    return false;
+    return 1;
   }
   settings_ = engine_->get<SettingsStore>();
   useConfigServer();
-  return true;
+  return 0;
 }
 
 void App::useConfigServer() {
@@ -180,19 +205,20 @@ int App::run() {
     std::fputs(usage().c_str(), stdout);
     return 0;
   }
-  if (!setUp()) return 1;
+  if (const int code = setUp()) return code;
   try {
     if (options_.replay) return runReplay();
     if (options_.headless && options_.script) return runScenario();
     if (options_.headless && options_.autopilot) return runAutopilot();
     if (options_.autopilot) {
-      if (!startAutopilot()) return 1;
+      // A broken level leaves its error page up for the viewer instead.
+      if (!startAutopilot() && !brokenScene_) return 1;
     } else {
       loadFirstScene();
     }
     return runWindowed();
-  } catch (const SceneLoadError& e) {
-    logError("cannot load scene: ", e.what());
+  } catch (const SceneBuildError& e) {
+    logError("cannot play: ", e.what());
     return 1;
   }
 }
@@ -242,7 +268,7 @@ bool App::startAutopilot() {
   loadFirstScene();
   GameManager* gm = GameManager::_instance.get();
   if (!gm || !gm->myTruck) {
-    logError("autopilot: the in-game scene has no controller or truck");
+    if (!brokenScene_) logError("autopilot: the in-game scene has no controller or truck");
     return false;
   }
   giveWheelToAutopilot(*gm);
@@ -373,7 +399,7 @@ int App::runWindowed() {
   auto last = Clock::now();
   const auto start = last;
   bool shotTaken = false;
-  bool resultPrinted = !options_.autopilot;
+  bool resultPrinted = !options_.autopilot || brokenScene_;
   FramePacer pacer;
   // A player's attempt prints its result line as it ends (the autopilot's prints its own below).
   if (!options_.autopilot)

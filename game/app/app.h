@@ -13,6 +13,7 @@
 namespace hauler {
 
 class AttemptRecorder;
+class DataFolderLock;
 class Engine;
 class GameManager;
 class SettingsStore;
@@ -30,8 +31,9 @@ class App {
   int run();
 
  private:
-  bool setUp();
-  bool addSubsystems();
+  /// 0 when the game can start, else the exit code.
+  int setUp();
+  int addSubsystems();
   void useConfigServer();
   bool setUpAdNetworks();
   ScenarioHooks scenarioHooks();
@@ -61,6 +63,7 @@ class App {
   Options options_;
   std::filesystem::path dataDir_;
   std::filesystem::path assetsDir_;
+  std::unique_ptr<DataFolderLock> folderLock_;  // outlives the engine and its settings store
   std::unique_ptr<Engine> engine_;
   bool autopilot_ = false;
   AttemptRecorder* recorder_ = nullptr;
@@ -68,6 +71,7 @@ class App {
   std::chrono::steady_clock::time_point launched_ = std::chrono::steady_clock::now();
   std::chrono::steady_clock::time_point menuLoadBegan_{};
   bool menuDrawnReported_ = false;
+  bool brokenScene_ = false;  // a scene failed to build and its error page is up
 };
 
 /// The game's data files: --assets, else $HAULER_ASSETS, else the folder built in.

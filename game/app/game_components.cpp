@@ -5,6 +5,7 @@
 #include "engine/ui/ui_actions.h"
 #include "game/actors/actor_components.h"
 #include "game/ads/ads_components.h"
+#include "game/app/broken_scene_page.h"
 #include "game/autopilot/autopilot_components.h"
 #include "game/camera/camera_components.h"
 #include "game/config/config_components.h"
@@ -30,6 +31,7 @@ void registerGameComponents() {
   registerCameraComponents(registry);
   registerCameraActions(UiActions::get());
   registerFrontendComponents(registry, UiActions::get());
+  registerBrokenScenePage(registry, UiActions::get());
   registerConfigComponents(registry, UiActions::get());
   registerAdsComponents(registry, UiActions::get());
   registerEngagementComponents(registry, UiActions::get());

@@ -7,6 +7,7 @@
 #include "engine/core/engine.h"
 #include "engine/ui/text.h"
 #include "game/ads/callbacks_controller.h"
+#include "game/core/coins.h"
 #include "game/core/game_enum.h"
 #include "game/core/prefs.h"
 #include "game/frontend/audio_clip_manager.h"
@@ -26,10 +27,9 @@ void LevelComplete::UpdateCoinText() { showCoins(*this, totalCoinsText); }
 void LevelComplete::onEnable() {
   isLevelComplete = true;
   UpdateCoinText();
-  auto& store = prefs(*this);
   const auto* gm = GameManager::_instance.get();
   const int reward = gm ? gm->rewardOfLevel(gm->levelNumber()) : 0;
-  store.setInt(GameEnum::totalCoins, store.getInt(GameEnum::totalCoins) + reward);
+  changeTotalCoins(prefs(*this), reward);
   UpdateCoinText();
 }
 

@@ -1,16 +1,22 @@
 #include "game/world/json_reader.h"
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
+#include <cstdint>
+#include <limits>
 
+#include "engine/core/json_text.h"
 #include "engine/core/log.h"
 
 namespace hauler {
 
 namespace {
 
+// Data files are parsed with these limits, so a value's nesting is bounded when it is shown.
+constexpr JsonLimits kDataFileLimits{1u << 20, 32};
+
 std::string shown(const nlohmann::json& v) {
+  if (v.is_array()) return "a list of " + std::to_string(v.size());
+  if (v.is_object()) return "an object";
   std::string s = v.dump();
   if (s.size() > 40) s = s.substr(0, 37) + "...";
   return s;
@@ -26,18 +32,18 @@ int hexDigit(char c) {
 }  // namespace
 
 std::string readDataFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw DataError(file.string() + ": cannot be read");
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  try {
+    return readTextFile(file, kDataFileLimits.maxBytes);
+  } catch (const JsonTextError& e) {
+    throw DataError(file.string() + ": " + e.what());
+  }
 }
 
 nlohmann::json JsonField::parse(std::string_view text, std::string_view source) {
   try {
-    return nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
-    throw DataError(std::string(source) + ": not valid JSON at byte " + std::to_string(e.byte));
+    return parseJsonText(text, kDataFileLimits);
+  } catch (const JsonTextError& e) {
+    throw DataError(std::string(source) + ": " + e.what());
   }
 }
 
@@ -59,6 +65,12 @@ JsonField JsonField::operator[](std::string_view key) const {
   return JsonField(*it, source_, childPath);
 }
 
+std::size_t JsonField::size(std::size_t maxSize) const {
+  const std::size_t n = size();
+  if (n > maxSize) fail("holds more than " + std::to_string(maxSize) + " entries (" + std::to_string(n) + ")");
+  return n;
+}
+
 std::size_t JsonField::size() const {
   if (!value_->is_array()) fail("must be a list (got " + shown(*value_) + ")");
   return value_->size();
@@ -72,7 +84,9 @@ JsonField JsonField::at(std::size_t index) const {
 float JsonField::number() const {
   if (!value_->is_number()) fail("must be a number (got " + shown(*value_) + ")");
   const double d = value_->get<double>();
-  if (!std::isfinite(d)) fail("must be a finite number");
+  // Checked as the float it becomes: 1e39 is a finite double but an infinite float.
+  if (!std::isfinite(d) || std::abs(d) > static_cast<double>(std::numeric_limits<float>::max()))
+    fail("must be a number within the range of a float (got " + shown(*value_) + ")");
   return static_cast<float>(d);
 }
 
@@ -88,6 +102,8 @@ float JsonField::numberOr(std::string_view key, float fallback) const {
 
 int JsonField::integer(int min, int max) const {
   if (!value_->is_number_integer()) fail("must be a whole number (got " + shown(*value_) + ")");
+  if (value_->is_number_unsigned() && value_->get<std::uint64_t>() > static_cast<std::uint64_t>(max))
+    fail("must be between " + std::to_string(min) + " and " + std::to_string(max) + " (got " + shown(*value_) + ")");
   const auto v = value_->get<long long>();
   if (v < min || v > max) {
     fail("must be between " + std::to_string(min) + " and " + std::to_string(max) + " (got " + std::to_string(v) + ")");

@@ -40,6 +40,8 @@ class JsonField {
   /// An element of an array.
   JsonField at(std::size_t index) const;
   std::size_t size() const;  // of an array; fails when not an array
+  /// The size of an array that may hold at most `maxSize` entries.
+  std::size_t size(std::size_t maxSize) const;
 
   float number() const;
   float number(float min, float max) const;  // inclusive range

@@ -202,22 +202,22 @@ void LevelBuilder::build() {
     layout_ = std::make_unique<LevelLayout>(*desc_);
     // Every actor is checked before anything is built, so a fault never leaves half a level.
     checkActors(*layout_, desc_->source);
+    if (!gameObject()->getComponent<SavePointHandler>()) gameObject()->addComponent<SavePointHandler>();
+    buildSurfaces();
+    buildGround();
+    buildPickup();
+    buildSavePoints();
+    buildFinish();
+    buildActors();
+    buildScenery();
+    addLevelEdges(engine(), *gameObject(), *layout_, groundMaterial(engine(), layout_->theme()));
+    fillLevelData();
   } catch (const std::exception& e) {
-    logError("LevelBuilder on '", gameObject()->name(), "': ", e.what());
+    // The scene is thrown away rather than played with half a level.
     desc_.reset();
     layout_.reset();
-    return;
+    engine().scenes().reportBrokenContent("level " + std::to_string(level) + ": " + e.what());
   }
-  if (!gameObject()->getComponent<SavePointHandler>()) gameObject()->addComponent<SavePointHandler>();
-  buildSurfaces();
-  buildGround();
-  buildPickup();
-  buildSavePoints();
-  buildFinish();
-  buildActors();
-  buildScenery();
-  addLevelEdges(engine(), *gameObject(), *layout_, groundMaterial(engine(), layout_->theme()));
-  fillLevelData();
 }
 
 void LevelBuilder::buildSurfaces() {

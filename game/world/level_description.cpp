@@ -1,6 +1,7 @@
 #include "game/world/level_description.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "engine/core/log.h"
@@ -14,10 +15,15 @@ constexpr float kPickupHoldSeconds = 2.5f;
 // Seconds a careful driver spends looking before a side road or a railway.
 constexpr float kCrossingLookSeconds = 3.0f;
 constexpr int kMaxListSize = 64;
+constexpr int kMaxSegments = 128;
+constexpr std::size_t kMaxNameLength = 64;
+// The physics world reaches 20 km from its centre; the longest shipped road is 2.3 km.
+constexpr float kMaxOrigin = 5000;
+constexpr float kMaxRouteLength = 15000;
 
 std::vector<RouteSegment> parseSegments(const JsonField& list, float roadWidth) {
   std::vector<RouteSegment> out;
-  const std::size_t n = list.size();
+  const std::size_t n = list.size(kMaxSegments);
   if (n == 0) list.fail("must hold at least one segment");
   for (std::size_t i = 0; i < n; ++i) {
     const JsonField seg = list.at(i);
@@ -46,8 +52,8 @@ std::vector<T> parseList(const JsonField& root, std::string_view key, F&& parseO
   std::vector<T> out;
   if (!root.has(key)) return out;
   const JsonField list = root[key];
-  if (list.size() > kMaxListSize) list.fail("holds more than " + std::to_string(kMaxListSize) + " entries");
-  for (std::size_t i = 0; i < list.size(); ++i) out.push_back(parseOne(list.at(i)));
+  const std::size_t n = list.size(kMaxListSize);
+  for (std::size_t i = 0; i < n; ++i) out.push_back(parseOne(list.at(i)));
   return out;
 }
 
@@ -66,6 +72,8 @@ LevelDescription parseLevelDescription(std::string_view text, std::string_view s
   d.source = std::string(source);
   d.number = root["number"].integer(1, 99);
   d.name = root["name"].string();
+  if (d.name.size() > kMaxNameLength)
+    root["name"].fail("must be at most " + std::to_string(kMaxNameLength) + " characters long");
   d.theme = root["theme"].choice({"highway", "desert"}) == "desert" ? LevelTheme::Desert : LevelTheme::Highway;
   d.timeLimit = root["timeLimit"].number(10, 3600);
   d.reward = root["reward"].integer(0, 1000000);
@@ -74,10 +82,16 @@ LevelDescription parseLevelDescription(std::string_view text, std::string_view s
   const JsonField route = root["route"];
   route.allowOnly({"origin", "heading", "segments"});
   const Vec2 origin = route["origin"].vec2();
+  if (std::max(std::abs(origin.x), std::abs(origin.y)) > kMaxOrigin)
+    route["origin"].fail("must be within " + toText(kMaxOrigin) + " m of the world's centre");
   d.origin = {origin.x, 0.0f, origin.y};
   d.headingDeg = route["heading"].number(-360, 360);
   d.segments = parseSegments(route["segments"], d.roadWidth);
   const float length = d.route().length();
+  // The whole road stays inside the physics world, wherever it winds.
+  if (length > kMaxRouteLength)
+    route["segments"].fail("make a road " + toText(length) + " m long; at most " + toText(kMaxRouteLength) +
+                           " m fits the world");
 
   // Places along the route must come in driving order and leave road beyond the finish.
   const float lastUsable = length - kRunOutLength;
@@ -96,7 +110,8 @@ LevelDescription parseLevelDescription(std::string_view text, std::string_view s
 
   const JsonField saves = root["savePoints"];
   float previous = d.pickup;
-  for (std::size_t i = 0; i < saves.size(); ++i) {
+  const std::size_t saveCount = saves.size(kMaxListSize);
+  for (std::size_t i = 0; i < saveCount; ++i) {
     const JsonField sp = saves.at(i);
     const float s = sp.number();
     if (s <= previous + 10) {
@@ -114,6 +129,7 @@ LevelDescription parseLevelDescription(std::string_view text, std::string_view s
     d.cargo.count = c["count"].integer(0, 24);
     d.cargo.size = c["size"].vec3();
     if (std::min({d.cargo.size.x, d.cargo.size.y, d.cargo.size.z}) < 0.2f) c["size"].fail("must be at least 0.2 m");
+    if (std::max({d.cargo.size.x, d.cargo.size.y, d.cargo.size.z}) > 10) c["size"].fail("must be at most 10 m");
     d.cargo.mass = c["mass"].number(1, 20000);
   }
   d.passengers = root.has("passengers") ? root["passengers"].integer(0, 8) : 0;

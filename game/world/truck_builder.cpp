@@ -71,10 +71,15 @@ void TruckBuilder::build() {
       }
       desc_ = std::make_unique<TruckDescription>(loadTruckDescription(truckFile(dir, truck)));
     }
+    buildParts();
   } catch (const std::exception& e) {
-    logError("TruckBuilder on '", gameObject()->name(), "': ", e.what());
-    return;
+    // The scene is thrown away rather than played with half a truck.
+    desc_.reset();
+    engine().scenes().reportBrokenContent("truck " + std::to_string(truck) + ": " + e.what());
   }
+}
+
+void TruckBuilder::buildParts() {
   Engine& e = engine();
   GameObject& truckObj = *gameObject();
   if (truckObj.tag() == "Untagged") truckObj.setTag("Player");

@@ -33,6 +33,7 @@ class TruckBuilder : public Component {
   void awake() override;
 
  private:
+  void buildParts();
   std::unique_ptr<TruckDescription> desc_;
 };
 

@@ -1,9 +1,20 @@
 #include "game/world/truck_description.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
+#include "engine/core/log.h"
+
 namespace hauler {
+
+namespace {
+// A garage truck is a handful of boxes on a few axles; these bound a file made by hand.
+constexpr std::size_t kMaxParts = 64;
+constexpr std::size_t kMaxColors = 32;
+constexpr std::size_t kMaxAxles = 6;
+constexpr float kMaxPartSize = 30;
+}  // namespace
 
 TruckDescription parseTruckDescription(std::string_view text, std::string_view source) {
   const nlohmann::json doc = JsonField::parse(text, source);
@@ -19,6 +30,8 @@ TruckDescription parseTruckDescription(std::string_view text, std::string_view s
   std::map<std::string, Color, std::less<>> colors;
   const JsonField colorsField = root["colors"];
   colorsField.requireObject();
+  if (colorsField.value().size() > kMaxColors)
+    colorsField.fail("holds more than " + std::to_string(kMaxColors) + " entries");
   for (const auto& item : colorsField.value().items()) colors[item.key()] = colorsField[item.key()].color();
   auto namedColor = [&](const JsonField& f) {
     const std::string name = f.string();
@@ -28,15 +41,20 @@ TruckDescription parseTruckDescription(std::string_view text, std::string_view s
   };
 
   const JsonField parts = root["parts"];
-  if (parts.size() == 0) parts.fail("must hold at least one part");
-  for (std::size_t i = 0; i < parts.size(); ++i) {
+  const std::size_t partCount = parts.size(kMaxParts);
+  if (partCount == 0) parts.fail("must hold at least one part");
+  for (std::size_t i = 0; i < partCount; ++i) {
     const JsonField p = parts.at(i);
     p.allowOnly({"name", "size", "at", "color"});
     TruckPart part;
     part.name = p["name"].string();
     part.size = p["size"].vec3();
     if (std::min({part.size.x, part.size.y, part.size.z}) <= 0) p["size"].fail("must be greater than 0 in x, y and z");
+    if (std::max({part.size.x, part.size.y, part.size.z}) > kMaxPartSize)
+      p["size"].fail("must be at most " + toText(kMaxPartSize) + " m in x, y and z");
     part.center = p["at"].vec3();
+    if (std::max({std::abs(part.center.x), std::abs(part.center.y), std::abs(part.center.z)}) > kMaxPartSize)
+      p["at"].fail("must be within " + toText(kMaxPartSize) + " m of the truck's origin");
     part.color = namedColor(p["color"]);
     t.parts.push_back(part);
   }
@@ -60,9 +78,10 @@ TruckDescription parseTruckDescription(std::string_view text, std::string_view s
   t.wheels.suspensionDamping = w["suspensionDamping"].number(0.1f, 100);
   t.wheels.color = namedColor(w["color"]);
   const JsonField axles = w["axles"];
-  if (axles.size() < 2) axles.fail("must hold at least 2 axles");
+  const std::size_t axleCount = axles.size(kMaxAxles);
+  if (axleCount < 2) axles.fail("must hold at least 2 axles");
   bool anySteered = false;
-  for (std::size_t i = 0; i < axles.size(); ++i) {
+  for (std::size_t i = 0; i < axleCount; ++i) {
     const JsonField a = axles.at(i);
     a.allowOnly({"z", "track", "steer"});
     const float z = a["z"].number(-20, 20);
@@ -75,6 +94,8 @@ TruckDescription parseTruckDescription(std::string_view text, std::string_view s
   if (!anySteered) axles.fail("must have at least one axle with \"steer\": true");
 
   t.hitch = root["hitch"].vec3();
+  if (std::max({std::abs(t.hitch.x), std::abs(t.hitch.y), std::abs(t.hitch.z)}) > kMaxPartSize)
+    root["hitch"].fail("must be within " + toText(kMaxPartSize) + " m of the truck's origin");
 
   if (root.has("details")) {
     const JsonField d = root["details"];

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <stdexcept>
+
 #include "engine/core/instance.h"
 #include "tests/support/engine_fixture.h"
 
@@ -84,6 +86,43 @@ TEST_F(SceneLoadTest, ReloadingTheCurrentSceneByIndexBuildsItAgain) {
   engine->scenes().loadScene(engine->scenes().activeScene().buildIndex);
   frames(1);
   EXPECT_THAT(built, ElementsAre("InGame", "InGame"));
+}
+
+// Content that turns out broken while its scene loads (a bad level file, a world too full)
+// fails the whole load: nothing of the scene is left to play, and whoever handles failures
+// hears of the first fault with the scene's name.
+TEST_F(SceneTest, ABrokenSceneIsDiscardedWholeAndItsFirstFaultReported) {
+  struct Broken : Component {
+    void awake() override { engine().scenes().reportBrokenContent("level 3: reward: must be a whole number"); }
+  };
+  engine->scenes().setBuildList({"Menu", "Play", "Full"});
+  engine->scenes().setBuilder([](Engine& e, const SceneInfo& s) {
+    e.createObject(s.name + "Root");
+    if (s.name == "Play") {
+      e.createObject("Level").addComponent<Broken>();
+      e.createObject("Truck").addComponent<Broken>();  // a second fault goes to the log only
+    }
+    if (s.name == "Full") throw std::length_error("the physics world is full");
+  });
+  std::vector<std::string> loaded;
+  engine->scenes().addLoadedListener([&](const SceneInfo& s) { loaded.push_back(s.name); });
+
+  // Without a handler the load throws, for a headless run to stop on.
+  EXPECT_THROW(engine->scenes().loadSceneNow("Play"), SceneBuildError);
+  EXPECT_TRUE(engine->roots().empty());
+
+  std::vector<std::string> failures;
+  engine->scenes().setFailureHandler(
+      [&](const SceneInfo& s, const SceneBuildError& e) { failures.push_back(s.name + ": " + e.what()); });
+  engine->scenes().loadSceneNow("Play");
+  engine->scenes().loadScene("Full");
+  frames(1);
+  EXPECT_THAT(failures, ElementsAre("Play: level 3: reward: must be a whole number", "Full: Full: the physics world is full"));
+  EXPECT_TRUE(engine->roots().empty());
+  EXPECT_TRUE(loaded.empty());
+  engine->scenes().loadSceneNow("Menu");
+  EXPECT_THAT(loaded, ElementsAre("Menu"));
+  EXPECT_NE(engine->find("MenuRoot"), nullptr);
 }
 
 }  // namespace

@@ -172,5 +172,41 @@ TEST_F(RigidbodyTest, MeshColliderCarriesBodiesAndRejectsBrokenMeshes) {
       ::testing::ThrowsMessage<std::invalid_argument>(::testing::HasSubstr("index 7 is out of range")));
 }
 
+// The broadphase has a fixed number of slots; a level or truck asking for more than that
+// gets an error naming the object instead of overrunning them.
+TEST(PhysicsWorldCapacity, AFullWorldRefusesOneMoreObjectByName) {
+  Engine engine;
+  engine.time().setFixedDeltaTime(static_cast<float>(kStep));
+  engine.addSubsystem<PhysicsWorld>(engine, 20);
+  for (int i = 0; i < 20; ++i) {
+    GameObject& box = engine.createObject("box");
+    box.transform().setPosition({static_cast<float>(i) * 2, 0, 0});
+    box.addComponent<BoxCollider>();
+  }
+  GameObject& extra = engine.createObject("OneTooMany");
+  try {
+    extra.addComponent<BoxCollider>();
+    ADD_FAILURE() << "accepted";
+  } catch (const PhysicsCapacityError& error) {
+    EXPECT_THAT(error.what(), ::testing::HasSubstr("full (20 bodies and colliders): no room for 'OneTooMany'"));
+  }
+  GameObject& body = engine.createObject("Body");
+  EXPECT_THROW(body.addComponent<Rigidbody>(), PhysicsCapacityError);
+  engine.destroy(extra);
+  engine.destroy(body);
+  engine.destroy(*engine.roots().front());
+  engine.frame(kStep);
+
+  // A freed slot takes the next object (its collider joins the body, taking none), and the
+  // world steps on.
+  GameObject& fits = engine.createObject("fits");
+  fits.transform().setPosition({0, 5, 0});
+  fits.addComponent<Rigidbody>();
+  fits.addComponent<BoxCollider>();
+  for (int i = 0; i < 3; ++i) engine.frame(kStep);
+  EXPECT_LT(fits.transform().position().y, 5.0f);
+  EXPECT_THROW(PhysicsWorld(engine, PhysicsWorld::kCapacity + 1), std::invalid_argument);
+}
+
 }  // namespace
 }  // namespace hauler::test

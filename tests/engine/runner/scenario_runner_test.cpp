@@ -87,6 +87,11 @@ TEST_F(ScenarioRunnerTest, ErrorsNameTheLineAndFailTheRun) {
       {"frames 2.5\n", "frames must be a whole number"},
       {"press Lamp\n", "'press' is not available in this run"},
       {"active\n", "'active' takes 1 argument"},
+      // Counts beyond what a run can play used to run no frames and pass.
+      {"wait 1\nframes 3000000000\n", "test.txt:2: frames must be a whole number from 0 to 6000000, got '3000000000'"},
+      {"frames 1e10\n", "test.txt:1: frames must be a whole number from 0 to 6000000, got '1e10'"},
+      {"wait 1e300\n", "test.txt:1: seconds must be from 0 to 100000, got '1e300'"},
+      {"wait -1\n", "test.txt:1: seconds must be from 0 to"},
   };
   for (const Case& c : cases) {
     out.str("");

@@ -107,9 +107,17 @@ TEST_F(SceneLoaderTest, BrokenFilesNameTheFileObjectAndField) {
        "object 'A' field 'layer': expected a whole number from 0 to 31"},
       {R"({"objects": [{"name": "A", "position": [1, 2]}]})", "field 'position': expected [x, y, z]"},
       {R"({"objects": [{"name": "A", "colour": "red"}]})", "field 'colour': unknown object property"},
-      {R"({"objects": [{"name": "A", "prefab": "none.json"}]})", "none.json: cannot open"},
+      {R"({"objects": [{"name": "A", "prefab": "none.json"}]})", "none.json: cannot be read"},
       {R"({"objects": [{"name": "A",]})", "bad.json: not valid JSON"},
       {R"({"things": []})", "bad.json: expected {\"objects\": [...]}"},
+      // Numbers are checked as the type they end up in.
+      {R"({"objects": [{"name": "A", "position": [1e400, 0, 0]}]})", "bad.json: not usable JSON: number overflow"},
+      {R"({"objects": [{"name": "A", "position": [1e39, 0, 0]}]})",
+       "field 'position': expected a number within the range of a float (got 1e+39)"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "TestDoor", "width": 4294967296}]}]})",
+       "field 'TestDoor.width': expected a whole number from -2147483648 to 2147483647 (got 4294967296)"},
+      {R"({"objects": [{"name": "A", "layer": 4294967297}]})", "field 'layer': expected a whole number from 0 to 31"},
+      {R"({"objects": [{"name": 7}]})", "field 'name': expected a string"},
   };
   for (const Case& c : cases) {
     dir.write("bad.json", c.body);
@@ -121,6 +129,30 @@ TEST_F(SceneLoaderTest, BrokenFilesNameTheFileObjectAndField) {
     }
     frames(1);
     EXPECT_EQ(engine->find("A"), nullptr) << "a failed load leaves nothing behind: " << c.body;
+  }
+}
+
+// Nesting that would exhaust the stack is refused, in one file and across prefabs.
+TEST_F(SceneLoaderTest, DeepNestingIsRefusedBeforeItIsWalked) {
+  std::string deep = R"({"objects": [)";
+  for (int i = 0; i < 20000; ++i) deep += R"({"name": "x", "children": [)";
+  for (int i = 0; i < 20000; ++i) deep += "]}";
+  dir.write("deep.json", deep + "]}");
+  // A prefab whose object holds itself again under a child, through a second file.
+  dir.write("p1.json", R"({"objects": [{"name": "a", "children": [{"name": "b", "prefab": "p2.json"}]}]})");
+  dir.write("p2.json", R"({"objects": [{"name": "c", "children": [{"name": "d", "prefab": "p1.json"}]}]})");
+  struct Case {
+    const char* file;
+    const char* expect;
+  };
+  for (const Case& c : {Case{"deep.json", "deep.json: nests lists and objects deeper than 64 levels"},
+                        Case{"p1.json", "prefabs nest too deep"}}) {
+    try {
+      loader.loadFile(*engine, c.file);
+      ADD_FAILURE() << "accepted " << c.file;
+    } catch (const SceneLoadError& e) {
+      EXPECT_THAT(e.what(), HasSubstr(c.expect));
+    }
   }
 }
 

@@ -33,6 +33,30 @@ class ErrorLog {
   int id_;
 };
 
+/// Collects the warning lines written to the log while it lives.
+class WarningLog {
+ public:
+  WarningLog() {
+    id_ = Log::get().addListener([this](LogLevel level, std::string_view line) {
+      if (level == LogLevel::Warning) lines.emplace_back(line);
+    });
+  }
+  ~WarningLog() { Log::get().removeListener(id_); }
+  std::vector<std::string> lines;
+
+ private:
+  int id_;
+};
+
+void sql(const std::filesystem::path& file, const char* statements) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  char* error = nullptr;
+  EXPECT_EQ(sqlite3_exec(db, statements, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+  sqlite3_free(error);
+  sqlite3_close(db);
+}
+
 /// Files in `folder` whose names start with `prefix`.
 std::vector<std::filesystem::path> filesStartingWith(const std::filesystem::path& folder, const std::string& prefix) {
   std::vector<std::filesystem::path> out;
@@ -256,6 +280,68 @@ TEST(SettingsStore, UnusableLocationFallsBackToMemoryWithAnError) {
   store->commit();
   EXPECT_EQ(store->getInt("totalCoins"), 1);
   EXPECT_EQ(readBytes(folder / "notAFolder"), "x");
+}
+
+TEST(SettingsStore, TableWithoutItsKeyIsRebuiltWithTheNewestRowOfEachKey) {
+  TempFolder folder;
+  const auto file = folder / "settings.db";
+  // As a table made by hand would be: every write appended a row under the same key.
+  sql(file,
+      "CREATE TABLE settings (key TEXT, type INTEGER, value);"
+      "INSERT INTO settings VALUES ('totalCoins', 1, 10), ('totalCoins', 1, 50), ('HELP', 2, 'true'),"
+      "('levelUnlocked', 1, 'three');");
+  WarningLog warnings;
+  {
+    auto store = SettingsStore::open(file);
+    EXPECT_TRUE(store->persistent());
+    EXPECT_EQ(store->getInt("totalCoins"), 50);
+    EXPECT_EQ(store->getString("HELP"), "true");
+    EXPECT_FALSE(store->hasKey("levelUnlocked")) << "a row of the wrong type is not read";
+    store->setInt("totalCoins", 60);
+    store->setInt("levelUnlocked", 2);
+  }
+  EXPECT_THAT(warnings.lines, ::testing::Contains(HasSubstr("no primary key")));
+  EXPECT_THAT(warnings.lines, ::testing::Contains(AllOf(HasSubstr("\"levelUnlocked\""), HasSubstr("replaced"))));
+  auto reopened = SettingsStore::open(file);
+  EXPECT_EQ(reopened->getInt("totalCoins"), 60);
+  EXPECT_EQ(reopened->getInt("levelUnlocked"), 2);
+  EXPECT_THAT(filesStartingWith(folder.path(), "settings.db.corrupt-"), ::testing::IsEmpty());
+}
+
+TEST(SettingsStore, ChangesStillUnsavedWhenTheGameEndsAreReportedAsLost) {
+  TempFolder folder;
+  const auto file = folder / "settings.db";
+  auto store = SettingsStore::open(file);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);  // holds the write lock
+
+  store->setInt("totalCoins", 10);
+  store->commit();
+  EXPECT_EQ(store->unsavedChanges(), 1u) << "a busy file is not waited for";
+  ErrorLog errors;
+  store.reset();
+  ASSERT_THAT(errors.lines, SizeIs(1));
+  EXPECT_THAT(errors.lines[0], AllOf(HasSubstr("could not be saved"), HasSubstr("\"totalCoins\"")));
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+}
+
+TEST(SettingsStore, AFileThatCannotBeWrittenIsStillReadAndTheFaultNamed) {
+  TempFolder folder;
+  const auto file = folder / "settings.db";
+  SettingsStore::open(file)->setInt("totalCoins", 77);
+  // Its log's index can be opened but nothing written to it, as on a full disk.
+  std::filesystem::create_symlink("/dev/full", folder / "settings.db-shm");
+  ErrorLog errors;
+  {
+    auto store = SettingsStore::open(file);
+    EXPECT_FALSE(store->persistent());
+    EXPECT_EQ(store->getInt("totalCoins"), 77);
+  }
+  ASSERT_THAT(errors.lines, SizeIs(1));
+  EXPECT_THAT(errors.lines[0], AllOf(HasSubstr("cannot be written"), HasSubstr("read")));
+  EXPECT_THAT(filesStartingWith(folder.path(), "settings.db.corrupt-"), ::testing::IsEmpty());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // button of the popup.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "engine/core/game_object.h"
@@ -57,6 +58,12 @@ TEST_F(RewardCreditingTest, WelcomeGiftAndWatchAgainPayWithoutThePopup) {
   CallbacksController::instance->AddCoins(30, Desc::WatchVideo, Type::WatchVideoAgain);
   EXPECT_EQ(coins(), 80);
   EXPECT_FALSE(popupOpen());
+}
+
+TEST_F(RewardCreditingTest, ARewardOnAFullBalanceLeavesItFull) {
+  store->setInt("totalCoins", std::numeric_limits<int>::max() - 20);
+  CallbacksController::instance->AddCoins(100, Desc::WatchVideo, Type::Coins);
+  EXPECT_EQ(coins(), std::numeric_limits<int>::max());
 }
 
 TEST_F(RewardCreditingTest, VideoReportPaysOnlyRewardedCoinVideos) {

@@ -10,6 +10,8 @@
 #include "engine/render/texture.h"
 #include "engine/scene/asset_folder.h"
 #include "engine/scene/scene_loader.h"
+#include "engine/ui/button.h"
+#include "engine/ui/ui_system.h"
 #include "game/app/game_components.h"
 #include "tests/engine/render/leak_check.h"
 #include "tests/support/engine_fixture.h"
@@ -41,6 +43,67 @@ TEST_F(ShippedScenesTest, EverySceneFileLoadsAndRunsHeadless) {
     EXPECT_FALSE(e->roots().empty());
     e.reset();
     InstanceRegistry::get().resetAll();
+  }
+}
+
+// A fresh headless engine with `scene` loaded through the scene manager, as the game loads it.
+std::unique_ptr<Engine> engineWithScene(const std::string& scene) {
+  auto e = std::make_unique<Engine>();
+  e->addSubsystem<AssetFolder>(kData);
+  std::string error;
+  EXPECT_TRUE(addEngineLayers(*e, EngineSetup{}, error)) << error;
+  e->scenes().setBuildList({"Start", "MainMenu", "InGame", "Demo"});
+  const SceneLoader loader(kData);
+  e->scenes().setBuilder([loader](Engine& en, const SceneInfo& info) { loader.loadScene(en, info.name); });
+  e->scenes().loadSceneNow(scene);
+  e->frame(1.0 / 60.0);
+  return e;
+}
+
+GameObject* objectAt(const Engine& e, const std::string& path) {
+  const auto slash = path.find('/');
+  for (const auto& r : e.roots())
+    if (r->name() == path.substr(0, slash) && !r->isDestroyed())
+      return slash == std::string::npos ? r.get() : r->findChild(std::string_view(path).substr(slash + 1));
+  return nullptr;
+}
+
+// Every button on every page of every scene takes a press when its page is up: it has a hit
+// target of its own (a label that ignores taps does not count) and nothing on its own page
+// covers it. Each
+// is pressed for real on a fresh copy of its scene, as an earlier press may have left the
+// scene or changed which pages are up.
+TEST_F(ShippedScenesTest, EveryButtonOnEveryPageTakesAPress) {
+  registerGameComponents();
+  for (const char* scene : {"MainMenu", "InGame", "Demo"}) {
+    std::vector<std::string> buttons;
+    engineWithScene(scene)->forEachObject([&](GameObject& o) {
+      if (o.getComponent<Button>()) buttons.push_back(o.path());
+    });
+    InstanceRegistry::get().resetAll();
+    EXPECT_FALSE(buttons.empty()) << scene;
+    for (const std::string& path : buttons) {
+      SCOPED_TRACE(std::string(scene) + ": " + path);
+      auto e = engineWithScene(scene);
+      GameObject* button = objectAt(*e, path);
+      ASSERT_NE(button, nullptr);
+      // Its page up alone, as the game shows one page at a time over the scene, once the
+      // scene's own opening pages have come up; pages grow in when shown, so half a second
+      // at the game's rate lets it settle.
+      for (int i = 0; i < 60; ++i) e->frame(1.0 / 60.0);
+      GameObject* page = button;
+      while (page->parent() && page->parent()->parent()) page = page->parent();
+      if (page->parent())
+        for (const auto& other : page->parent()->children())
+          if (other.get() != page) other->setActive(false);
+      for (GameObject* o = button; o; o = o->parent()) o->setActive(true);
+      for (int i = 0; i < 30; ++i) e->frame(1.0 / 60.0);
+      // A control the game hides again on its own in this state (the previous-truck arrow on
+      // the first truck, the no-network popup) is not on screen to be pressed.
+      if (button->activeInHierarchy()) EXPECT_TRUE(e->get<UiSystem>()->pressObject(*button));
+      e.reset();
+      InstanceRegistry::get().resetAll();
+    }
   }
 }
 

@@ -105,6 +105,29 @@ TEST(LevelDescription, BrokenFilesNameTheFileAndTheField) {
          j["cargo"]["size"] = {1, 1};
        },
        "level04.json: cargo.size: must be a list of 3 numbers"},
+      {"reward beyond an int", [](nlohmann::json& j) { j["reward"] = 3000000000u; },
+       "level04.json: reward: must be between 0 and 1000000 (got 3000000000)"},
+      {"time beyond a float", [](nlohmann::json& j) { j["timeLimit"] = 1e39; },
+       "level04.json: timeLimit: must be a number within the range of a float"},
+      {"too many segments",
+       [](nlohmann::json& j) {
+         j["route"]["segments"] = nlohmann::json::array();
+         for (int i = 0; i < 200; ++i) j["route"]["segments"].push_back({{"straight", 10}});
+       },
+       "level04.json: route.segments: holds more than 128 entries (200)"},
+      {"road longer than the world",
+       [](nlohmann::json& j) {
+         j["route"]["segments"] = nlohmann::json::array();
+         for (int i = 0; i < 100; ++i) j["route"]["segments"].push_back({{"straight", 10000}});
+       },
+       "level04.json: route.segments: make a road 1000000 m long; at most 15000 m fits the world"},
+      {"road far off",
+       [](nlohmann::json& j) {
+         j["route"]["origin"] = {1e7, 0};
+       },
+       "level04.json: route.origin: must be within 5000 m of the world's centre"},
+      {"name nested in lists", [](nlohmann::json& j) { j["name"] = {{{{"deep"}}}}; },
+       "level04.json: name: must be a string (got a list of 1)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -113,6 +136,32 @@ TEST(LevelDescription, BrokenFilesNameTheFileAndTheField) {
     try {
       parseLevelDescription(j.dump(), "level04.json");
       ADD_FAILURE() << "accepted";
+    } catch (const DataError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
+    }
+  }
+}
+
+// Texts the JSON parser itself must refuse within limits: a number no double holds, and
+// nesting deep enough to exhaust the stack of a reader (or of the message that shows it).
+TEST(LevelDescription, TextBeyondTheParsersLimitsIsRefused) {
+  const std::string good = goodLevel().dump();
+  struct Case {
+    std::string text;
+    const char* message;
+  };
+  const Case cases[] = {
+      {R"({"number": 1e400})", "level04.json: not usable JSON: number overflow"},
+      {std::string(60000, '[') + std::string(60000, ']'), "level04.json: nests lists and objects deeper than 32"},
+      {R"({"name": )" + std::string(40, '[') + std::string(40, ']') + "}",
+       "level04.json: nests lists and objects deeper than 32"},
+      {"[\"" + std::string(40, '[') + "\"]", "level04.json: (top level): must be an object"},  // brackets in a string
+      {std::string(2u << 20, ' ') + good, "level04.json: is larger than 1048576 bytes"},
+  };
+  for (const Case& c : cases) {
+    try {
+      parseLevelDescription(c.text, "level04.json");
+      ADD_FAILURE() << "accepted: " << c.message;
     } catch (const DataError& e) {
       EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
     }
@@ -197,6 +246,25 @@ TEST(TruckDescription, BrokenFilesNameTheField) {
        "truck1.json: wheels.axles: must have at least one axle with \"steer\": true"},
       {[](nlohmann::json& j) { j["handling"]["mass"] = -1; },
        "truck1.json: handling.mass: must be between 500 and 60000 (got -1)"},
+      // A float of 1e39 is infinite: it would pass "> 0" and break the renderer.
+      {[](nlohmann::json& j) {
+         j["parts"][0]["size"] = {1e39, 1, 1};
+       },
+       "truck1.json: parts[0].size[0]: must be a number within the range of a float (got 1e+39)"},
+      {[](nlohmann::json& j) {
+         j["parts"][0]["size"] = {300, 1, 1};
+       },
+       "truck1.json: parts[0].size: must be at most 30 m in x, y and z"},
+      // Thousands of parts would overflow the physics world.
+      {[](nlohmann::json& j) {
+         const nlohmann::json part = j["parts"][0];
+         j["parts"] = std::vector<nlohmann::json>(16400, part);
+       },
+       "truck1.json: parts: holds more than 64 entries (16400)"},
+      {[](nlohmann::json& j) {
+         j["hitch"] = {0, 0, 1e6};
+       },
+       "truck1.json: hitch: must be within 30 m of the truck's origin"},
   };
   for (const Case& c : cases) {
     nlohmann::json j = nlohmann::json::parse(kGoodTruck);
