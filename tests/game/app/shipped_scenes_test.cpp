@@ -100,7 +100,9 @@ TEST_F(ShippedScenesTest, EveryButtonOnEveryPageTakesAPress) {
       for (int i = 0; i < 30; ++i) e->frame(1.0 / 60.0);
       // A control the game hides again on its own in this state (the previous-truck arrow on
       // the first truck, the no-network popup) is not on screen to be pressed.
-      if (button->activeInHierarchy()) EXPECT_TRUE(e->get<UiSystem>()->pressObject(*button));
+      if (button->activeInHierarchy()) {
+        EXPECT_TRUE(e->get<UiSystem>()->pressObject(*button));
+      }
       e.reset();
       InstanceRegistry::get().resetAll();
     }
