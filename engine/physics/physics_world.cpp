@@ -210,6 +210,8 @@ void PhysicsWorldImpl::attachStandalone(Collider& c) {
     s.object->setActivationState(DISABLE_DEACTIVATION);
   } else {
     s.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+    // Asleep, so the step skips its bounding box; syncFromTransforms updates it when moved.
+    s.object->setActivationState(ISLAND_SLEEPING);
   }
   s.object->setFriction(0.8);
   s.object->setWorldTransform(objectPose(c.transform()) * s.offset);
