@@ -101,9 +101,11 @@ struct PhysicsWorldImpl {
   PhysicsWorld& owner;
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
-  // Sweep and prune: its pair order follows positions and insertion order, never addresses.
-  // Its ray accelerator only culls ray tests; nearest hits are picked by distance and id.
-  btAxisSweep3 broadphase{btVector3(-20000, -2000, -20000), btVector3(20000, 2000, 20000), 16384, nullptr, false};
+  // Bounding-volume trees: they grow with the level, with no bounds or slot count fixed in
+  // advance, and keep what does not move in a tree of its own that a step does not revisit.
+  // Pairs are found and ordered by proxy ids and positions, never addresses; nearest ray hits
+  // are picked by distance and id.
+  btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   LayerPairFilter filter{owner};
