@@ -19,7 +19,7 @@ class TextRaster {
   const std::shared_ptr<UiTexture>& fill() const { return pictures_.fill; }
   const std::shared_ptr<UiTexture>& outline() const { return pictures_.outline; }
   /// How many times the pictures changed (a new text, font or size).
-  int renderCount() const { return changes_; }
+  int changeCount() const { return changes_; }
 
  private:
   TextRasterKey key_;

@@ -75,15 +75,15 @@ TEST_F(PaintTest, TextRendersOnceUntilItsTextChangesAndColourIsFree) {
   text.setText("Level 3");
   text.outlineWidth = 2;
   frames(3);
-  EXPECT_EQ(text.raster().renderCount(), 1);
+  EXPECT_EQ(text.raster().changeCount(), 1);
   ASSERT_EQ(painter.quads.size() % 2, 0u) << "outline and fill each frame";
   text.setColor(Color::red());
   frames(1);
-  EXPECT_EQ(text.raster().renderCount(), 1);
+  EXPECT_EQ(text.raster().changeCount(), 1);
   EXPECT_EQ(painter.quads.back().color, Color::red());
   text.setText("Level 4");
   frames(1);
-  EXPECT_EQ(text.raster().renderCount(), 2);
+  EXPECT_EQ(text.raster().changeCount(), 2);
   EXPECT_EQ(ui->textCache().renderCount(), 2);
 }
 
