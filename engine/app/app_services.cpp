@@ -92,6 +92,11 @@ void AppServices::showToast(const std::string& text) const {
     logInfo("Toast: ", text);
 }
 
+bool AppServices::copyToClipboard(const std::string& text) {
+  clipboard_ = text;
+  return !clipboardHandler_ || clipboardHandler_(text);
+}
+
 void AppServices::setConfigServerUrl(std::string url) {
   while (!url.empty() && url.back() == '/') url.pop_back();
   configServerUrl_ = std::move(url);

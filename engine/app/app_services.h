@@ -28,6 +28,12 @@ class AppServices : public Subsystem {
   void setToastHandler(ToastHandler handler) { toast_ = std::move(handler); }
   void showToast(const std::string& text) const;
 
+  /// Puts text on the clipboard (the desktop's when a window is open); the last text copied
+  /// is kept either way. False when the system refused it.
+  bool copyToClipboard(const std::string& text);
+  const std::string& clipboardText() const { return clipboard_; }
+  void setClipboardHandler(UrlLauncher handler) { clipboardHandler_ = std::move(handler); }
+
   /// The app's package identifier, fixed at build time.
   const std::string& packageId() const { return packageId_; }
 
@@ -48,6 +54,8 @@ class AppServices : public Subsystem {
 
  private:
   UrlLauncher launcher_;
+  UrlLauncher clipboardHandler_;
+  std::string clipboard_;
   ToastHandler toast_;
   NetworkProbe probe_;
   std::string packageId_;

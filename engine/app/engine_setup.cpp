@@ -68,6 +68,8 @@ bool addEngineLayers(Engine& engine, const EngineSetup& setup, std::string& erro
   services.setConfigServerUrl(setup.configServerUrl);
   engine.addSubsystem<HttpClient>();
   services.setToastHandler([&ui](const std::string& text) { ui.showToast(text); });
+  if (platform)
+    services.setClipboardHandler([platform](const std::string& text) { return platform->setClipboardText(text); });
   if (setup.settingsFile.empty())
     engine.addSubsystem<SettingsStore>();
   else

@@ -58,6 +58,8 @@ class InputSystem : public Subsystem {
   bool keyUp(Key k) const { return released_[index(k)]; }
   /// The device back key (Escape on desktop) went down this frame.
   bool backPressed() const { return keyDown(Key::Escape); }
+  /// A dialog over the game took this frame's back key: nothing after it sees the press.
+  void takeBackPress() { pressed_[index(Key::Escape)] = false; }
 
   // Game controllers, all connected pads merged.
   bool gamepadButton(GamepadButton b) const { return padHeld_[static_cast<std::size_t>(b)]; }

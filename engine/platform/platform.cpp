@@ -103,6 +103,14 @@ void Platform::removeEventListener(int id) {
   std::erase_if(listeners_, [id](const Listener& l) { return l.id == id; });
 }
 
+bool Platform::setClipboardText(const std::string& text) {
+  if (SDL_SetClipboardText(text.c_str()) != 0) {
+    logWarning("cannot copy to the clipboard: ", SDL_GetError());
+    return false;
+  }
+  return true;
+}
+
 bool Platform::setFullscreen(bool on) {
   if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
     logWarning("cannot switch full screen ", on ? "on" : "off", ": ", SDL_GetError());

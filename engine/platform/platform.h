@@ -56,6 +56,8 @@ class Platform : public Subsystem {
 
   bool setFullscreen(bool on);
   bool isFullscreen() const;
+  /// Puts text on the desktop's clipboard; false (logged) when the system refuses.
+  bool setClipboardText(const std::string& text);
   /// Drawable size in pixels (larger than the window size on high-DPI screens).
   SDL_Point screenSize() const;
   /// Seconds between refreshes of the window's display (1/60 when the display does not say).

@@ -1,6 +1,7 @@
 #include "engine/scene/engine_components.h"
 
 #include "engine/core/component_registry.h"
+#include "engine/anim/animator.h"
 #include "engine/audio/audio_components.h"
 #include "engine/path/path_mover.h"
 #include "engine/physics/physics_world.h"
@@ -14,6 +15,7 @@ void registerEngineComponents() {
   auto& registry = ComponentRegistry::get();
   if (registry.find("PathMover")) return;  // already done
   registerPathComponents(registry);
+  registerAnimComponents(registry);
   registerAudioComponents(registry);
   registerPhysicsComponents(registry);
   registerUiComponents(registry);

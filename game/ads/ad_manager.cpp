@@ -6,7 +6,10 @@
 #include "engine/core/log.h"
 #include "game/ads/ad_controller.h"
 #include "game/ads/callbacks_controller.h"
+#include "game/ads/web_view_page.h"
 #include "game/core/prefs.h"
+#include "game/services/play_services_controller.h"
+#include "sdk/bridge/native_call.h"
 
 namespace hauler {
 
@@ -205,7 +208,7 @@ void AdManager::RunActions(PageType CurrentPage, int LvlNo, int score) {
   logInfo("----- RunActions pageType=", static_cast<int>(CurrentPage));
   switch (CurrentPage) {
     case PageType::Menu:
-      logInfo("----- game services sign-in check");
+      if (auto* services = PlayServicesController::instance.get()) services->CheckAutoSignIn();
       RequestRewardVideo();
       break;
     case PageType::LvlSelection:
@@ -249,7 +252,10 @@ bool AdManager::isWifi_OR_Data_Availble() const {
 }
 
 void AdManager::ShowToast(const std::string& msg) {
-  if (auto* services = engine().get<AppServices>()) services->showToast(msg);
+  if (auto* web = WebViewPage::published.get())
+    web->ShowToastMsg(msg);
+  else if (auto* services = engine().get<AppServices>())
+    services->showToast(msg);
 }
 
 // Follow and share operations.
@@ -265,27 +271,39 @@ void AdManager::TwitterFollow(int rewardCoins) { follow(TwitterUrl, "TwitterUsed
 void AdManager::FBLike(int rewardCoins) { follow(FacebookUrl, "FacebookUsed", rewardCoins); }
 void AdManager::InstagramFollow(int rewardCoins) { follow(InstagramUrl, "InstagramUsed", rewardCoins); }
 
-// On this platform there is no native share sheet: sharing pays its reward and does nothing else.
-void AdManager::FacebookShare(int rewardCoins) {
-  logInfo("------ FBShare");
+bool AdManager::FacebookShare(int rewardCoins) {
+  // A share that did not happen pays nothing.
+  if (!callNative(engine(), kWebViewClass, "FBShare", {ShareUrl})) return false;
   if (rewardCoins > 0) startRoutine(AddCoinsWithDelay(kFollowRewardDelay, rewardCoins, RewardDescType::Sharing));
+  return true;
 }
 
-void AdManager::ShareIT() { logInfo("------ shareIt code=", static_cast<int>(RewardDescType::Sharing)); }
+bool AdManager::ShareIT() {
+  return callNative(engine(), kWebViewClass, "shareIt", {static_cast<int>(RewardDescType::Sharing)});
+}
 
 Routine AdManager::AddCoinsWithDelay(float waitTime, int coins, RewardDescType TypeofDesc) {
   co_await WaitForSeconds{waitTime};
   if (auto* credit = CallbacksController::instance.get()) credit->AddCoins(coins, TypeofDesc, RewardType::Coins);
 }
 
-// Forwarders. Game services and the web views are not part of this build yet; the calls are
-// logged so that a page's control is seen to reach the framework.
+// Forwarders to game services and the web-view bridge.
 
-void AdManager::ShowLeaderBoards() { logInfo("------ ShowLeaderBoards"); }
-void AdManager::ShowAchievements() { logInfo("------ ShowAchievements"); }
-void AdManager::SubmitScore(int score) { logInfo("------ SubmitScore ", score); }
-void AdManager::UnlockAchievements(int LvlNo) { logInfo("------ UnlockAchievements ", LvlNo); }
-void AdManager::ShowMoreGames() { logInfo("------ ShowMoreGames"); }
+void AdManager::ShowLeaderBoards() {
+  if (auto* services = PlayServicesController::instance.get()) services->ShowLeaderBoards();
+}
+void AdManager::ShowAchievements() {
+  if (auto* services = PlayServicesController::instance.get()) services->ShowAchievements();
+}
+void AdManager::SubmitScore(int score) {
+  if (auto* services = PlayServicesController::instance.get()) services->SubmitScoreToLB(score);
+}
+void AdManager::UnlockAchievements(int LvlNo) {
+  if (auto* services = PlayServicesController::instance.get()) services->Check_UnlockAchievement(LvlNo);
+}
+void AdManager::ShowMoreGames() {
+  if (auto* web = WebViewPage::published.get()) web->ShowMoreGames();
+}
 
 void AdManager::ShowSocialBtns() { openPage(socialBtnsPanel, "social follow"); }
 void AdManager::HideSocialBtns() {

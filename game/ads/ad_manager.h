@@ -165,8 +165,9 @@ class AdManager : public Component {
   void ShowToast(const std::string& msg);
 
   // Follow and share operations; each pays its rewardCoins 2 seconds later when above 0.
-  void FacebookShare(int rewardCoins);
-  void ShareIT();
+  // FacebookShare and ShareIT return false when the native share failed (nothing is paid then).
+  bool FacebookShare(int rewardCoins);
+  bool ShareIT();
   void YoutubeSubscribe(int rewardCoins);
   void TwitterFollow(int rewardCoins);
   void FBLike(int rewardCoins);

@@ -27,6 +27,7 @@
 #include "game/ads/ad_manager.h"
 #include "game/app/attempt_recorder.h"
 #include "game/app/game_components.h"
+#include "game/app/outside_services.h"
 #include "game/app/pose_hash.h"
 #include "game/autopilot/autopilot.h"
 #include "game/level/game_manager.h"
@@ -80,10 +81,11 @@ bool App::setUp() {
   engine_ = std::make_unique<Engine>();
   engine_->addSubsystem<AssetFolder>(assetsDir_);
   if (!addSubsystems()) return false;
+  addOutsideServices(*engine_, dataDir_);
   if (!setUpAdNetworks()) return false;
   if (!options_.replay) addAttemptRecorder();
 
-  engine_->scenes().setBuildList({"Start", "MainMenu", "InGame", "Demo"});
+  engine_->scenes().setBuildList({"Start", "MainMenu", "InGame", "Demo", "MenuSample"});
   const SceneLoader loader(assetsDir_);
   engine_->scenes().setBuilder([loader](Engine& e, const SceneInfo& s) { loader.loadScene(e, s.name); });
   return true;
@@ -153,10 +155,14 @@ std::string App::resultLine(const std::string& outcome, std::optional<double> wa
   const int truck = gm ? gm->truckIndex() + 1 : 0;
   char wall[48] = "";
   if (wallSeconds) std::snprintf(wall, sizeof wall, " wall_s=%.2f", *wallSeconds);
-  char line[256];
-  std::snprintf(line, sizeof line, "result level=%d truck=%d outcome=%s game_s=%.2f%s hash=%016llx", level, truck,
-                outcome.c_str(), engine_->time().timeExact(), wall,
-                static_cast<unsigned long long>(hashBodyPoses(*engine_)));
+  // The time left against the level's limit shows how much room the limit leaves.
+  const LevelData* data = LevelData::_instance.get();
+  char line[320];
+  std::snprintf(
+      line, sizeof line, "result level=%d truck=%d outcome=%s game_s=%.2f%s hash=%016llx time_left=%.1f limit=%.0f",
+      level, truck, outcome.c_str(), engine_->time().timeExact(), wall,
+      static_cast<unsigned long long>(hashBodyPoses(*engine_)), data ? static_cast<double>(data->timeToReach) : 0.0,
+      data ? static_cast<double>(data->timetoReachWhenGameStart) : 0.0);
   return line;
 }
 
@@ -187,8 +193,16 @@ int App::run() {
 }
 
 void App::loadFirstScene() {
-  if (options_.scene) {
+  // The framework's sample menu drives the framework, so it gets the start scene's objects
+  // without their start-up road, as testing mode does.
+  const bool sampleMenu = options_.scene == "MenuSample";
+  if (options_.scene && !sampleMenu) {
     engine_->scenes().loadSceneNow(*options_.scene);
+    return;
+  }
+  if (sampleMenu) {
+    loadFrameworkOnly();
+    engine_->scenes().loadSceneNow("MenuSample");
     return;
   }
   const bool testing = options_.level.has_value() || options_.autopilot;

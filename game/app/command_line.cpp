@@ -52,7 +52,8 @@ std::string usage() {
          "                          fast as possible) and print a result line when the attempt ends\n"
          "  --level N               start level N (1-15) directly, in testing mode\n"
          "  --truck I               with --level: use truck I (1-10)\n"
-         "  --scene NAME            start in that scene (Start, MainMenu, InGame, Demo)\n"
+         "  --scene NAME            start in that scene (Start, MainMenu, InGame, Demo, or MenuSample:\n"
+         "                          the framework's sample menu)\n"
          "  --replay FILE           play a recorded attempt (from replays/ in the data folder) headless\n"
          "                          and print its result line\n"
          "  --screenshot FILE       save a PNG of the window after --after seconds of game time, then quit\n"
@@ -129,8 +130,8 @@ std::string parseSize(const std::string& v, Options& o) {
 }
 
 std::string parseScene(const std::string& v, Options& o) {
-  if (v != "Start" && v != "MainMenu" && v != "InGame" && v != "Demo")
-    return "--scene: expected Start, MainMenu, InGame or Demo, got '" + v + "'";
+  if (v != "Start" && v != "MainMenu" && v != "InGame" && v != "Demo" && v != "MenuSample")
+    return "--scene: expected Start, MainMenu, InGame, Demo or MenuSample, got '" + v + "'";
   o.scene = v;
   return {};
 }

@@ -3,13 +3,15 @@
 #include "engine/core/component_registry.h"
 #include "engine/scene/engine_components.h"
 #include "engine/ui/ui_actions.h"
+#include "game/actors/actor_components.h"
 #include "game/ads/ads_components.h"
 #include "game/autopilot/autopilot_components.h"
 #include "game/config/config_components.h"
-#include "game/engagement/welcome_gift_page.h"
+#include "game/engagement/engagement_components.h"
 #include "game/frontend/menu_placeholder.h"
 #include "game/frontend/sound_components.h"
 #include "game/level/level_play_components.h"
+#include "game/services/play_services_controller.h"
 #include "game/world/level_build_components.h"
 
 namespace hauler {
@@ -20,13 +22,15 @@ void registerGameComponents() {
   if (registry.find("GameManager")) return;  // already done
   registerLevelPlayComponents(registry);
   registerLevelBuildComponents(registry);
+  registerActorComponents(registry);
   registerAutopilotComponents(registry);
   registerLevelPlayActions(UiActions::get());
   registerSoundComponents(registry);
   registerMenuPlaceholder(registry, UiActions::get());
   registerConfigComponents(registry, UiActions::get());
   registerAdsComponents(registry, UiActions::get());
-  registerWelcomeGiftPage(registry, UiActions::get());
+  registerEngagementComponents(registry, UiActions::get());
+  registerServicesComponents(registry);
 }
 
 }  // namespace hauler

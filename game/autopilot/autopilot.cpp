@@ -61,6 +61,7 @@ bool Autopilot::findLevel() {
   }
   progress_ = route_->project(transform().position()).distance;
   planSpeeds();
+  traffic_.attach(*builder->gameObject(), *builder->layout());
   return true;
 }
 
@@ -108,11 +109,11 @@ void Autopilot::fixedUpdate() {
     case Phase::ToPickup: {
       const float toGo = level.pickup - progress_;
       const float stop = std::max(kCreep, std::sqrt(2.0f * kStopDecel * std::max(0.0f, toGo)));
-      steerAndDrive(std::min(targetSpeed(progress_), stop));
+      steerAndDrive(std::min({targetSpeed(progress_), stop, trafficLimit()}));
       break;
     }
     case Phase::ToFinish:
-      steerAndDrive(targetSpeed(progress_));
+      steerAndDrive(std::min(targetSpeed(progress_), trafficLimit()));
       break;
     case Phase::Loading:
     case Phase::Done:
@@ -123,6 +124,8 @@ void Autopilot::fixedUpdate() {
       break;
   }
 }
+
+float Autopilot::trafficLimit() const { return traffic_.limit(progress_, vehicle_->body()->position(), trafficDecel); }
 
 void Autopilot::steerAndDrive(float wanted) {
   Rigidbody& body = *vehicle_->body();
@@ -154,7 +157,7 @@ void Autopilot::steerAndDrive(float wanted) {
     c.brake = 0;
   } else {
     c.throttle = 0;
-    c.brake = std::clamp(-0.35f * err, 0.0f, 1.0f);
+    c.brake = std::clamp(-0.25f * err, 0.0f, 1.0f);
   }
 }
 

@@ -8,8 +8,8 @@
 
 namespace hauler {
 
-// As the main menu page does: the standard banner, and the menu's page hook, which preloads
-// rewarded videos.
+// As the main menu page does: the standard banner, and the menu's page hook, which signs in to game
+// services and preloads rewarded videos.
 void MenuPlaceholder::start() {
   if (auto* banner = bannerAd::instance.get()) banner->showBanner();
   if (auto* ads = AdManager::instance.get()) ads->RunActions(AdManager::PageType::Menu, 1, 0);

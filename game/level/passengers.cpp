@@ -2,6 +2,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 
@@ -17,6 +18,7 @@ void Passengers::update() {
   const float distance = glm::length(delta);
   const float step = kWalkSpeed * time().deltaTime();
   t.setPosition(distance <= step || distance == 0 ? goal : from + delta * (step / distance));
+  if (auto* anim = gameObject()->getComponentInChildren<Animator>(true)) anim->SetBool("Move", true);
 }
 
 }  // namespace hauler

@@ -5,6 +5,7 @@
 #include "engine/physics/collider.h"
 #include "engine/vehicle/vehicle_controller.h"
 #include "game/level/game_manager.h"
+#include "game/level/train_switch.h"
 
 namespace hauler {
 
@@ -25,7 +26,7 @@ void PlayerManager::onTriggerEnter(Collider& other) {
   }
   if (obj->compareTag("TrainTrigger")) {
     logInfo("StartTrain");
-    // The level's train starts here once trains are part of the game.
+    if (auto* train = TrainSwitch::_instance.get()) train->moveTrain = true;
   }
 }
 

@@ -21,10 +21,17 @@
 #include "game/level/save_point.h"
 #include "game/level/save_point_handler.h"
 #include "game/level/trailer_trigger.h"
+#include "game/world/actor_check.h"
+#include "game/world/actor_parts.h"
 #include "game/world/level_materials.h"
 #include "game/world/level_scenery.h"
 #include "game/world/mesh_batch.h"
+#include "game/world/passenger_builder.h"
+#include "game/world/scenery_animator_builder.h"
+#include "game/world/traffic_car_builder.h"
+#include "game/world/traffic_light_builder.h"
 #include "game/world/trailer_coupler.h"
+#include "game/world/train_builder.h"
 
 namespace hauler {
 
@@ -152,6 +159,8 @@ void LevelBuilder::build() {
       desc_ = std::make_unique<LevelDescription>(loadLevelDescription(levelFile(dir, level)));
     }
     layout_ = std::make_unique<LevelLayout>(*desc_);
+    // Every actor is checked before anything is built, so a fault never leaves half a level.
+    checkActors(*layout_, desc_->source);
   } catch (const std::exception& e) {
     logError("LevelBuilder on '", gameObject()->name(), "': ", e.what());
     desc_.reset();
@@ -325,29 +334,13 @@ void LevelBuilder::buildPickup() {
     ++i;
   }
 
-  std::vector<Ref<Passengers>> riders;
-  i = 0;
-  for (const PassengerPlace& p : l.passengers()) {
-    GameObject& person = e.createObject("Passenger" + std::to_string(i), &root);
-    person.transform().setPosition(p.standAt);
-    person.transform().lookAt(raised(p.target, p.standAt.y));
-    auto& walker = person.addComponent<Passengers>();
-    walker.Target = p.target;
-    static constexpr Color kShirts[] = {rgb(220, 80, 60), rgb(60, 120, 210), rgb(240, 190, 50), rgb(80, 170, 90)};
-    addRenderer(person, boxAt({0.5f, 0.85f, 0.32f}, {0, 1.2f, 0}), colorMaterial(e, kShirts[i % 4]));
-    addRenderer(e.createObject("Legs", &person), boxAt({0.44f, 0.8f, 0.28f}, {0, 0.4f, 0}),
-                colorMaterial(e, rgb(50, 56, 80)));
-    MeshBatch head;
-    head.add(*meshes::sphere(0.17f, 8, 12), glm::translate(Mat4(1), {0, 1.82f, 0}));
-    addRenderer(e.createObject("Head", &person), head.build(), colorMaterial(e, rgb(224, 180, 140)));
-    riders.push_back(refOf(walker));
-    ++i;
-  }
+  std::vector<Ref<Passengers>> riders = buildPassengers(root, l);
 
   GameObject& pickup = e.createObject("Pickup", &root);
   const PlacedBox& box = l.pickupTrigger();
   place(pickup, box.pose);
   addBox(pickup, box.center, box.size, true);
+  hideFromTrafficProbes(pickup);
   auto marker = sharedMaterial(e, "hauler/level/pickupMarker", [] {
     Material m;
     m.color = {0.2f, 1.0f, 0.35f, 0.55f};
@@ -396,6 +389,7 @@ void LevelBuilder::buildFinish() {
   finish_->setTag("LC");
   place(*finish_, box.pose);
   addBox(*finish_, box.center, box.size, true);
+  hideFromTrafficProbes(*finish_);
 
   // The arch spans the whole road; the finish pose stands on the truck's lane.
   GameObject& arch = e.createObject("FinishArch", &root);
@@ -429,39 +423,12 @@ void LevelBuilder::buildFinish() {
 }
 
 void LevelBuilder::buildActors() {
-  Engine& e = engine();
-  const LevelLayout& l = *layout_;
-  GameObject& actors = e.createObject("Actors", gameObject());
-  auto paint = colorMaterial(e, rgb(240, 240, 240), 0.02f);
-  int i = 0;
-  for (const TrafficLightPlace& t : l.trafficLights()) {
-    GameObject& light = e.createObject("TrafficLight" + std::to_string(i++), &actors);
-    place(light, t.pole);
-    GameObject& stop = e.createObject("StopLine", &light);
-    place(stop, t.stopLine.pose);
-    addRenderer(stop, boxAt({t.stopLine.size.x, 0.02f, t.stopLine.size.z}, t.stopLine.center), paint).castShadows =
-        false;
-  }
-  i = 0;
-  for (const TrafficPath& p : l.trafficPaths()) {
-    GameObject& path = e.createObject("TrafficPath" + std::to_string(i++), &actors);
-    if (!p.points.empty()) path.transform().setPosition(p.points.front());
-  }
-  i = 0;
-  for (const RailwayPlace& r : l.railways()) {
-    GameObject& rail = e.createObject("Railway" + std::to_string(i++), &actors);
-    rail.transform().setPosition(raised(r.junction, kRoadTop));
-    GameObject& start = e.createObject("TrainStart", &rail);
-    place(start, r.trainStart);
-    GameObject& trigger = e.createObject("TrainTrigger", &rail);
-    trigger.setTag("TrainTrigger");
-    place(trigger, r.trigger.pose);
-    addBox(trigger, r.trigger.center, r.trigger.size, true);
-    GameObject& cube = e.createObject("TrainCube", &rail);
-    cube.setTag("TrainCube");
-    place(cube, r.stopMarker.pose);
-    addBox(cube, r.stopMarker.center, r.stopMarker.size, true);
-  }
+  GameObject& actors = engine().createObject("Actors", gameObject());
+  buildTrafficLights(actors, *layout_);
+  buildTrafficCars(actors, *layout_);
+  buildRailways(actors, *layout_);
+  buildCurveSigns(actors, *desc_, *layout_);
+  buildConveyor(*gameObject(), *layout_);
 }
 
 void LevelBuilder::buildScenery() {

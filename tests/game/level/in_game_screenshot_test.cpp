@@ -138,7 +138,8 @@ frames 4)");
   run(R"(press Canvas/PreLevelFailPage/Card/Continue
 wait 0.5
 teleport Level1/Finish component:PlayerManager
-frames 4)");
+frames 4
+wait 2)");  // the card's entrance has played out
   auto complete = shot("level_complete");
   ASSERT_TRUE(complete);
   EXPECT_TRUE(green(at(*complete, "Canvas/LevelCompletePage/Card/Header/Face", {-0.45f, 0}))) << "title ribbon";

@@ -93,13 +93,16 @@ TEST(ShippedLevels, RoadsOnlyMeetWhereTheyCross) {
   }
 }
 
-TEST(ShippedLevels, TrainsHaveClearedTheRoadBeforeAFastTruckArrives) {
+TEST(ShippedLevels, ATruckAtSixtyCanStopForTheTrainItStarts) {
+  // The train starts as the truck passes its trigger; from there a truck at 60 km/h must be
+  // able to stop before the track with a second to react and a firm 3 m/s^2 of braking.
   constexpr float kFastTruck = 60 / 3.6f;
+  constexpr float kStop = kFastTruck + kFastTruck * kFastTruck / (2 * 3.0f);
   for (const LevelDescription& l : shippedLevels()) {
     SCOPED_TRACE(l.source);
     const LevelLayout layout(l);
     for (const RailwayPlace& r : layout.railways()) {
-      EXPECT_GE(r.crossing.triggerBefore / kFastTruck, r.clearSeconds + 1) << "railway at " << r.crossing.at;
+      EXPECT_GE(r.crossing.triggerBefore - l.roadWidth * 0.5f, kStop) << "railway at " << r.crossing.at;
       EXPECT_LT(r.crossing.at - r.crossing.triggerBefore, l.finish);
     }
   }

@@ -1,0 +1,48 @@
+#include "game/actors/ai_behaviour_car.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/path/path_mover.h"
+#include "engine/physics/physics_world.h"
+
+namespace hauler {
+
+void AI_behaviourCar::start() {
+  mover_ = gameObject()->getComponent<PathMover>();
+  physics_ = engine().get<PhysicsWorld>();
+}
+
+void AI_behaviourCar::fixedUpdate() { LineCastForColiision(); }
+
+bool AI_behaviourCar::probe(const Vec3& from, const Vec3& direction) {
+  RaycastHit hit;
+  // Trigger volumes count: a red light's stop line is one. Triggers that traffic must pass
+  // through are kept off the ray cast layers, and save points are passed over by name.
+  if (!physics_->raycast(from, direction, kProbeLength, hit, kDefaultRaycastLayers, true)) return false;
+  _hit = hit;
+  return true;
+}
+
+void AI_behaviourCar::LineCastForColiision() {
+  GameObject* origin = _origin.get();
+  if (!origin || !physics_) return;
+  const Transform& t = origin->transform();
+  const Vec3 p = t.position();
+  const Vec3 forward = t.forward();
+  const Vec3 right = t.right();
+  const bool hit =
+      probe(p, forward) || probe(p - right * kSideOffset, forward) || probe(p + right * kSideOffset, forward);
+  if (!hit) {
+    if (mbPause) {
+      mbPause = false;
+      if (mover_) mover_->resume();
+    }
+    return;
+  }
+  // Only the first hit counts: a save point trigger in front hides what lies beside it.
+  if (_hit.gameObject && _hit.gameObject->name() == "SavePointCollider") return;
+  if (mover_) mover_->pause();
+  mbPause = true;
+}
+
+}  // namespace hauler

@@ -1,0 +1,17 @@
+#pragma once
+// The stand-ins for the outside services the framework talks to: game services, analytics,
+// the social network and the publisher's native bridge. Each keeps what it remembers in its
+// own file in the data folder, apart from the game's settings.
+#include <filesystem>
+
+namespace hauler {
+
+class Engine;
+
+/// Settings key of the analytics collector's address; empty (the default) keeps the events
+/// in the data folder only.
+inline constexpr const char* kAnalyticsCollectorKey = "AnalyticsCollectorUrl";
+
+void addOutsideServices(Engine& engine, const std::filesystem::path& dataDir);
+
+}  // namespace hauler

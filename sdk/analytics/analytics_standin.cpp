@@ -1,0 +1,136 @@
+#include "sdk/analytics/analytics_standin.h"
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <random>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+
+namespace hauler {
+namespace {
+
+std::string newSessionId() {
+  std::random_device rd;
+  char id[17];
+  std::snprintf(id, sizeof id, "%08x%08x", rd(), rd());
+  return id;
+}
+
+std::string utcNow() {
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+  std::tm utc{};
+  gmtime_r(&seconds, &utc);
+  char text[32];
+  const std::size_t n = std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &utc);
+  std::snprintf(text + n, sizeof text - n, ".%03dZ", static_cast<int>(ms));
+  return text;
+}
+
+}  // namespace
+
+int levelOfEvent(std::string_view name) {
+  const auto cut = name.rfind('_');
+  if (cut == std::string_view::npos || cut + 1 >= name.size()) return -1;
+  int level = -1;
+  const char* first = name.data() + cut + 1;
+  const char* last = name.data() + name.size();
+  auto [end, ec] = std::from_chars(first, last, level);
+  return ec == std::errc() && end == last ? level : -1;
+}
+
+AnalyticsStandIn::AnalyticsStandIn(Engine& engine, std::filesystem::path eventsFile, std::uintmax_t rotateBytes)
+    : engine_(engine),
+      answers_(engine.time()),
+      file_(std::move(eventsFile)),
+      rotateBytes_(rotateBytes),
+      session_(newSessionId()) {}
+
+void AnalyticsStandIn::beginFrame() {
+  answers_.deliverDue();
+  if (collector_ && !unsent_.empty() && engine_.time().unscaledTimeExact() >= nextPost_) flush();
+}
+
+void AnalyticsStandIn::flush() {
+  if (!collector_ || posting_ || unsent_.empty()) return;
+  const std::size_t count = std::min(unsent_.size(), kBatchSize);
+  std::string body;
+  for (std::size_t i = 0; i < count; ++i) body += unsent_[i].line;
+  posting_ = true;
+  nextPost_ = engine_.time().unscaledTimeExact() + kPostInterval;
+  collector_->post(std::move(body), [this, last = unsent_[count - 1].seq](bool accepted) { posted(last, accepted); });
+}
+
+void AnalyticsStandIn::posted(long lastSent, bool accepted) {
+  posting_ = false;
+  if (!accepted) {
+    logWarning("analytics: the collector did not take the last batch; it is sent again later");
+    return;
+  }
+  while (!unsent_.empty() && unsent_.front().seq <= lastSent) unsent_.pop_front();
+}
+
+void AnalyticsStandIn::keepForCollector(const std::string& line) {
+  if (!collector_) return;
+  if (unsent_.size() >= kMaxUnsent) {
+    unsent_.pop_front();
+    logWarning("analytics: more than ", kMaxUnsent, " events wait for the collector; the oldest is only in the file");
+  }
+  unsent_.push_back({nextSeq_++, line});
+}
+
+void AnalyticsStandIn::checkDependencies(std::function<void(DependencyStatus)> then) {
+  answers_.post(kCheckLatency, [then = std::move(then)] {
+    if (then) then(DependencyStatus::Available);
+  });
+}
+
+void AnalyticsStandIn::setCollectionEnabled(bool on) {
+  collection_ = on ? Collection::On : Collection::Off;
+  if (on)
+    for (const auto& line : waiting_) append(line);
+  waiting_.clear();
+}
+
+void AnalyticsStandIn::logEvent(std::string_view name) {
+  if (collection_ == Collection::Off) return;
+  std::string line = lineFor(name);
+  if (collection_ == Collection::On) {
+    append(line);
+  } else if (waiting_.size() < kMaxWaiting) {
+    waiting_.push_back(std::move(line));
+  }
+}
+
+std::string AnalyticsStandIn::lineFor(std::string_view name) const {
+  nlohmann::json j;
+  j["name"] = name;
+  const int level = levelOfEvent(name);
+  j["level"] = level >= 0 ? nlohmann::json(level) : nlohmann::json(nullptr);
+  j["time"] = utcNow();
+  j["session"] = session_;
+  return j.dump() + "\n";
+}
+
+void AnalyticsStandIn::append(const std::string& line) {
+  std::error_code ec;
+  std::filesystem::create_directories(file_.parent_path(), ec);
+  const auto size = std::filesystem::file_size(file_, ec);
+  if (!ec && size + line.size() > rotateBytes_) {
+    std::filesystem::rename(file_, file_.string() + ".1", ec);
+    if (ec) logWarning("analytics: cannot rotate ", file_.string(), ": ", ec.message());
+  }
+  std::ofstream out(file_, std::ios::app | std::ios::binary);
+  out << line;
+  if (!out) logWarning("analytics: cannot write ", file_.string());
+  keepForCollector(line);
+}
+
+}  // namespace hauler
