@@ -51,6 +51,8 @@ void InputSystem::injectGamepadAxis(GamepadAxis a, float value) {
   push(q);
 }
 
+void InputSystem::injectWheel(Vec2 notches) { push({EventKind::Wheel, Source::Mouse, 0, notches}); }
+
 InputSystem::Finger* InputSystem::findFinger(Source s, std::int64_t id) {
   for (auto& f : fingers_)
     if (f.source == s && f.sourceId == id && !f.ended && !f.cancelled) return &f;
@@ -120,6 +122,9 @@ void InputSystem::apply(const Event& q) {
     case EventKind::FocusLost:
       releaseEverything();
       return;
+    case EventKind::Wheel:
+      wheel_ += q.position;
+      return;
   }
 }
 
@@ -153,6 +158,7 @@ void InputSystem::beginFrame() {
   pressed_.fill(false);
   released_.fill(false);
   padPressed_.fill(false);
+  wheel_ = {0, 0};
 
   applied_.swap(queue_);
   queue_.clear();

@@ -45,12 +45,16 @@ class InputSystem : public Subsystem {
   void injectKey(Key key, bool down);
   void injectGamepadButton(GamepadButton button, bool down);
   void injectGamepadAxis(GamepadAxis axis, float value);
+  /// Mouse wheel notches: x to the right, y away from the player (scrolling up).
+  void injectWheel(Vec2 notches);
 
   // Touches of this frame.
   const std::vector<Touch>& touches() const { return touches_; }
   int touchCount() const { return static_cast<int>(touches_.size()); }
   /// Last position of the mouse pointer, with or without a button down.
   Vec2 mousePosition() const { return mousePosition_; }
+  /// Mouse wheel notches turned this frame (x to the right, y away from the player).
+  Vec2 wheel() const { return wheel_; }
 
   // Keyboard: held now, went down this frame, went up this frame.
   bool key(Key k) const { return held_[index(k)]; }
@@ -69,7 +73,17 @@ class InputSystem : public Subsystem {
 
   /// One queued input event, as the window feed or an inject call made it. A frame's events
   /// are what a replay records and feeds back.
-  enum class EventKind : std::uint8_t { FingerDown, FingerMove, FingerUp, FingerCancel, Key, PadButton, PadAxis, FocusLost };
+  enum class EventKind : std::uint8_t {
+    FingerDown,
+    FingerMove,
+    FingerUp,
+    FingerCancel,
+    Key,
+    PadButton,
+    PadAxis,
+    FocusLost,
+    Wheel,  // notches in position
+  };
   /// Where a finger comes from: the mouse, a touch screen finger, or an injected finger id.
   enum class Source : std::uint8_t { Mouse, Screen, Injected };
   struct Event {
@@ -114,6 +128,7 @@ class InputSystem : public Subsystem {
   std::vector<Touch> touches_;
   Vec2 screenSize_{1280, 720};
   Vec2 mousePosition_{0, 0};
+  Vec2 wheel_{0, 0};
   bool mouseDown_ = false;
   std::array<bool, kKeyCount> held_{};
   std::array<bool, kKeyCount> pressed_{};

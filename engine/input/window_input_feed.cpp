@@ -128,6 +128,12 @@ void WindowInputFeed::apply(InputSystem& input, const SDL_Event& e) {
                   0,
                   {static_cast<float>(e.button.x), static_cast<float>(e.button.y)}});
       return;
+    case SDL_MOUSEWHEEL: {
+      if (e.wheel.which == SDL_TOUCH_MOUSEID) return;
+      const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+      input.injectWheel({flip * static_cast<float>(e.wheel.x), flip * static_cast<float>(e.wheel.y)});
+      return;
+    }
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID) return;
       input.push({InputSystem::EventKind::FingerMove,
@@ -145,8 +151,8 @@ void WindowInputFeed::apply(InputSystem& input, const SDL_Event& e) {
         if (ww > 0 && wh > 0) size = {static_cast<float>(ww), static_cast<float>(wh)};
       }
       const InputSystem::EventKind kind = e.type == SDL_FINGERDOWN ? InputSystem::EventKind::FingerDown
-                             : e.type == SDL_FINGERUP ? InputSystem::EventKind::FingerUp
-                                                      : InputSystem::EventKind::FingerMove;
+                                          : e.type == SDL_FINGERUP ? InputSystem::EventKind::FingerUp
+                                                                   : InputSystem::EventKind::FingerMove;
       input.push({kind,
                   InputSystem::Source::Screen,
                   static_cast<std::int64_t>(e.tfinger.fingerId),

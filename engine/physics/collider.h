@@ -34,6 +34,9 @@ class Collider : public Component {
 
   bool isTrigger() const { return trigger_; }
   void setTrigger(bool on);
+  /// Extra deceleration, in m/s^2, that a vehicle's wheel rolling on this surface feels
+  /// (grass, sand); 0 for a made road.
+  float rollingResistance = 0;
   /// The body this collider belongs to, or null for static geometry.
   Rigidbody* attachedRigidbody() const;
   bool inWorld() const;

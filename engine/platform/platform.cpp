@@ -57,8 +57,8 @@ Platform::Platform(Engine& engine, const WindowOptions& options) : engine_(engin
     throw PlatformError(error);
   }
   glConst_ = gl_;
-  if (SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) != 0 && options.vsync)
-    logWarning("vsync is not available: ", SDL_GetError());
+  vsync_ = SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) == 0 && options.vsync;
+  if (options.vsync && !vsync_) logWarning("vsync is not available: ", SDL_GetError(), "; frames are paced instead");
   logInfo("OpenGL: ", reinterpret_cast<const char*>(gl_->getString(GL_VERSION)), " on ",
           reinterpret_cast<const char*>(gl_->getString(GL_RENDERER)));
 

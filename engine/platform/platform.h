@@ -62,6 +62,8 @@ class Platform : public Subsystem {
   SDL_Point screenSize() const;
   /// Seconds between refreshes of the window's display (1/60 when the display does not say).
   double refreshInterval() const;
+  /// Whether buffer swaps wait for the display (vsync was asked for and is available).
+  bool vsyncActive() const { return vsync_; }
 
   SDL_Window* window() const { return window_; }
   const GlApi& gl() const { return *gl_; }
@@ -88,6 +90,7 @@ class Platform : public Subsystem {
   int nextListenerId_ = 1;
   bool quitRequested_ = false;
   bool present_ = true;
+  bool vsync_ = false;
 };
 
 }  // namespace hauler

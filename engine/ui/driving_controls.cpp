@@ -96,17 +96,22 @@ void DrivingControls::sample(float dt) {
   if (held(leftButton) || key(Key::Left) || key(Key::A) || pad(GamepadButton::DpadLeft)) steer -= 1;
   if (held(rightButton) || key(Key::Right) || key(Key::D) || pad(GamepadButton::DpadRight)) steer += 1;
   const float stick = axis(GamepadAxis::LeftX);
-  if (steer == 0 && std::abs(stick) > stickDeadZone)
-    steer = std::copysign((std::abs(stick) - stickDeadZone) / (1 - stickDeadZone), stick);
+  const bool analogue = steer == 0 && std::abs(stick) > stickDeadZone;
+  if (analogue) steer = std::copysign((std::abs(stick) - stickDeadZone) / (1 - stickDeadZone), stick);
 
   input_.throttle = std::clamp(throttle, 0.0f, 1.0f);
   input_.brake = std::clamp(brake, 0.0f, 1.0f);
-  if (steerRate > 0) {
-    const float step = steerRate * dt;
-    input_.steer += std::clamp(steer - input_.steer, -step, step);
-  } else {
-    input_.steer = steer;
-  }
+  input_.steer = analogue ? steer : rampSteer(input_.steer, steer, dt);
+}
+
+float DrivingControls::rampSteer(float current, float wanted, float dt) const {
+  if (steerRate <= 0) return wanted;
+  // Turning further out ramps at steerRate; back towards the centre at the return rate.
+  const bool outwards = wanted != 0 && (current == 0 || std::signbit(current) == std::signbit(wanted)) &&
+                        std::abs(wanted) > std::abs(current);
+  const float rate = outwards || steerReturnRate <= 0 ? steerRate : steerReturnRate;
+  const float step = rate * dt;
+  return current + std::clamp(wanted - current, -step, step);
 }
 
 void DrivingControls::fixedUpdate() {

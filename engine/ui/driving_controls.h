@@ -36,8 +36,12 @@ class DrivingControls : public Component {
   Ref<GameObject> rightButton;
   Ref<GameObject> gearButton;
   Ref<GameObject> cameraButton;
-  /// Steering change per second when it follows buttons or keys; 0 jumps at once.
+  /// Steering change per second while a button or key turns the wheel further out; 0 jumps
+  /// at once. A tap then turns the wheel a little, a held key all the way.
   float steerRate = 0;
+  /// Steering change per second back towards the centre (or across it) after a button or key
+  /// lets go; 0 uses steerRate. The stick is never ramped: it is already analogue.
+  float steerReturnRate = 0;
   /// Stick travel that still reads as centred.
   float stickDeadZone = 0.15f;
 
@@ -68,6 +72,7 @@ class DrivingControls : public Component {
   HoldButton* holdOn(const Ref<GameObject>& obj);
   bool held(const Ref<GameObject>& obj) const;
   void sample(float dt);
+  float rampSteer(float current, float wanted, float dt) const;
 
   DriverInput input_;
   Ref<VehicleController> vehicle_;

@@ -129,6 +129,7 @@ void registerUiComponents(ComponentRegistry& r) {
       .field("gearButton", &DrivingControls::gearButton)
       .field("cameraButton", &DrivingControls::cameraButton)
       .field("steerRate", &DrivingControls::steerRate)
+      .field("steerReturnRate", &DrivingControls::steerReturnRate)
       .field("stickDeadZone", &DrivingControls::stickDeadZone);
 }
 

@@ -72,9 +72,22 @@ void FollowCamera::lateUpdate() {
   eye_ = snap_ ? wanted : pos + relative + (wantedRelative - relative) * ease;
   snap_ = false;
 
-  const Vec3 look = pos + kUp * v.lookAtHeight - eye_;
-  transform().setPositionAndRotation(eye_,
-                                     glm::length(look) > 1e-4f ? lookRotation(look, kUp) : transform().rotation());
+  Vec3 eye = eye_;
+  if (shakeLeft_ > 0) {
+    // A few quick, uneven swings that fade out: no random numbers, so replays match.
+    const float t = shakeLength_ - shakeLeft_;
+    const float fade = shakeLeft_ / shakeLength_;
+    eye += (right * std::sin(t * 47.0f) + kUp * std::sin(t * 61.0f + 1.3f) * 0.6f) * (shakeAmplitude_ * fade * fade);
+    shakeLeft_ = std::max(0.0f, shakeLeft_ - dt);
+  }
+  const Vec3 look = pos + kUp * v.lookAtHeight - eye;
+  transform().setPositionAndRotation(eye, glm::length(look) > 1e-4f ? lookRotation(look, kUp) : transform().rotation());
+}
+
+void FollowCamera::shake(float amplitude, float seconds) {
+  if (seconds <= 0) return;
+  shakeAmplitude_ = amplitude;
+  shakeLength_ = shakeLeft_ = seconds;
 }
 
 }  // namespace hauler

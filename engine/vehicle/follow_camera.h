@@ -42,6 +42,10 @@ class FollowCamera : public Component {
   void nextView();
   /// Jumps straight to the current view at the next frame instead of easing.
   void snap() { snap_ = true; }
+  /// Shakes the view for `seconds`, up to `amplitude` metres, dying away (a crash). The same
+  /// call gives the same shake every time.
+  void shake(float amplitude, float seconds);
+  bool shaking() const { return shakeLeft_ > 0; }
 
   void lateUpdate() override;
 
@@ -50,6 +54,9 @@ class FollowCamera : public Component {
   bool snap_ = true;
   Vec3 heading_{0, 0, 1};
   Vec3 eye_{0};
+  float shakeAmplitude_ = 0;
+  float shakeLength_ = 0;
+  float shakeLeft_ = 0;
 };
 
 }  // namespace hauler

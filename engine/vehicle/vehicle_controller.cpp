@@ -118,12 +118,13 @@ void VehicleController::fixedUpdate() {
   const int n = v.getNumWheels();
   int driven = 0;
   for (const WheelSpec& w : spec.wheels) driven += w.drive ? 1 : 0;
-  // The wheel model takes brakes as the largest impulse per wheel per step.
+  // The wheel model takes brakes as the largest impulse per wheel per step; a soft surface
+  // (grass, sand) under a wheel adds its rolling resistance to that wheel.
   const double brakeImpulse = n ? (brake * spec.brakeForce + decel * spec.mass) * dt / n : 0;
   for (int i = 0; i < n && i < static_cast<int>(spec.wheels.size()); ++i) {
     const WheelSpec& w = spec.wheels[i];
     v.applyEngineForce(w.drive && driven ? engineForce / driven : 0, i);
-    v.setBrake(brakeImpulse, i);
+    v.setBrake(brakeImpulse + wheels_->surfaceResistance(i) * spec.mass * dt / n, i);
     v.setSteeringValue(w.steer ? glm::radians(steerDeg_) : 0, i);
   }
   if (throttle > 0 || steerTarget != 0 || brake > 0) body_->wakeUp();

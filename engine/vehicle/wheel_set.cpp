@@ -52,13 +52,17 @@ void WheelSet::setActive(bool on) {
 void WheelSet::updateAction(btCollisionWorld*, btScalar step) {
   // A held (kinematic) or absent body has nothing for the wheels to push.
   if (!body_.inWorld() || body_.isKinematic()) return;
+  groundHit_.assign(static_cast<std::size_t>(vehicle_->getNumWheels()), nullptr);
+  nextRay_ = 0;
   vehicle_->updateVehicle(step);
 }
 
 void* WheelSet::Raycaster::castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) {
   WheelRay ray(from, to, owner_.body_.state().body.get(), owner_.ignored_);
   owner_.world_.impl().world.rayTest(from, to, ray);
+  const std::size_t wheel = owner_.nextRay_++;
   if (!ray.hasHit()) return nullptr;
+  if (wheel < owner_.groundHit_.size()) owner_.groundHit_[wheel] = ray.m_collisionObject;
   result.m_hitPointInWorld = ray.m_hitPointWorld;
   result.m_hitNormalInWorld = ray.m_hitNormalWorld.normalized();
   result.m_distFraction = ray.m_closestHitFraction;
@@ -70,6 +74,12 @@ int WheelSet::wheelsOnGround() const {
   for (int i = 0; i < vehicle_->getNumWheels(); ++i)
     if (vehicle_->getWheelInfo(i).m_raycastInfo.m_isInContact) ++n;
   return n;
+}
+
+float WheelSet::surfaceResistance(int i) const {
+  if (i < 0 || static_cast<std::size_t>(i) >= groundHit_.size() || !groundHit_[static_cast<std::size_t>(i)]) return 0;
+  const auto* tag = static_cast<const ObjectTag*>(groundHit_[static_cast<std::size_t>(i)]->getUserPointer());
+  return tag && tag->collider ? tag->collider->rollingResistance : 0.0f;
 }
 
 void WheelSet::stopSpinning() {

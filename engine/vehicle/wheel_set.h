@@ -30,6 +30,8 @@ class WheelSet : public btActionInterface {
   btRaycastVehicle& vehicle() { return *vehicle_; }
   int wheelCount() const { return vehicle_->getNumWheels(); }
   int wheelsOnGround() const;
+  /// The rolling resistance (m/s^2) of the surface under wheel `i`; 0 in the air.
+  float surfaceResistance(int i) const;
   /// Resets wheel spin after the body's speed was set by hand.
   void stopSpinning();
   /// The pose of wheel i for drawing, given the body object's pose.
@@ -55,6 +57,10 @@ class WheelSet : public btActionInterface {
   std::unique_ptr<btRaycastVehicle> vehicle_;
   const btCollisionObject* ignored_ = nullptr;
   bool active_ = false;
+  // What each wheel's ray hit in the last update: the wheel model casts them in wheel order
+  // and keeps no record of the object itself.
+  std::vector<const btCollisionObject*> groundHit_;
+  std::size_t nextRay_ = 0;
 };
 
 }  // namespace hauler

@@ -5,9 +5,11 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <thread>
 
 #include "engine/app/app_services.h"
 #include "engine/app/engine_setup.h"
+#include "engine/app/frame_pacer.h"
 #include "engine/app/url_policy.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -88,6 +90,10 @@ bool App::setUp() {
   engine_->scenes().setBuildList({"Start", "MainMenu", "InGame", "Demo", "MenuSample"});
   const SceneLoader loader(assetsDir_);
   engine_->scenes().setBuilder([loader](Engine& e, const SceneInfo& s) { loader.loadScene(e, s.name); });
+  // The start-up report tells the menu's own share apart from the start scene's wait.
+  engine_->scenes().addLoadingListener([this](const SceneInfo& s) {
+    if (s.name == "MainMenu" && !menuDrawnReported_) menuLoadBegan_ = std::chrono::steady_clock::now();
+  });
   return true;
 }
 
@@ -181,10 +187,6 @@ int App::run() {
     } else {
       loadFirstScene();
     }
-    if (options_.headless) {
-      std::puts("hauler: headless run with nothing to do (give --script FILE or --autopilot).");
-      return 0;
-    }
     return runWindowed();
   } catch (const SceneLoadError& e) {
     logError("cannot load scene: ", e.what());
@@ -205,10 +207,16 @@ void App::loadFirstScene() {
     engine_->scenes().loadSceneNow("MenuSample");
     return;
   }
+  // --level (and the autopilot, which drives one level) is testing mode: straight into the
+  // level, where completing it opens no further levels. Everything else is the real game,
+  // from the start scene.
   const bool testing = options_.level.has_value() || options_.autopilot;
   if (!testing) {
     // A plain start is the player's run: the start scene, which opens the menu in its time.
     engine_->scenes().loadSceneNow("Start");
+    // The start scene's ad framework loads the menu once it is ready; a start scene without
+    // the framework goes to the menu at once.
+    if (!AdManager::instance) engine_->scenes().loadSceneNow("MainMenu");
     return;
   }
   loadFrameworkOnly();
@@ -347,6 +355,15 @@ int App::runScenario() {
   return status;
 }
 
+void App::reportMenuDrawn() {
+  if (menuDrawnReported_ || engine_->scenes().activeScene().name != "MainMenu") return;
+  menuDrawnReported_ = true;
+  const auto now = std::chrono::steady_clock::now();
+  const auto seconds = [](auto d) { return std::chrono::duration<double>(d).count(); };
+  logInfo("start-up: main menu drawn ", seconds(now - launched_), " s after launch, ", seconds(now - menuLoadBegan_),
+          " s after its load began");
+}
+
 int App::runWindowed() {
   auto* renderer = engine_->get<Renderer>();
   using Clock = std::chrono::steady_clock;
@@ -354,6 +371,7 @@ int App::runWindowed() {
   const auto start = last;
   bool shotTaken = false;
   bool resultPrinted = !options_.autopilot;
+  FramePacer pacer;
   // A player's attempt prints its result line as it ends (the autopilot's prints its own below).
   if (!options_.autopilot)
     recorder_->setEndedListener([](const std::string& line) {
@@ -361,10 +379,12 @@ int App::runWindowed() {
       std::fflush(stdout);
     });
   while (!quitRequested(*engine_)) {
+    std::this_thread::sleep_until(pacer.next(Clock::now(), frameInterval(*engine_)));
     const auto now = Clock::now();
     const double dt = std::chrono::duration<double>(now - last).count();
     last = now;
     engine_->frame(dt);
+    reportMenuDrawn();
     // Watching the autopilot: its result is printed once, and the window stays on the
     // result page for the viewer.
     if (!resultPrinted) {

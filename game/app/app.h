@@ -1,6 +1,7 @@
 #pragma once
 // The hauler program: wires the engine layers and the game together and runs one of the
 // modes the command line asks for (a window, a headless scenario, the headless autopilot).
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -54,6 +55,8 @@ class App {
   void printAutopilotResult(bool complete, double wallSeconds);
   void dismissInstructions();
   int runWindowed();
+  /// Logs once how long the launch took to the first drawn frame of the menu.
+  void reportMenuDrawn();
 
   Options options_;
   std::filesystem::path dataDir_;
@@ -62,6 +65,9 @@ class App {
   bool autopilot_ = false;
   AttemptRecorder* recorder_ = nullptr;
   SettingsStore* settings_ = nullptr;
+  std::chrono::steady_clock::time_point launched_ = std::chrono::steady_clock::now();
+  std::chrono::steady_clock::time_point menuLoadBegan_{};
+  bool menuDrawnReported_ = false;
 };
 
 /// The game's data files: --assets, else $HAULER_ASSETS, else the folder built in.

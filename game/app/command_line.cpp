@@ -221,6 +221,8 @@ std::string conflicts(const Options& o, const Flags& flags) {
   if (o.replay && (o.script || o.autopilot || o.level || o.scene || o.screenshot))
     return "--replay plays a recorded attempt as it was: it takes no --script, --autopilot, --level, --scene or "
            "--screenshot";
+  if (o.headless && !o.script && !o.autopilot && !o.replay && !o.help)
+    return "--headless needs something to run: --script FILE, --autopilot or --replay FILE";
   return {};
 }
 

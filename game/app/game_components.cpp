@@ -8,7 +8,7 @@
 #include "game/autopilot/autopilot_components.h"
 #include "game/config/config_components.h"
 #include "game/engagement/engagement_components.h"
-#include "game/frontend/menu_placeholder.h"
+#include "game/frontend/frontend_components.h"
 #include "game/frontend/sound_components.h"
 #include "game/level/level_play_components.h"
 #include "game/services/play_services_controller.h"
@@ -26,7 +26,7 @@ void registerGameComponents() {
   registerAutopilotComponents(registry);
   registerLevelPlayActions(UiActions::get());
   registerSoundComponents(registry);
-  registerMenuPlaceholder(registry, UiActions::get());
+  registerFrontendComponents(registry, UiActions::get());
   registerConfigComponents(registry, UiActions::get());
   registerAdsComponents(registry, UiActions::get());
   registerEngagementComponents(registry, UiActions::get());

@@ -100,7 +100,13 @@ void Autopilot::fixedUpdate() {
   progress_ = route_->projectNear(body->position(), progress_, kTrackWindow).distance;
 
   const auto* gm = GameManager::_instance.get();
-  if (gm && (gm->isLevelComplete || gm->isLevelFail || gm->isPreLevelFail)) phase_ = Phase::Done;
+  if (gm && (gm->isLevelComplete || gm->isLevelFail || gm->isPreLevelFail)) {
+    phase_ = Phase::Done;
+  } else if (phase_ == Phase::Done && !body->isKinematic() && vehicle_->canControl) {
+    // A continue put the truck back on a save point: drive on from there.
+    progress_ = route_->project(body->position()).distance;
+    phase_ = Phase::ToFinish;
+  }
   if (phase_ == Phase::ToPickup && body->isKinematic()) phase_ = Phase::Loading;
   if (phase_ == Phase::Loading && !body->isKinematic() && vehicle_->canControl) phase_ = Phase::ToFinish;
 

@@ -138,7 +138,15 @@ void GameManager::SetLevelsAndTrucks() {
 }
 
 void GameManager::UpdateCoinText() {
-  if (auto* label = totalCoins.get()) label->setText(std::to_string(prefs(*this).getInt(GameEnum::totalCoins)));
+  shownCoins_ = prefs(*this).getInt(GameEnum::totalCoins);
+  if (auto* label = totalCoins.get()) label->setText(std::to_string(shownCoins_));
+}
+
+// Coins arrive from several places (the level complete page, rewarded videos); the HUD
+// follows the stored total rather than each of them.
+void GameManager::update() {
+  if (prefs(*this).getInt(GameEnum::totalCoins) != shownCoins_) UpdateCoinText();
+  handlePageKeys();
 }
 
 void GameManager::start() {
@@ -290,7 +298,12 @@ void GameManager::WatchVideoAndContinue() {
   }
   if (auto* vehicle = truck->getComponent<VehicleController>()) vehicle->setSpeed(0);
   if (body) body->setKinematic(true);
-  if (auto* trigger = TrailerTrigger::_instance.get()) trigger->FreezGoodsValues();
+  if (auto* trigger = TrailerTrigger::_instance.get()) {
+    // The trailer and what is left of the load come back with the truck, lined up behind it;
+    // a trailer left at the crash would be dragged to the truck by its hitch.
+    trigger->ParkTrailerBehind(*truck);
+    trigger->FreezGoodsValues();
+  }
   invoke("ResettingTrailers", 0.2f, [this] { ResettingTrailers(); });
 }
 
@@ -301,6 +314,7 @@ void GameManager::ResettingTrailers() {
     body->setUseGravity(true);
     body->setKinematic(false);
   }
+  if (auto* trigger = TrailerTrigger::_instance.get()) trigger->ReleaseTrailer();
 }
 
 void GameManager::WatchVid() {

@@ -105,10 +105,14 @@ class GameManager : public Component, public CameFromMenuFlag {
 
   void awake() override;
   void start() override;
+  void update() override;
   void onDestroy() override;
 
  private:
   void listenToDrivingControls();
+  void handlePageKeys();
+  /// The coin total the HUD label shows; it follows the store whoever pays (finish, videos).
+  int shownCoins_ = -1;
   void applyTestingLaunch();
   int menuLevel() const;
   Ref<DrivingControls> controls_;

@@ -1,5 +1,6 @@
 #pragma once
-// The level fail page: retry the level or go home.
+// The level fail page: retry the level or go home. It says why the attempt ended: the
+// countdown ran out, or the truck crashed.
 #include "engine/core/component.h"
 #include "engine/core/instance.h"
 #include "engine/core/ref.h"
@@ -13,12 +14,15 @@ class LevelFail : public Component {
   static inline Instance<LevelFail> _instance;
 
   Ref<Text> totalCoinsText;
+  /// Says what ended the attempt; optional.
+  Ref<Text> reasonText;
 
   void UpdateCoinText();
   void RetryClick();
   void HomeBtnClick();
 
   void start() override;
+  void onEnable() override;
 };
 
 }  // namespace hauler

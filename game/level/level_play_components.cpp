@@ -11,6 +11,7 @@
 #include "game/level/double_reward_obj.h"
 #include "game/level/game_manager.h"
 #include "game/level/game_manager_ui.h"
+#include "game/level/hud_gauges.h"
 #include "game/level/level_complete.h"
 #include "game/level/level_data.h"
 #include "game/level/level_fail.h"
@@ -111,13 +112,19 @@ void registerLevelPlayComponents(ComponentRegistry& r) {
 
   r.add<SavePoint>("SavePoint").field("savepointSprite", &SavePoint::savepointSprite);
   r.add<SavePointHandler>("SavePointHandler");
-  r.add<LF>("LF");
+  r.add<LF>("LF").field("fallLimit", &LF::fallLimit);
+  r.add<HudGauges>("HudGauges")
+      .field("speedText", &HudGauges::speedText)
+      .field("gearText", &HudGauges::gearText)
+      .field("gearFace", &HudGauges::gearFace);
 
   r.add<LevelComplete>("LevelComplete")
       .field("totalCoinsText", &LevelComplete::totalCoinsText)
       .field("levelRewardTxt", &LevelComplete::levelRewardTxt)
       .field("doubleBtn", &LevelComplete::doubleBtn);
-  r.add<LevelFail>("LevelFail").field("totalCoinsText", &LevelFail::totalCoinsText);
+  r.add<LevelFail>("LevelFail")
+      .field("totalCoinsText", &LevelFail::totalCoinsText)
+      .field("reasonText", &LevelFail::reasonText);
   r.add<PreLevelFail>("PreLevelFail")
       .field("continueBtn", &PreLevelFail::continueBtn)
       .field("youCrashed", &PreLevelFail::youCrashed)

@@ -20,7 +20,8 @@ void PlayerManager::onTriggerEnter(Collider& other) {
   GameObject* obj = other.gameObject();
   if (!obj) return;
   auto* gm = GameManager::_instance.get();
-  if (obj->compareTag("LC") && gm && !gm->isPreLevelFail) {
+  // Each of the truck's colliders enters the finish; the first one finishes the level.
+  if (obj->compareTag("LC") && gm && !gm->isPreLevelFail && !gm->isLevelComplete) {
     logInfo("ShowLevelComplete");
     gm->LevelComplete();
   }

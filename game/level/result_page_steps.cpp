@@ -11,10 +11,6 @@
 
 namespace hauler {
 
-void showObject(const Ref<GameObject>& obj, bool on) {
-  if (auto* o = obj.get()) o->setActive(on);
-}
-
 void showCoins(const Component& page, const Ref<Text>& label) {
   if (auto* t = label.get()) t->setText(std::to_string(prefs(page).getInt(GameEnum::totalCoins)));
 }

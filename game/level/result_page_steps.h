@@ -3,6 +3,7 @@
 // the framework's page hooks and banner.
 #include "engine/core/ref.h"
 #include "game/ads/ad_manager.h"
+#include "game/core/show_object.h"
 
 namespace hauler {
 
@@ -15,7 +16,6 @@ inline constexpr float kSceneChangeDelay = 1.5f;
 /// The in-game sound slot of a button click.
 inline constexpr int kClickSlot = 2;
 
-void showObject(const Ref<GameObject>& obj, bool on);
 void showCoins(const Component& page, const Ref<Text>& label);
 /// The level being played, 1 when no in-game controller exists.
 int currentLevel();

@@ -1,8 +1,11 @@
 #include "game/level/save_point.h"
 
+#include <vector>
+
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/physics/collider.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/tween/tween_system.h"
 #include "game/frontend/audio_clip_manager.h"
 #include "game/level/level_data.h"
@@ -28,8 +31,14 @@ void SavePoint::SavePointFly() {
   auto* tw = engine().get<TweenSystem>();
   if (!sign || !tw) return;
   tw->cancel(bobTween_);
-  tw->moveLocalZ(*sign, 2.0f, 0.5f).setEase(Ease::Linear);
-  tw->alpha(*sign, 0.0f, 0.5f).setEase(Ease::Linear);
+  // Every part of the sign fades, and the faded sign is put away, so nothing is left hanging
+  // over the road.
+  std::vector<MeshRenderer*> parts;
+  sign->getComponentsInChildren<MeshRenderer>(parts);
+  for (MeshRenderer* part : parts) tw->alpha(*part, 0.0f, 0.5f).setEase(Ease::Linear);
+  tw->moveLocalZ(*sign, 2.0f, 0.5f).setEase(Ease::Linear).setOnComplete([ref = savepointSprite] {
+    if (auto* s = ref.get()) s->setActive(false);
+  });
 }
 
 void SavePoint::onTriggerEnter(Collider& other) {

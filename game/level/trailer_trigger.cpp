@@ -17,6 +17,8 @@ namespace {
 
 constexpr float kHoldDrag = 100;
 constexpr float kDrivingDrag = 0.05f;
+// A crate further than this from its place on the deck has fallen off.
+constexpr float kStillAboard = 1.5f;
 
 void show(const Ref<GameObject>& obj, bool on) {
   if (auto* o = obj.get()) o->setActive(on);
@@ -34,6 +36,12 @@ void TrailerTrigger::awake() { _instance.publish(*this); }
 
 void TrailerTrigger::start() {
   trailerAttached = false;
+  cargoPlaces_.clear();
+  for (auto& g : goodsToTransport) {
+    const GameObject* obj = g.get();
+    cargoPlaces_.emplace_back(obj ? obj->transform().localPosition() : Vec3{0},
+                              obj ? obj->transform().localRotation() : Quat{1, 0, 0, 0});
+  }
   if (auto* level = LevelData::_instance.get()) {
     show(level->directionObj, false);
     show(level->levelCompleteCollider, false);  // the finish cannot be reached before the pickup
@@ -108,6 +116,58 @@ void TrailerTrigger::EnableAllColliders() {
         logInfo("BoxCollider__");
         box->setEnabled(true);
       }
+}
+
+void TrailerTrigger::ParkTrailerBehind(const GameObject& truck) {
+  GameObject* trailer = truckTrailer.get();
+  auto* coupling = trailer ? trailer->getComponent<VehicleTrailer>() : nullptr;
+  auto* body = trailer ? trailer->getComponent<Rigidbody>() : nullptr;
+  if (!trailerAttached || !hitchOnTruck || !coupling || !body) return;
+  const Transform& tt = truck.transform();
+  Vec3 forward = tt.forward();
+  forward.y = 0;
+  const Quat yaw = glm::length(forward) > 1e-4f ? lookRotation(glm::normalize(forward)) : tt.rotation();
+  const Vec3 hitch = tt.transformPoint(*hitchOnTruck);
+  body->setVelocity(Vec3{0});
+  body->setAngularVelocity(Vec3{0});
+  body->setKinematic(true);
+  // The cargo bodies leave the world for the move so that the jump is not read as a push.
+  std::vector<Rigidbody*> cargo;
+  for (auto& g : goodsToTransport)
+    if (auto* obj = g.get())
+      if (auto* rb = obj->getComponent<Rigidbody>(); rb && rb->enabled()) {
+        rb->setEnabled(false);
+        cargo.push_back(rb);
+      }
+  putCargoBack(*trailer);
+  trailer->transform().setPositionAndRotation(hitch - yaw * coupling->hitchPoint, yaw);
+  for (Rigidbody* rb : cargo) {
+    rb->setVelocity(Vec3{0});
+    rb->setAngularVelocity(Vec3{0});
+    rb->setEnabled(true);
+  }
+}
+
+void TrailerTrigger::putCargoBack(const GameObject& trailer) {
+  for (std::size_t i = 0; i < goodsToTransport.size() && i < cargoPlaces_.size(); ++i) {
+    GameObject* crate = goodsToTransport[i].get();
+    if (!crate || !crate->activeSelf()) continue;
+    const auto& [place, turn] = cargoPlaces_[i];
+    const Vec3 now = trailer.transform().inverseTransformPoint(crate->transform().position());
+    if (crate->transform().parent() != &trailer.transform() || glm::length(now - place) > kStillAboard) {
+      logInfo("Cargo lost: ", crate->name());
+      crate->setActive(false);
+      continue;
+    }
+    crate->transform().setLocalPosition(place);
+    crate->transform().setLocalRotation(turn);
+  }
+}
+
+void TrailerTrigger::ReleaseTrailer() {
+  GameObject* trailer = truckTrailer.get();
+  if (!trailerAttached || !trailer) return;
+  if (auto* body = trailer->getComponent<Rigidbody>()) body->setKinematic(false);
 }
 
 void TrailerTrigger::DetachTrailer() {

@@ -3,10 +3,12 @@
 // three seconds while the passengers walk up; half a second in, the level goes live (cargo
 // physical, minimap, direction indicator, finish trigger and timer board shown, countdown
 // started); at three seconds the truck is released. Happens once per attempt.
+#include <optional>
 #include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/instance.h"
+#include "engine/core/math.h"
 #include "engine/core/ref.h"
 
 namespace hauler {
@@ -28,8 +30,10 @@ class TrailerTrigger : public Component {
   std::vector<Ref<GameObject>> goodsToTransport;
   /// Passengers who board at the pickup; may be empty.
   std::vector<Ref<Passengers>> AllPassemgers;
-  /// Read by the camera views; nothing in level play sets it.
+  /// Set by the coupling when the trailer is hitched; read by the camera views.
   bool trailerAttached = false;
+  /// Where the trailer hangs on the truck, in the truck's own axes; set with trailerAttached.
+  std::optional<Vec3> hitchOnTruck;
 
   void EnableOriginalTrailer();
   void EnableMove();
@@ -37,6 +41,12 @@ class TrailerTrigger : public Component {
   void UnFreezGoodsValues();
   void EnableAllColliders();
   void DetachTrailer();
+  /// For the continue: puts a hitched trailer straight behind `truck` (which already stands
+  /// on the save point), hitch on hitch and held still until ReleaseTrailer. Cargo still on
+  /// the deck goes back to its place on it; cargo that fell off is lost and hidden.
+  void ParkTrailerBehind(const GameObject& truck);
+  /// Gives the parked trailer its physics back.
+  void ReleaseTrailer();
 
   void awake() override;
   void start() override;
@@ -45,7 +55,10 @@ class TrailerTrigger : public Component {
  private:
   void setGoodsKinematic(bool on);
   void nextCameraView();
+  void putCargoBack(const GameObject& trailer);
   bool pickedUp_ = false;
+  /// Each cargo body's place on the deck (local to the trailer) as the level was built.
+  std::vector<std::pair<Vec3, Quat>> cargoPlaces_;
 };
 
 }  // namespace hauler

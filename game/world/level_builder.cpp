@@ -23,11 +23,13 @@
 #include "game/level/trailer_trigger.h"
 #include "game/world/actor_check.h"
 #include "game/world/actor_parts.h"
+#include "game/world/level_edges.h"
 #include "game/world/level_materials.h"
 #include "game/world/level_scenery.h"
 #include "game/world/mesh_batch.h"
 #include "game/world/passenger_builder.h"
 #include "game/world/scenery_animator_builder.h"
+#include "game/world/sign_textures.h"
 #include "game/world/traffic_car_builder.h"
 #include "game/world/traffic_light_builder.h"
 #include "game/world/trailer_coupler.h"
@@ -42,6 +44,9 @@ namespace {
 // that band still stands on something that is not "Ground".
 constexpr float kKerbDrop = 0.03f;
 constexpr float kKerbExtra = 1.8f;
+// How much the grass (or the sand) beside the road holds a truck back, m/s^2: the road is
+// the quick way.
+float groundResistance(LevelTheme theme) { return theme == LevelTheme::Highway ? 1.2f : 1.5f; }
 // Ground meshes are cut into square tiles of this size.
 constexpr float kGroundTile = 160.0f;
 // Surfaces that cross the road sit a hair above it so they do not flicker against it.
@@ -65,6 +70,18 @@ std::vector<Vec3> atHeight(const std::vector<Vec3>& points, float y) {
   out.reserve(points.size());
   for (const Vec3& p : points) out.push_back(raised(p, y));
   return out;
+}
+
+// The same polyline lengthened by `d` at both ends, so the kerb closes the gap there too.
+std::vector<Vec3> lengthened(std::vector<Vec3> points, float d) {
+  if (points.size() < 2) return points;
+  auto push = [d](Vec3& end, const Vec3& next) {
+    const Vec3 out = end - next;
+    if (glm::length(out) > 1e-4f) end += glm::normalize(out) * d;
+  };
+  push(points.front(), points[1]);
+  push(points.back(), points[points.size() - 2]);
+  return points;
 }
 
 void place(GameObject& o, const Pose& pose) { o.transform().setPositionAndRotation(pose.position, pose.rotation()); }
@@ -141,6 +158,30 @@ void addChevron(MeshBatch& b, const Pose& pose, float width) {
   }
 }
 
+// A glowing frame round the pickup bay (exactly the trigger's footprint) with arrows on the
+// road pointing into it, so the player sees where to stop.
+void addBayFrame(Engine& e, GameObject& pickup, const PlacedBox& box) {
+  constexpr float kLine = 0.3f, kLift = 0.05f;
+  const float hx = box.size.x * 0.5f, hz = box.size.z * 0.5f;
+  const Vec3 c{box.center.x, kLift, box.center.z};
+  MeshBatch frame;
+  for (float side : {-1.0f, 1.0f}) {
+    frame.add(*meshes::box({kLine, 0.03f, box.size.z + kLine}), glm::translate(Mat4(1), c + Vec3{side * hx, 0, 0}));
+    frame.add(*meshes::box({box.size.x + kLine, 0.03f, kLine}), glm::translate(Mat4(1), c + Vec3{0, 0, side * hz}));
+  }
+  MeshBatch arrows;
+  for (int i = 0; i < 3; ++i) {
+    const Pose at{c + Vec3{0, 0, -hz - 3.0f - 2.2f * static_cast<float>(i)}, 0};
+    addChevron(arrows, at, std::min(2.4f, box.size.x * 0.6f));
+  }
+  GameObject& marks = e.createObject("BayFrame", &pickup);
+  addRenderer(marks, frame.build(), glowMaterial(e, rgb(255, 220, 60))).castShadows = false;
+  // addChevron lays its arrows at the road's height; the bay's own origin is on the road already.
+  GameObject& guide = e.createObject("BayArrows", &pickup);
+  guide.transform().setLocalPosition({0, -kRoadTop, 0});
+  addRenderer(guide, arrows.build(), glowMaterial(e, rgb(255, 220, 60))).castShadows = false;
+}
+
 }  // namespace
 
 void LevelBuilder::awake() { build(); }
@@ -175,6 +216,7 @@ void LevelBuilder::build() {
   buildFinish();
   buildActors();
   buildScenery();
+  addLevelEdges(engine(), *gameObject(), *layout_, groundMaterial(engine(), layout_->theme()));
   fillLevelData();
 }
 
@@ -211,7 +253,8 @@ void LevelBuilder::buildSurfaces() {
     addMeshCollider(o, *mesh);
 
     GameObject& kerb = e.createObject("Kerb", &o);
-    auto kerbMesh = meshes::roadStrip(atHeight(strip.centre, kGroundTop - kKerbDrop), strip.width + 2 * kKerbExtra);
+    auto kerbMesh = meshes::roadStrip(atHeight(lengthened(strip.centre, kKerbExtra), kGroundTop - kKerbDrop),
+                                      strip.width + 2 * kKerbExtra);
     addRenderer(kerb, kerbMesh, kerbMaterial(e, theme)).castShadows = false;
     addMeshCollider(kerb, *kerbMesh);
 
@@ -253,6 +296,7 @@ void LevelBuilder::buildGround() {
     auto mesh = batch.build();
     addRenderer(tile, mesh, material).castShadows = false;
     addMeshCollider(tile, *mesh);
+    tile.getComponent<MeshCollider>()->rollingResistance = groundResistance(layout_->theme());
   }
 }
 
@@ -351,6 +395,7 @@ void LevelBuilder::buildPickup() {
   });
   addRenderer(pickup, boxAt({box.size.x, 0.04f, box.size.z}, {box.center.x, 0.03f, box.center.z}), marker).castShadows =
       false;
+  addBayFrame(e, pickup, box);
   // The coupler goes first: the trigger switches its collider off as it reacts to the truck.
   pickup.addComponent<TrailerCoupler>().trailer = trailer.ref();
   auto& trigger = pickup.addComponent<TrailerTrigger>();
@@ -363,8 +408,13 @@ void LevelBuilder::buildPickup() {
 void LevelBuilder::buildSavePoints() {
   Engine& e = engine();
   GameObject& group = e.createObject("SavePoints", gameObject());
-  auto sign = meshes::box({3.2f, 1.4f, 0.15f});
-  auto frame = boxAt({3.5f, 1.7f, 0.1f}, {0, 0, 0.06f});
+  auto sign = meshes::box({3.2f, 1.4f, 0.12f});
+  auto face = sharedMaterial(e, "hauler/level/saveSign", [] {
+    Material m;
+    m.mainTexture = saveSignTexture();
+    m.unlit = true;  // lit from inside, readable against the sky
+    return m;
+  });
   for (const PlacedBox& box : layout_->savePoints()) {
     GameObject& point = e.createObject("SavePointCollider", &group);
     place(point, box.pose);
@@ -375,8 +425,7 @@ void LevelBuilder::buildSavePoints() {
     mount.transform().setLocalEulerAngles({-90, 0, 0});
     GameObject& board = e.createObject("Sign", &mount);
     board.transform().setLocalEulerAngles({90, 0, 0});
-    addRenderer(board, sign, glowMaterial(e, rgb(60, 220, 255))).castShadows = false;
-    addRenderer(e.createObject("Frame", &board), frame, glowMaterial(e, rgb(255, 255, 255))).castShadows = false;
+    addRenderer(board, sign, face).castShadows = false;
     point.addComponent<SavePoint>().savepointSprite = board.ref();
   }
 }

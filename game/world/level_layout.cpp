@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace hauler {
 
@@ -38,11 +39,22 @@ class PavedIndex {
     buckets_.resize(static_cast<std::size_t>(cols_ * rows_));
     for (const Strip& strip : strips) {
       const float hw = strip.width * 0.5f;
-      for (std::size_t i = 0; i + 1 < strip.centre.size(); ++i) {
-        const Vec2 a{strip.centre[i].x, strip.centre[i].z};
-        const Vec2 b{strip.centre[i + 1].x, strip.centre[i + 1].z};
+      const std::size_t n = strip.centre.size();
+      if (n < 2) continue;
+      auto flat = [](const Vec3& v) { return Vec2{v.x, v.z}; };
+      const Ends ends{flat(strip.centre[0]), glm::normalize(flat(strip.centre[0]) - flat(strip.centre[1])),
+                      flat(strip.centre[n - 1]), glm::normalize(flat(strip.centre[n - 1]) - flat(strip.centre[n - 2]))};
+      float along = 0;
+      float total = 0;
+      for (std::size_t i = 0; i + 1 < n; ++i) total += glm::length(flat(strip.centre[i + 1]) - flat(strip.centre[i]));
+      for (std::size_t i = 0; i + 1 < n; ++i) {
+        const Vec2 a = flat(strip.centre[i]);
+        const Vec2 b = flat(strip.centre[i + 1]);
+        const float len = glm::length(b - a);
         const int id = static_cast<int>(segments_.size());
-        segments_.push_back({a, b, hw});
+        // Only segments close to an end can have that end's square cut nearest.
+        segments_.push_back({a, b, hw, ends, along < 2 * hw, total - along - len < 2 * hw});
+        along += len;
         forBuckets(*this, glm::min(a, b) - hw, glm::max(a, b) + hw,
                    [&](std::vector<int>& bucket) { bucket.push_back(id); });
       }
@@ -56,10 +68,7 @@ class PavedIndex {
     forBuckets(*this, p - range, p + range, [&](const std::vector<int>& bucket) {
       for (int id : bucket) {
         const Segment& s = segments_[static_cast<std::size_t>(id)];
-        const Vec2 ab = s.b - s.a;
-        const float lenSq = glm::dot(ab, ab);
-        const float t = lenSq > 0 ? std::clamp(glm::dot(p - s.a, ab) / lenSq, 0.0f, 1.0f) : 0.0f;
-        best = std::min(best, glm::length(p - (s.a + ab * t)) - s.halfWidth);
+        best = std::min(best, distanceTo(s, p));
       }
     });
     for (const PlacedBox& pad : pads_) best = std::min(best, signedDistanceToBox2d(pad, {p.x, 0.0f, p.y}));
@@ -67,10 +76,35 @@ class PavedIndex {
   }
 
  private:
+  // A strip's ends are cut square, as its mesh is: ground reaches right up to them.
+  struct Ends {
+    Vec2 start, startOut, end, endOut;
+  };
   struct Segment {
     Vec2 a, b;
     float halfWidth;
+    Ends ends;
+    bool nearStart = false, nearEnd = false;
   };
+
+  static std::optional<float> beyondCut(Vec2 at, Vec2 out, float halfWidth, Vec2 p) {
+    const Vec2 rel = p - at;
+    const float beyond = glm::dot(rel, out);
+    if (beyond <= 0) return std::nullopt;
+    const float aside = std::abs(out.x * rel.y - out.y * rel.x) - halfWidth;
+    return std::hypot(std::max(aside, 0.0f), beyond);
+  }
+
+  static float distanceTo(const Segment& s, Vec2 p) {
+    if (s.nearStart)
+      if (auto d = beyondCut(s.ends.start, s.ends.startOut, s.halfWidth, p)) return *d;
+    if (s.nearEnd)
+      if (auto d = beyondCut(s.ends.end, s.ends.endOut, s.halfWidth, p)) return *d;
+    const Vec2 ab = s.b - s.a;
+    const float lenSq = glm::dot(ab, ab);
+    const float t = lenSq > 0 ? std::clamp(glm::dot(p - s.a, ab) / lenSq, 0.0f, 1.0f) : 0.0f;
+    return glm::length(p - (s.a + ab * t)) - s.halfWidth;
+  }
 
   struct BucketRange {
     int x0, x1, z0, z1;

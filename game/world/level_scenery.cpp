@@ -11,6 +11,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/physics/collider.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/world/level_materials.h"
 #include "game/world/mesh_batch.h"
@@ -168,6 +169,7 @@ class Decorator {
     }
     for (const RailwayPlace& r : l_.railways()) crossingSigns(r);
     props_.finish(parent, "Props");
+    addSolids(parent);
   }
 
  private:
@@ -177,6 +179,26 @@ class Decorator {
     return clear_.at(out) >= margin;
   }
   float halfRoad() const { return l_.roadWidth() * 0.5f; }
+
+  // Scenery a truck runs into rather than through: trunks, walls, rails, posts and rocks. A
+  // box standing at `base` turned by `yaw`; none is tagged "Ground", so hitting one is no crash.
+  struct SolidBox {
+    Vec3 base;
+    float yaw;
+    Vec3 size;
+  };
+  void solid(const Vec3& base, float yaw, const Vec3& size) { solids_.push_back({base, yaw, size}); }
+  void addSolids(GameObject& parent) {
+    GameObject& group = e_.createObject("Solids", &parent);
+    int i = 0;
+    for (const SolidBox& b : solids_) {
+      GameObject& o = e_.createObject("Solid" + std::to_string(i++), &group);
+      o.transform().setPositionAndRotation(b.base, quatFromEuler({0, b.yaw, 0}));
+      auto& box = o.addComponent<BoxCollider>();
+      box.setCenter({0, b.size.y * 0.5f, 0});
+      box.setSize(b.size);
+    }
+  }
 
   // Keeps roadside furniture out of the places where people and things stand by the road.
   bool nearLandmark(const Vec3& p) const {
@@ -204,6 +226,7 @@ class Decorator {
         props_.with(posts).add(*shapes_.cube, standing(a, yaw, {0.12f, 0.85f, 0.12f}));
         props_.with(metal).add(*shapes_.cube,
                                standing((a + b) * 0.5f + Vec3(0, 0.5f, 0), yaw, {0.06f, 0.3f, glm::length(d) + 0.05f}));
+        solid((a + b) * 0.5f, yaw, {0.2f, 0.8f, glm::length(d) + 0.05f});
       }
     }
   }
@@ -217,6 +240,7 @@ class Decorator {
         if (!spot(s, side * (halfRoad() + 1.0f), 0.5f, p) || nearLandmark(p)) continue;
         const float yaw = l_.route().headingAt(s);
         props_.with(white).add(*shapes_.cube, standing(p, yaw, {0.15f, 1.0f, 0.15f}));
+        solid(p, yaw, {0.15f, 1.0f, 0.15f});
         props_.with(red).add(*shapes_.cube, standing(p + Vec3(0, 0.8f, 0), yaw, {0.17f, 0.12f, 0.17f}));
       }
     }
@@ -227,6 +251,7 @@ class Decorator {
     if (!spot(s + dice_.range(-4, 4), side * (halfRoad() + dice_.range(6, 55)), 4.0f, p)) return;
     const float h = dice_.range(2.0f, 3.5f), r = dice_.range(1.4f, 2.6f);
     props_.with(colorMaterial(e_, rgb(104, 72, 44))).add(*shapes_.cylinder, standing(p, 0, {0.5f, h, 0.5f}));
+    solid(p, 0, {0.45f, h, 0.45f});
     static constexpr Color kLeaves[] = {rgb(58, 122, 52), rgb(44, 100, 46), rgb(86, 140, 60)};
     auto leaves = colorMaterial(e_, kLeaves[static_cast<int>(dice_.range(0, 2.99f))]);
     props_.with(leaves).add(*shapes_.ball, standing(p + Vec3(0, h - r * 0.4f, 0), dice_.range(0, 360), Vec3(r * 2)));
@@ -242,6 +267,7 @@ class Decorator {
     const float yaw = l_.route().headingAt(s) + dice_.range(-10, 10);
     props_.with(colorMaterial(e_, kWalls[static_cast<int>(dice_.range(0, 3.99f))], 0.2f))
         .add(*shapes_.cube, standing(p, yaw, size));
+    solid(p, yaw, size);
     props_.with(colorMaterial(e_, rgb(80, 78, 76)))
         .add(*shapes_.cube, standing(p + Vec3(0, size.y, 0), yaw, size * Vec3(1.04f, 0.04f, 1.04f) + Vec3(0, 0.3f, 0)));
     // Rows of windows on the side facing the road.
@@ -259,6 +285,7 @@ class Decorator {
     const float h = dice_.range(2.5f, 4.5f);
     auto b = props_.with(green);
     b.add(*shapes_.cylinder, standing(p, 0, {0.6f, h, 0.6f}));
+    solid(p, 0, {0.55f, h, 0.55f});
     b.add(*shapes_.ball, standing(p + Vec3(0, h - 0.3f, 0), 0, Vec3(0.6f)));
     const float yaw = dice_.range(0, 180);
     const Vec3 across = directionOfHeading(yaw + 90);
@@ -275,9 +302,11 @@ class Decorator {
     Vec3 p;
     if (!spot(s + dice_.range(-4, 4), side * (halfRoad() + dice_.range(4, 60)), 3.0f, p)) return;
     const float r = dice_.range(0.6f, 2.2f);
+    const float turn = dice_.range(0, 360);
     static constexpr Color kStone[] = {rgb(150, 100, 70), rgb(176, 120, 84), rgb(128, 90, 66)};
     props_.with(colorMaterial(e_, kStone[static_cast<int>(dice_.range(0, 2.99f))]))
-        .add(*shapes_.ball, standing(p - Vec3(0, r * 0.3f, 0), dice_.range(0, 360), {r * 2.2f, r * 1.3f, r * 1.7f}));
+        .add(*shapes_.ball, standing(p - Vec3(0, r * 0.3f, 0), turn, {r * 2.2f, r * 1.3f, r * 1.7f}));
+    solid(p, turn, {r * 1.6f, r * 0.9f, r * 1.2f});
   }
 
   void mesa(float s, float side) {
@@ -286,6 +315,7 @@ class Decorator {
     if (!spot(s, side * (halfRoad() + dice_.range(55, 80)), glm::length(Vec2(size.x, size.z)) * 0.5f + 8.0f, p)) return;
     const float yaw = dice_.range(0, 90);
     props_.with(colorMaterial(e_, rgb(178, 96, 60))).add(*shapes_.cube, standing(p, yaw, size));
+    solid(p, yaw, size);
     props_.with(colorMaterial(e_, rgb(196, 122, 78)))
         .add(*shapes_.cube, standing(p + Vec3(0, size.y, 0), yaw + 15, size * Vec3(0.6f, 0.25f, 0.7f)));
   }
@@ -300,6 +330,7 @@ class Decorator {
       const Vec3 p = onGround(route.offsetPoint(s + along, side * (halfRoad() + 1.2f)));
       const float yaw = route.headingAt(s);
       props_.with(white).add(*shapes_.cube, standing(p, yaw, {0.15f, 3.2f, 0.15f}));
+      solid(p, yaw, {0.15f, 3.2f, 0.15f});
       for (float tilt : {45.0f, -45.0f}) {
         Mat4 m = glm::translate(Mat4(1), p + Vec3(0, 3.0f, 0));
         m = m * glm::mat4_cast(quatFromEuler({0, yaw, tilt}));
@@ -314,6 +345,7 @@ class Decorator {
   Dice dice_;
   PropSet props_;
   Shapes shapes_;
+  std::vector<SolidBox> solids_;
 };
 
 }  // namespace

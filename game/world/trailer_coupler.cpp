@@ -67,7 +67,10 @@ bool TrailerCoupler::couple(GameObject& truck) {
     joint->setAnchor(coupling->hitchPoint);
     joint->setConnectedBody(truckBody);
   }
-  if (auto* trigger = gameObject()->getComponent<TrailerTrigger>()) trigger->trailerAttached = true;
+  if (auto* trigger = gameObject()->getComponent<TrailerTrigger>()) {
+    trigger->trailerAttached = true;
+    trigger->hitchOnTruck = truckHitchPoint(truck);
+  }
   return true;
 }
 

@@ -1,5 +1,7 @@
 #include "game/world/truck_builder.h"
 
+#include "game/world/truck_details.h"
+
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 #include <string>
@@ -92,6 +94,8 @@ void TruckBuilder::build() {
       o.addComponent<BoxCollider>().setSize(part.size);
     }
   }
+
+  addTruckDetails(e, body, t);
 
   auto& rb =
       truckObj.getComponent<Rigidbody>() ? *truckObj.getComponent<Rigidbody>() : truckObj.addComponent<Rigidbody>();

@@ -95,6 +95,16 @@ TEST(InputSystemTest, GamepadAxesClampAndButtonsEdge) {
   EXPECT_FALSE(in.gamepadButtonDown(GamepadButton::South));
 }
 
+TEST(InputSystemTest, WheelNotchesAddUpWithinAFrameAndLastOneFrame) {
+  InputSystem in;
+  in.injectWheel({0, -1});
+  in.injectWheel({1, -2});
+  in.beginFrame();
+  EXPECT_EQ(in.wheel(), (Vec2{1, -3}));
+  in.beginFrame();
+  EXPECT_EQ(in.wheel(), (Vec2{0, 0}));
+}
+
 TEST(InputSystemTest, KeyNamesRoundTrip) {
   for (std::size_t i = 0; i < kKeyCount; ++i) {
     const auto k = static_cast<Key>(i);

@@ -119,5 +119,25 @@ TEST_F(DrivingControlsTest, SteeringCanRampAtAFixedRate) {
   EXPECT_NEAR(controls->input().steer, 1.0f, 1e-4);
 }
 
+TEST_F(DrivingControlsTest, KeysRampTheWheelOutSlowlyAndBackQuicklyWhileTheStickStaysDirect) {
+  controls->steerRate = 1.4f;
+  controls->steerReturnRate = 4;
+  engine->time().setFixedDeltaTime(1.0f / 60.0f);
+  input->injectKey(Key::Right, true);  // a tap of 0.35 s turns the wheel halfway, not to full lock
+  frames(21);
+  EXPECT_NEAR(controls->input().steer, 0.49f, 0.03f);
+  input->injectKey(Key::Right, false);
+  frames(8);
+  EXPECT_NEAR(controls->input().steer, 0.0f, 0.03f) << "back to the centre in an eighth of a second";
+  input->injectKey(Key::Left, true);
+  frames(60);
+  EXPECT_NEAR(controls->input().steer, -1.0f, 1e-4) << "held, the key reaches full lock";
+  input->injectKey(Key::Left, false);
+  frames(30);
+  input->injectGamepadAxis(GamepadAxis::LeftX, 0.575f);
+  frames(1);
+  EXPECT_NEAR(controls->input().steer, 0.5f, 1e-3f) << "the stick is not ramped";
+}
+
 }  // namespace
 }  // namespace hauler::test

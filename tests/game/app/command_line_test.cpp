@@ -61,6 +61,8 @@ TEST(CommandLineTest, BadCommandLinesNameTheProblem) {
       {{"--config-url", "file:///etc"}, "--config-url: expected an http or https address"},
       {{"--config-url", "127.0.0.1:8080"}, "--config-url: expected an http or https address"},
       {{"--headless", "--script", "s.txt", "--autopilot"}, "--script and --autopilot exclude each other"},
+      {{"--headless"}, "--headless needs something to run: --script FILE, --autopilot or --replay FILE"},
+      {{"--headless", "--level", "3"}, "--headless needs something to run"},
       {{"--ads"}, "--ads needs a list"},
       {{"--ads", "4:fill=1"}, "--ads: '4:fill=1' is not NETWORK:KEY=VALUE"},
       {{"--ads", "1:failure=often"}, "unknown failure 'often'"},

@@ -56,8 +56,16 @@ TEST_F(FirstLaunchTest, FromTheWelcomeGiftToAFiveStarRatingAfterLevelOne) {
     # the menu's hook asks the player to sign in to game services
     press GameServicesConsent/Card/Yes
     wait 0.5
-    press Canvas/Card/Play
+    press Canvas/MenuPage/Play
+    wait 1.8
+    press Canvas/UpgradePage/Select
     wait 1.2
+    press Canvas/ModeSelectPage/Cargo
+    wait 1.2
+    press Canvas/EnviSelectPage/Highway
+    wait 1.8
+    press Canvas/LevelSelectionPage/Viewport/AllLevels/Level1
+    wait 2
     press Canvas/Instruction1/Card/Close
     teleport component:PlayerManager Level1/Pickup
     wait 3.2

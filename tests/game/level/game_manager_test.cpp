@@ -143,6 +143,27 @@ TEST_F(GameManagerTest, TheGearButtonSetsReverseAndTheCameraButtonSwitchesTheVie
   EXPECT_NE(camera->currentView(), view);
 }
 
+TEST_F(GameManagerTest, EnterAndSpaceCloseTheInstructionPanels) {
+  auto& input = engine->addSubsystem<InputSystem>();
+  auto tap = [&](Key k) {
+    input.injectKey(k, true);
+    frames(1, kFrame);
+    input.injectKey(k, false);
+    frames(1, kFrame);
+  };
+  startScene();
+  run(1.1);
+  ASSERT_TRUE(shown(instruction1));
+  tap(Key::Return);
+  EXPECT_FALSE(shown(instruction1));
+  EXPECT_TRUE(shown(help)) << "closed as its own button closes it";
+  pickUp();
+  run(3);
+  ASSERT_TRUE(shown(instruction2));
+  tap(Key::Space);
+  EXPECT_FALSE(shown(instruction2));
+}
+
 TEST_F(GameManagerTest, HomeAndRetryWhilePausedLeaveAfterOneAndAHalfSeconds) {
   startScene();
   gm->PauseClick();

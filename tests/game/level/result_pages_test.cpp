@@ -1,7 +1,10 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 #include "game/core/game_enum.h"
 #include "game/frontend/sound_manager.h"
+#include "tests/engine/audio/audio_test_support.h"
 #include "tests/game/level/level_play_fixture.h"
 
 namespace hauler::test {
@@ -13,14 +16,18 @@ TEST_F(ResultPagesTest, CompletionPaysTheLevelRewardOnceAndShowsItWithTheNewBala
   testingLevel = 2;
   store->setInt(GameEnum::totalCoins, 250);
   startScene();
+  EXPECT_EQ(coins->text(), "250");
   pickUp();
   run(3);
-  reachFinish();
+  LogCapture info(LogLevel::Info);
+  reachFinish();  // two of the truck's colliders enter the finish
   reachFinish();
   frames(1, kFrame);
+  EXPECT_EQ(std::count(info.lines.begin(), info.lines.end(), "ShowLevelComplete"), 1) << info.all();
   EXPECT_EQ(store->getInt(GameEnum::totalCoins), 450);
   EXPECT_EQ(rewardText->text(), "200");
   EXPECT_EQ(pageCoins->text(), "450");
+  EXPECT_EQ(coins->text(), "450") << "the HUD counter follows the payout";
   EXPECT_TRUE(LevelComplete::isLevelComplete);
   EXPECT_EQ(LevelComplete::_instance->levelCoins, 200);
 }

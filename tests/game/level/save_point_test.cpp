@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "engine/render/mesh_renderer.h"
 #include "tests/game/level/level_play_fixture.h"
 
 namespace hauler::test {
@@ -13,12 +14,38 @@ class SavePointTest : public LevelPlayFixture {
   }
 };
 
+TEST_F(SavePointTest, TheSignFadesAsAWholeAndIsPutAwayWhenItHasFlown) {
+  startScene();
+  GameObject& sign = *level().save->savepointSprite;
+  auto paint = [](GameObject& o) -> MeshRenderer& {
+    auto& r = o.addComponent<MeshRenderer>();
+    r.setSharedMaterial(std::make_shared<Material>());
+    return r;
+  };
+  MeshRenderer& board = paint(sign);
+  MeshRenderer& rim = paint(engine->createObject("Rim", &sign));
+  driveOff();
+  collectSavePoint();
+  run(0.25);
+  EXPECT_NEAR(board.alpha(), 0.5f, 0.05f);
+  EXPECT_NEAR(rim.alpha(), 0.5f, 0.05f) << "every part of the sign fades";
+  EXPECT_TRUE(shown(&sign));
+  run(0.3);
+  EXPECT_FALSE(shown(&sign)) << "nothing left hanging over the road";
+}
+
 TEST_F(SavePointTest, ACrashWithoutASavePointOpensTheFailPage) {
   startScene();
   driveOff();
+  const Vec3 eye = camera->transform().position();
   crash();
   EXPECT_TRUE(gm->isLevelFail);
   EXPECT_TRUE(shown(levelFailPage));
+  EXPECT_TRUE(camera->shaking()) << "the view jolts with the crash";
+  run(0.2);
+  EXPECT_GT(glm::length(camera->transform().position() - eye), 0.01f);
+  run(0.6);
+  EXPECT_FALSE(camera->shaking());
   EXPECT_FALSE(shown(preLevelFailPage));
   EXPECT_TRUE(LF::isCollided);
 }

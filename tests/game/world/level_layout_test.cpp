@@ -24,6 +24,28 @@ LevelDescription smallLevel() {
                                "layout.json");
 }
 
+// How far `p` lies outside a strip of `width` along `route`, whose ends are cut square.
+float outsideStrip(const Route& route, float width, const Vec3& p) {
+  const RouteProjection proj = route.project(p);
+  for (float end : {0.0f, route.length()}) {
+    if (std::abs(proj.distance - end) > 1e-3f) continue;
+    const Vec3 out = end == 0 ? -route.directionAt(0) : route.directionAt(end);
+    const Vec3 rel = p - route.pointAt(end);
+    const float beyond = glm::dot(Vec3{rel.x, 0, rel.z}, out);
+    if (beyond <= 0) continue;
+    const float aside = std::abs(glm::dot(rel, route.rightAt(end))) - width * 0.5f;
+    return std::hypot(std::max(aside, 0.0f), beyond);
+  }
+  return proj.gap - width * 0.5f;
+}
+
+bool onGround(const LevelLayout& layout, const Vec3& p) {
+  for (const GroundPatch& g : layout.ground()) {
+    if (p.x >= g.min.x && p.x <= g.max.x && p.z >= g.min.y && p.z <= g.max.y) return true;
+  }
+  return false;
+}
+
 class LevelLayoutTest : public ::testing::Test {
  protected:
   LevelDescription level = smallLevel();
@@ -74,7 +96,7 @@ TEST_F(LevelLayoutTest, GroundLiesBesideEveryPavedSurfaceWithoutOverlappingIt) {
       for (float fz : {0.0f, 0.5f, 1.0f}) {
         const Vec3 p{g.min.x + (g.max.x - g.min.x) * fx, 0, g.min.y + (g.max.y - g.min.y) * fz};
         for (std::size_t i = 0; i < strips.size(); ++i) {
-          ASSERT_GE(strips[i].project(p).gap, layout.strips()[i].width * 0.5f + kGroundGap - 1e-3f)
+          ASSERT_GE(outsideStrip(strips[i], layout.strips()[i].width, p), kGroundGap - 1e-3f)
               << "patch corner (" << p.x << ", " << p.z << ") on strip " << i;
         }
         for (const PlacedBox& pad : layout.pads()) ASSERT_FALSE(pad.contains({p.x, pad.pose.position.y, p.z}));
@@ -83,16 +105,16 @@ TEST_F(LevelLayoutTest, GroundLiesBesideEveryPavedSurfaceWithoutOverlappingIt) {
   }
   // Beside the road, away from side roads, rails and the yard, there is ground within 2 m of
   // the edge on both sides: a load that falls off the road lands on it.
-  auto onGround = [&](const Vec3& p) {
-    for (const GroundPatch& g : layout.ground()) {
-      if (p.x >= g.min.x && p.x <= g.max.x && p.z >= g.min.y && p.z <= g.max.y) return true;
-    }
-    return false;
-  };
   for (float s : {80.0f, 140.0f, 175.0f, 200.0f, 240.0f}) {
     for (float side : {-1.0f, 1.0f}) {
-      EXPECT_TRUE(onGround(route.offsetPoint(s, side * (halfRoad + 2.0f)))) << "s " << s << " side " << side;
+      EXPECT_TRUE(onGround(layout, route.offsetPoint(s, side * (halfRoad + 2.0f)))) << "s " << s << " side " << side;
     }
+  }
+  // The road's ends are square and the ground meets them: nothing to fall into behind the start.
+  for (float lateral : {-halfRoad + 0.5f, 0.0f, layout.laneOffset(), halfRoad - 0.5f}) {
+    EXPECT_TRUE(onGround(layout, route.offsetPoint(0, lateral) - route.directionAt(0) * 1.5f)) << lateral;
+    EXPECT_TRUE(onGround(layout, route.offsetPoint(route.length(), lateral) + route.directionAt(route.length()) * 1.5f))
+        << lateral;
   }
   EXPECT_GT(layout.ground().size(), 10u);
 }

@@ -1,0 +1,101 @@
+#include "game/world/truck_details.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <memory>
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
+#include "game/world/level_materials.h"
+#include "game/world/mesh_batch.h"
+
+namespace hauler {
+
+namespace {
+
+// Trucks from this mass up get twin exhaust stacks: the dearer, stronger ones.
+constexpr float kTwinStackMass = 8000;
+
+const TruckPart* partNamed(const TruckDescription& t, const std::string& name) {
+  for (const TruckPart& p : t.parts)
+    if (p.name == name) return &p;
+  return nullptr;
+}
+
+void addMesh(Engine& e, GameObject& parent, const char* name, MeshBatch& batch, std::shared_ptr<Material> material) {
+  if (batch.empty()) return;
+  auto& r = e.createObject(name, &parent).addComponent<MeshRenderer>();
+  r.mesh = batch.build();
+  r.setSharedMaterial(std::move(material));
+}
+
+void boxAt(MeshBatch& b, const Vec3& size, const Vec3& at) { b.add(*meshes::box(size), glm::translate(Mat4(1), at)); }
+
+}  // namespace
+
+void addTruckDetails(Engine& e, GameObject& body, const TruckDescription& t) {
+  const TruckPart* cab = partNamed(t, "cab");
+  if (!cab) return;
+  const TruckPart* screen = partNamed(t, "windscreen");
+  const TruckPart* bumper = partNamed(t, "bumper");
+  const TruckPart* chassis = partNamed(t, "chassis");
+  const TruckPart* exhaust = partNamed(t, "exhaust");
+  const Vec3 half = cab->size * 0.5f;
+  const float front = cab->center.z + half.z;
+  const float bottom = cab->center.y - half.y;
+  const float glassY = screen ? screen->center.y : cab->center.y + half.y * 0.4f;
+  const float glassH = screen ? screen->size.y : cab->size.y * 0.3f;
+  const Color glassColor = screen ? screen->color : rgb(110, 140, 170);
+  const Color trim = bumper ? bumper->color : rgb(220, 220, 220);
+
+  MeshBatch glass, dark, lamps, tail, trimParts, stripe;
+  for (float side : {-1.0f, 1.0f}) {
+    const float x = side * (half.x + 0.01f);
+    // A side window in the door, beside the windscreen.
+    boxAt(glass, {0.04f, glassH * 0.9f, cab->size.z * 0.42f}, {x, glassY, front - cab->size.z * 0.3f});
+    // A mirror on an arm, ahead of the door.
+    boxAt(dark, {0.1f, 0.45f, 0.22f}, {side * (half.x + 0.32f), glassY - 0.05f, front - 0.15f});
+    boxAt(dark, {0.3f, 0.05f, 0.05f}, {side * (half.x + 0.15f), glassY + 0.1f, front - 0.15f});
+    // The cab's livery stripe.
+    boxAt(stripe, {0.03f, 0.16f, cab->size.z * 0.96f}, {x + side * 0.01f, bottom + cab->size.y * 0.32f, cab->center.z});
+    // Headlights at the corners of the nose.
+    const float lampY = bumper ? bumper->center.y + bumper->size.y * 0.5f + 0.15f : bottom + 0.3f;
+    boxAt(lamps, {0.42f, 0.2f, 0.06f}, {side * (half.x - 0.32f), lampY, front + 0.03f});
+  }
+  // The grille between the headlights.
+  const float grilleY = bumper ? bumper->center.y + bumper->size.y * 0.5f + cab->size.y * 0.15f : bottom + 0.5f;
+  boxAt(dark, {cab->size.x * 0.5f, cab->size.y * 0.26f, 0.06f}, {0, grilleY, front + 0.03f});
+  for (int bar = 0; bar < 4; ++bar)
+    boxAt(trimParts, {cab->size.x * 0.5f, 0.04f, 0.08f},
+          {0, grilleY - cab->size.y * 0.1f + static_cast<float>(bar) * cab->size.y * 0.066f, front + 0.04f});
+
+  if (chassis) {
+    const float rear = chassis->center.z - chassis->size.z * 0.5f;
+    const float top = chassis->center.y + chassis->size.y * 0.5f;
+    for (float side : {-1.0f, 1.0f}) {
+      boxAt(tail, {0.3f, 0.14f, 0.06f}, {side * (chassis->size.x * 0.5f - 0.1f), chassis->center.y, rear - 0.03f});
+      // Mudguards over each rear wheel.
+      for (const TruckWheel& w : t.wheels.wheels) {
+        if (w.steered || w.position.x * side <= 0) continue;
+        boxAt(dark, {t.wheels.width + 0.12f, 0.06f, t.wheels.radius * 2.2f},
+              {w.position.x, top + 0.02f + t.wheels.radius * 0.15f, w.position.z});
+      }
+    }
+  }
+  // Heavy trucks carry a second exhaust stack on the other side of the cab.
+  if (exhaust && t.handling.mass >= kTwinStackMass) {
+    boxAt(trimParts, exhaust->size, {-exhaust->center.x, exhaust->center.y, exhaust->center.z});
+  }
+
+  GameObject& details = e.createObject("Details", &body);
+  addMesh(e, details, "Windows", glass, colorMaterial(e, glassColor, 0.8f));
+  addMesh(e, details, "Dark", dark, colorMaterial(e, rgb(34, 36, 40), 0.3f));
+  addMesh(e, details, "Trim", trimParts, colorMaterial(e, trim, 0.6f));
+  addMesh(e, details, "Stripe", stripe, colorMaterial(e, trim, 0.35f));
+  addMesh(e, details, "Headlights", lamps, glowMaterial(e, rgb(255, 244, 200)));
+  addMesh(e, details, "TailLights", tail, glowMaterial(e, rgb(230, 40, 30)));
+}
+
+}  // namespace hauler
