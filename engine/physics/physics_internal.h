@@ -102,11 +102,11 @@ struct PhysicsWorldImpl {
   const int capacity;  // bodies plus standalone colliders
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
-  // Sweep and prune: its pair order follows positions and insertion order, never addresses.
-  // Its ray accelerator only culls ray tests; nearest hits are picked by distance and id.
-  // Its slots are fixed when it is made, so every add checks for room first (requireRoom).
-  btAxisSweep3 broadphase{btVector3(-20000, -2000, -20000), btVector3(20000, 2000, 20000),
-                          static_cast<unsigned short>(capacity + 2), nullptr, false};
+  // Bounding-volume trees: they grow with the level, with no bounds or slot count fixed in
+  // advance, and keep what does not move in a tree of its own that a step does not revisit.
+  // Pairs are found and ordered by proxy ids and positions, never addresses; nearest ray hits
+  // are picked by distance and id.
+  btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   LayerPairFilter filter{owner};

@@ -200,7 +200,7 @@ Collider* PhysicsWorldImpl::colliderOf(const btCollisionObject* obj, int childIn
 }
 
 void PhysicsWorldImpl::requireRoom(const Component& forWhom) const {
-  if (broadphase.getNumHandles() < capacity) return;
+  if (world.getNumCollisionObjects() < capacity) return;
   const GameObject* o = forWhom.gameObject();
   throw PhysicsCapacityError("the physics world is full (" + std::to_string(capacity) +
                              " bodies and colliders): no room for '" + (o ? o->name() : std::string("?")) + "'");
@@ -218,6 +218,8 @@ void PhysicsWorldImpl::attachStandalone(Collider& c) {
     s.object->setActivationState(DISABLE_DEACTIVATION);
   } else {
     s.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+    // Asleep, so the step skips its bounding box; syncFromTransforms updates it when moved.
+    s.object->setActivationState(ISLAND_SLEEPING);
   }
   s.object->setFriction(0.8);
   s.object->setWorldTransform(objectPose(c.transform()) * s.offset);

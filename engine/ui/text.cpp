@@ -31,7 +31,8 @@ void Text::paint(UiPaintContext& ctx) {
   const int pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize) * s)));
   const int outlinePixels = outlineWidth > 0 ? std::max(1, static_cast<int>(std::lround(outlineWidth * s))) : 0;
   const int wrapPixels = wrap ? std::max(1, static_cast<int>(p.rect.size.x * s)) : 0;
-  if (!raster_.update(ctx.fonts(), text_, font, pixelSize, outlinePixels, wrapPixels) || !raster_.fill()) return;
+  if (!raster_.update(ctx.texts(), ctx.fonts(), text_, font, pixelSize, outlinePixels, wrapPixels) || !raster_.fill())
+    return;
 
   const UiTexture& fill = *raster_.fill();
   const float pad = raster_.outline() ? static_cast<float>(outlinePixels) / s : 0;

@@ -11,6 +11,7 @@ namespace hauler {
 
 struct UiTexture;
 class FontLibrary;
+class TextCache;
 
 class UiTextureCache {
  public:
@@ -37,11 +38,12 @@ class UiTextureCache {
 
 class UiPaintContext {
  public:
-  UiPaintContext(UiPainter& painter, UiTextureCache& textures, FontLibrary& fonts, UiScreen screen)
-      : painter_(painter), textures_(textures), fonts_(fonts), screen_(screen) {}
+  UiPaintContext(UiPainter& painter, UiTextureCache& textures, FontLibrary& fonts, TextCache& texts, UiScreen screen)
+      : painter_(painter), textures_(textures), fonts_(fonts), texts_(texts), screen_(screen) {}
 
   UiPainter& painter() { return painter_; }
   FontLibrary& fonts() { return fonts_; }
+  TextCache& texts() { return texts_; }
   const UiScreen& screen() const { return screen_; }
   void setScreen(UiScreen s) { screen_ = s; }
   UiTextureId texture(const std::shared_ptr<UiTexture>& t) { return t ? textures_.idFor(t) : 0; }
@@ -52,6 +54,7 @@ class UiPaintContext {
   UiPainter& painter_;
   UiTextureCache& textures_;
   FontLibrary& fonts_;
+  TextCache& texts_;
   UiScreen screen_;
 };
 

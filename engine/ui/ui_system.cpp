@@ -1,6 +1,7 @@
 #include "engine/ui/ui_system.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -85,8 +86,11 @@ void UiSystem::collect() {
     for (const auto& child : o.children()) self(self, *child);
   };
   for (const auto& root : engine_.roots()) findCanvases(findCanvases, *root);
-  std::stable_sort(canvases_.begin(), canvases_.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  // A stable insertion sort: a UI has a handful of canvases, and std::stable_sort takes a
+  // buffer from the heap every frame.
+  const auto lower = [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; };
+  for (auto it = canvases_.begin(); it != canvases_.end(); ++it)
+    std::rotate(std::upper_bound(canvases_.begin(), it, *it, lower), it, std::next(it));
   for (Canvas* c : canvases_) collectGraphics(*c->gameObject(), c);
 }
 
@@ -295,7 +299,7 @@ void UiSystem::afterLateUpdate() {
     setPainter(rendererPainter_.get());
   }
   collect();
-  UiPaintContext ctx(*painter_, textures_, fonts(), UiScreen{screenSize(), 1});
+  UiPaintContext ctx(*painter_, textures_, fonts(), texts_, UiScreen{screenSize(), 1});
   Canvas* current = nullptr;
   for (const DrawItem& item : draw_) {
     if (item.canvas != current) {
@@ -314,7 +318,7 @@ void UiSystem::paintToast(UiPaintContext& ctx) {
   // Scaled like a default canvas, so the toast looks the same on every screen.
   UiScreen screen{screenSize(), canvasScaleFor(screenSize(), {1280, 720}, 0.5f)};
   ctx.setScreen(screen);
-  if (!toastRaster_.update(fonts(), t.text, "Lato-Bold", std::max(1, static_cast<int>(30 * screen.scale)), 0,
+  if (!toastRaster_.update(texts_, fonts(), t.text, "Lato-Bold", std::max(1, static_cast<int>(30 * screen.scale)), 0,
                            static_cast<int>(900 * screen.scale)) ||
       !toastRaster_.fill())
     return;

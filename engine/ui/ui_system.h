@@ -17,6 +17,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/subsystem.h"
 #include "engine/ui/pointer_handler.h"
+#include "engine/ui/text_cache.h"
 #include "engine/ui/text_raster.h"
 #include "engine/ui/ui_paint.h"
 
@@ -87,6 +88,8 @@ class UiSystem : public Subsystem {
   /// A picture by built-in name or file path, loaded once; throws SpriteError when it cannot be.
   std::shared_ptr<Sprite> sprite(const std::string& nameOrPath);
   FontLibrary& fonts();
+  /// Pictures of text, shared by every label and kept while they may be shown again.
+  const TextCache& textCache() const { return texts_; }
 
   struct DrawItem {
     Graphic* graphic;
@@ -127,6 +130,7 @@ class UiSystem : public Subsystem {
   std::unique_ptr<UiPainter> rendererPainter_;
   UiTextureCache textures_;
   std::unique_ptr<FontLibrary> fonts_;
+  TextCache texts_;
   std::map<std::string, std::shared_ptr<Sprite>> sprites_;
 
   std::vector<Canvas*> canvases_;

@@ -16,10 +16,11 @@ class RaycastTest : public PhysicsFixture {
     bumper.addComponent<BoxCollider>().setSize({2, 1, 1});  // near face at z = 8.5
     car->addComponent<Rigidbody>();
     trigger("SavePointCollider", {0, 0, 5}, {4, 4, 1});  // near face at z = 4.5
-    staticBox("Wall", {0, 0, 20}, {4, 4, 1});
+    wall = &staticBox("Wall", {0, 0, 20}, {4, 4, 1});
     steps(1);
   }
   GameObject* car = nullptr;
+  GameObject* wall = nullptr;
 };
 
 TEST_F(RaycastTest, HitReportsTheRigidbodysObjectAndTheDistance) {
@@ -69,6 +70,27 @@ TEST_F(RaycastTest, SwitchedOffColliderIsNotHit) {
   ASSERT_TRUE(world->raycast({0, 0, 0}, {0, 0, 1}, 100, hit));
   EXPECT_EQ(hit.gameObject->name(), "Wall");
   EXPECT_FALSE(world->raycast({0, 0, 0}, {0, 0, 0}, 100, hit)) << "zero direction";
+}
+
+TEST_F(RaycastTest, StaticColliderMovedByGameCodeIsFoundAtItsNewPlace) {
+  // Static colliders are left out of the step's bounding-box pass; a move must still update theirs.
+  car->setActive(false);
+  steps(3);
+  wall->transform().setPosition({0, 0, 40});
+  steps(1);
+  RaycastHit hit;
+  ASSERT_TRUE(world->raycast({0, 0, 0}, {0, 0, 1}, 100, hit));
+  EXPECT_EQ(hit.gameObject, wall);
+  EXPECT_NEAR(hit.distance, 39.5f, 1e-3f);
+
+  // A falling body meets a platform slid under it after the start.
+  world->setGravity({0, -9.81f, 0});
+  GameObject& platform = staticBox("Platform", {50, 0, 0}, {4, 1, 4});
+  GameObject& box = dynamicBox("Box", {0, 3, 60});
+  steps(2);
+  platform.transform().setPosition({0, 0, 60});
+  steps(100);
+  EXPECT_NEAR(box.transform().position().y, 1.0f, 0.05f) << "resting on the platform's top at y = 0.5";
 }
 
 }  // namespace

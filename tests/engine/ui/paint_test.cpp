@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <string>
+
 #include "engine/ui/text.h"
 #include "tests/engine/ui/ui_fixture.h"
 
@@ -73,17 +75,57 @@ TEST_F(PaintTest, TextRendersOnceUntilItsTextChangesAndColourIsFree) {
   text.setText("Level 3");
   text.outlineWidth = 2;
   frames(3);
-  EXPECT_EQ(text.raster().renderCount(), 1);
+  EXPECT_EQ(text.raster().changeCount(), 1);
   ASSERT_EQ(painter.quads.size() % 2, 0u) << "outline and fill each frame";
   text.setColor(Color::red());
   frames(1);
-  EXPECT_EQ(text.raster().renderCount(), 1);
+  EXPECT_EQ(text.raster().changeCount(), 1);
   EXPECT_EQ(painter.quads.back().color, Color::red());
   text.setText("Level 4");
   frames(1);
-  EXPECT_EQ(text.raster().renderCount(), 2);
+  EXPECT_EQ(text.raster().changeCount(), 2);
+  EXPECT_EQ(ui->textCache().renderCount(), 2);
+}
+
+TEST_F(PaintTest, TextsAreRenderedOncePerStringAndSizeAndSharedBetweenLabels) {
+  auto& a = element("A", nullptr, {0.5f, 0.5f}, {600, 100}).addComponent<Text>();
+  auto& b = element("B", nullptr, {0.5f, 0.2f}, {600, 100}).addComponent<Text>();
+  a.setText("0:10");
+  b.setText("0:10");
   frames(1);
-  EXPECT_EQ(painter.live.size(), 2u) << "textures of the old text are released";
+  EXPECT_EQ(ui->textCache().renderCount(), 1) << "one picture for both labels";
+  EXPECT_EQ(painter.uploads, 1);
+  EXPECT_EQ(painter.quads.back().texture, painter.quads.front().texture);
+
+  // A countdown flipping back to values it has shown renders and uploads nothing.
+  a.setText("0:09");
+  frames(1);
+  a.setText("0:10");
+  frames(1);
+  a.setText("0:09");
+  frames(1);
+  EXPECT_EQ(ui->textCache().renderCount(), 2);
+  EXPECT_EQ(painter.uploads, 2);
+
+  // Another size is another picture.
+  b.fontSize = 40;
+  frames(1);
+  EXPECT_EQ(ui->textCache().renderCount(), 3);
+}
+
+TEST_F(PaintTest, IdleTextsBeyondTheBudgetAreReleased) {
+  auto& label = element("Label", nullptr, {0.5f, 0.5f}, {1200, 600}).addComponent<Text>();
+  label.fontSize = 200;
+  label.shrinkToFit = false;
+  // Each picture is far larger than a hundredth of the budget, so the cache cannot keep them all.
+  for (int i = 0; i < 100; ++i) {
+    label.setText("Wide text number " + std::to_string(i));
+    frames(1);
+  }
+  EXPECT_LT(ui->textCache().size(), 100u);
+  frames(1);
+  EXPECT_LT(painter.live.size(), 100u) << "GPU copies of released pictures go too";
+  EXPECT_NE(label.raster().fill(), nullptr) << "the text on screen is kept";
 }
 
 TEST_F(PaintTest, IconsComeFromTheIconFont) {

@@ -1,0 +1,59 @@
+#pragma once
+// Pictures of text shared by every label of a UI: a string in a given font, size, outline and
+// wrap width is rendered once and handed out again while it stays in use or the cache has room,
+// so a label that flips between values it has shown before (a countdown, a score, a toggle)
+// renders nothing and allocates nothing.
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/ui/sprite.h"
+
+namespace hauler {
+
+class FontLibrary;
+
+struct TextRasterKey {
+  std::string text;
+  std::string font;
+  int pixelSize = 0;
+  int outlinePixels = 0;
+  int wrapPixels = 0;
+  auto operator<=>(const TextRasterKey&) const = default;
+};
+
+struct TextPictures {
+  std::shared_ptr<UiTexture> fill;
+  std::shared_ptr<UiTexture> outline;
+  bool failed = false;
+};
+
+class TextCache {
+ public:
+  /// Pixels kept for texts no label shows any more, beyond which the least recently used go.
+  static constexpr std::size_t kIdleBudgetBytes = 8u << 20;
+
+  /// The pictures of a text, rendered now if the cache does not hold them. A font that cannot
+  /// be used gives failed pictures, logged once per text.
+  const TextPictures& pictures(FontLibrary& fonts, const TextRasterKey& key);
+  /// How many times a text was rendered (misses).
+  int renderCount() const { return renders_; }
+  std::size_t size() const { return entries_.size(); }
+
+ private:
+  struct Entry {
+    TextPictures pictures;
+    std::size_t bytes = 0;
+    std::uint64_t lastUse = 0;
+  };
+  static TextPictures render(FontLibrary& fonts, const TextRasterKey& key);
+  void evictIdle();
+
+  std::map<TextRasterKey, Entry> entries_;
+  std::uint64_t uses_ = 0;
+  int renders_ = 0;
+};
+
+}  // namespace hauler
