@@ -6,12 +6,12 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
-#include <utility>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -69,8 +69,8 @@ T checkedNumber(const nlohmann::json& j) {
   } else {
     const double d = j.get<double>();
     if (!std::isfinite(d) || std::abs(d) > static_cast<double>(std::numeric_limits<T>::max()))
-      throw SceneDataError("expected a number within the range of a " + std::string(sizeof(T) == 4 ? "float" : "double") +
-                           " (got " + j.dump() + ")");
+      throw SceneDataError("expected a number within the range of a " +
+                           std::string(sizeof(T) == 4 ? "float" : "double") + " (got " + j.dump() + ")");
     return static_cast<T>(d);
   }
 }

@@ -1,8 +1,8 @@
 #include "engine/scene/engine_components.h"
 
-#include "engine/core/component_registry.h"
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_components.h"
+#include "engine/core/component_registry.h"
 #include "engine/path/path_mover.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/render_components.h"

@@ -100,7 +100,8 @@ void SettingsDatabase::openForReading(const std::filesystem::path& file) {
   // none of the lock files that a full disk or a read-only folder would refuse.
   const std::string name = logHoldsCommits ? fileName_ : "file:" + uriPath(file) + "?immutable=1";
   sqlite3* raw = nullptr;
-  const int rc = sqlite3_open_v2(name.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+  const int rc =
+      sqlite3_open_v2(name.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
   db_.reset(raw);
   if (rc != SQLITE_OK) fail("cannot open for reading");
   checkWholeFile();
@@ -134,7 +135,8 @@ void SettingsDatabase::prepareTable() {
     }
   }
   if (columns != 3)
-    throw SettingsDatabaseError(concat("settings file ", fileName_, " has a settings table without the columns "
+    throw SettingsDatabaseError(concat("settings file ", fileName_,
+                                       " has a settings table without the columns "
                                        "key, type and value"),
                                 true);
   if (keyed) return;

@@ -70,8 +70,8 @@ void SettingsStore::finalCommit() {
   if (dirty_.empty()) return;
   std::string keys;
   for (const auto& it : dirty_) keys += (keys.empty() ? "\"" : ", \"") + it->first + "\"";
-  logError("settings: ", dirty_.size(), " change(s) could not be saved before the game ended and are lost (", keys,
-           ")", lastCommitError_.empty() ? std::string() : ": " + lastCommitError_);
+  logError("settings: ", dirty_.size(), " change(s) could not be saved before the game ended and are lost (", keys, ")",
+           lastCommitError_.empty() ? std::string() : ": " + lastCommitError_);
 }
 
 std::unique_ptr<SettingsStore> SettingsStore::open(const std::filesystem::path& file) {

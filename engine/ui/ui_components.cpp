@@ -5,11 +5,11 @@
 
 #include "engine/core/component_registry.h"
 #include "engine/core/engine.h"
+#include "engine/render/render_components.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/driving_controls.h"
 #include "engine/ui/hold_button.h"
-#include "engine/render/render_components.h"
 #include "engine/ui/raw_image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"

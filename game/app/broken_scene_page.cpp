@@ -43,8 +43,8 @@ json page(const std::string& message, bool backToMenu) {
        {rect({0.5, 0}, {0.5, 0}, {360, 100}, {0, 90}),
         {{"type", "Image"}, {"sprite", "rounded:30"}, {"imageType", "Sliced"}, {"color", "#38b24a"}},
         {{"type", "Button"}, {"onClick", {{{"target", "BrokenScene"}, {"call", "BrokenScenePage.BackClick"}}}}}}},
-      {"children", {label("Label", backToMenu ? "BACK TO MENU" : "QUIT", 44, "#ffffff", rect({0, 0}, {1, 1}, {0, 0},
-                                                                                            {0, 0}))}}};
+      {"children",
+       {label("Label", backToMenu ? "BACK TO MENU" : "QUIT", 44, "#ffffff", rect({0, 0}, {1, 1}, {0, 0}, {0, 0}))}}};
   json card = {
       {"name", "Card"},
       {"components",
@@ -53,14 +53,14 @@ json page(const std::string& message, bool backToMenu) {
       {"children",
        {label("Title", "THIS CANNOT BE PLAYED", 56, "#ffc933", rect({0, 1}, {1, 1}, {0, 110}, {0, -70})),
         label("Message", message, 24, "#ffffff", rect({0, 0.5}, {1, 0.5}, {-80, 200}, {0, 20})), std::move(button)}}};
-  return {{"objects",
-           {{{"name", "Camera"},
-             {"components", {{{"type", "Camera"}, {"clearFlags", 1}, {"backgroundColor", "#0d1522"}}}}},
-            {{"name", "BrokenScene"},
-             {"components", {{{"type", "BrokenScenePage"}, {"backScene", backToMenu ? kMenuScene : ""}}}}},
-            {{"name", "Canvas"},
-             {"components", {{{"type", "Canvas"}, {"referenceResolution", {1280, 720}}}, {{"type", "RectTransform"}}}},
-             {"children", {std::move(card)}}}}}};
+  return {
+      {"objects",
+       {{{"name", "Camera"}, {"components", {{{"type", "Camera"}, {"clearFlags", 1}, {"backgroundColor", "#0d1522"}}}}},
+        {{"name", "BrokenScene"},
+         {"components", {{{"type", "BrokenScenePage"}, {"backScene", backToMenu ? kMenuScene : ""}}}}},
+        {{"name", "Canvas"},
+         {"components", {{{"type", "Canvas"}, {"referenceResolution", {1280, 720}}}, {{"type", "RectTransform"}}}},
+         {"children", {std::move(card)}}}}}};
 }
 
 }  // namespace

@@ -33,7 +33,8 @@ GameServices* PlayServicesController::services() const { return engine().get<Gam
 std::function<void(bool)> PlayServicesController::signInDone() {
   // The answer comes later; a component gone by then has nobody to tell.
   return [weak = weak_from_this()](bool ok) {
-    if (auto self = weak.lock(); self && !self->isDestroyed()) static_cast<PlayServicesController&>(*self).SignInCallback(ok);
+    if (auto self = weak.lock(); self && !self->isDestroyed())
+      static_cast<PlayServicesController&>(*self).SignInCallback(ok);
   };
 }
 
@@ -126,7 +127,8 @@ void PlayServicesController::Check_UnlockAchievement(int LvlNo) {
 
 void PlayServicesController::SubmitScoreToLB(int score) {
   if (!signedIn()) return;
-  services()->reportScore(score, leaderboardId(), [](bool ok) { logInfo("Score submitted to LB", ok ? " true" : " false"); });
+  services()->reportScore(score, leaderboardId(),
+                          [](bool ok) { logInfo("Score submitted to LB", ok ? " true" : " false"); });
 }
 
 }  // namespace hauler

@@ -117,7 +117,8 @@ TEST_F(SceneTest, ABrokenSceneIsDiscardedWholeAndItsFirstFaultReported) {
   engine->scenes().loadSceneNow("Play");
   engine->scenes().loadScene("Full");
   frames(1);
-  EXPECT_THAT(failures, ElementsAre("Play: level 3: reward: must be a whole number", "Full: Full: the physics world is full"));
+  EXPECT_THAT(failures,
+              ElementsAre("Play: level 3: reward: must be a whole number", "Full: Full: the physics world is full"));
   EXPECT_TRUE(engine->roots().empty());
   EXPECT_TRUE(loaded.empty());
   engine->scenes().loadSceneNow("Menu");
