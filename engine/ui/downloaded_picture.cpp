@@ -1,5 +1,7 @@
 #include "engine/ui/downloaded_picture.h"
 
+#include "engine/ui/surface_sprite.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -52,23 +54,6 @@ PictureHeader jpegHeader(std::string_view b) {
   return {};
 }
 
-std::shared_ptr<Sprite> toSprite(SDL_Surface* decoded, const std::string& name, std::string& error) {
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
-  if (!rgba) {
-    error = std::string("cannot convert the picture to RGBA: ") + SDL_GetError();
-    return nullptr;
-  }
-  std::vector<std::uint8_t> px(static_cast<std::size_t>(rgba->w) * static_cast<std::size_t>(rgba->h) * 4);
-  SDL_LockSurface(rgba);
-  for (int y = 0; y < rgba->h; ++y)
-    std::copy_n(static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch,
-                rgba->w * 4, px.begin() + static_cast<std::ptrdiff_t>(y) * rgba->w * 4);
-  SDL_UnlockSurface(rgba);
-  const int w = rgba->w, h = rgba->h;
-  SDL_FreeSurface(rgba);
-  return makeSprite(makeTexture(w, h, std::move(px), name));
-}
-
 }  // namespace
 
 PictureHeader readPictureHeader(std::string_view bytes) {
@@ -97,7 +82,7 @@ DecodedPicture decodeDownloadedPicture(std::string_view bytes, const std::string
   if (decoded->w != header.width || decoded->h != header.height) {
     out.error = "'" + name + "' decoded to a size other than its header says";
   } else {
-    out.sprite = toSprite(decoded, name, out.error);
+    out.sprite = spriteFromSurface(decoded, name, out.error);
   }
   SDL_FreeSurface(decoded);
   return out;

@@ -1,5 +1,7 @@
 #include "engine/ui/sprite.h"
 
+#include "engine/ui/surface_sprite.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -107,12 +109,12 @@ std::shared_ptr<Sprite> makeCircleSprite(int diameter) {
   return makeSprite(std::move(tex));
 }
 
-std::shared_ptr<Sprite> loadSpriteFile(const std::string& path) {
-  SDL_Surface* loaded = IMG_Load(path.c_str());
-  if (!loaded) throw SpriteError("cannot load picture '" + path + "': " + IMG_GetError());
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(loaded);
-  if (!rgba) throw SpriteError("cannot convert picture '" + path + "' to RGBA: " + SDL_GetError());
+std::shared_ptr<Sprite> spriteFromSurface(SDL_Surface* picture, const std::string& name, std::string& error) {
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_RGBA32, 0);
+  if (!rgba) {
+    error = std::string("cannot convert the picture to RGBA: ") + SDL_GetError();
+    return nullptr;
+  }
   std::vector<std::uint8_t> px(static_cast<std::size_t>(rgba->w) * static_cast<std::size_t>(rgba->h) * 4);
   SDL_LockSurface(rgba);
   for (int y = 0; y < rgba->h; ++y)
@@ -121,7 +123,17 @@ std::shared_ptr<Sprite> loadSpriteFile(const std::string& path) {
   SDL_UnlockSurface(rgba);
   const int w = rgba->w, h = rgba->h;
   SDL_FreeSurface(rgba);
-  return makeSprite(makeTexture(w, h, std::move(px), path));
+  return makeSprite(makeTexture(w, h, std::move(px), name));
+}
+
+std::shared_ptr<Sprite> loadSpriteFile(const std::string& path) {
+  SDL_Surface* loaded = IMG_Load(path.c_str());
+  if (!loaded) throw SpriteError("cannot load picture '" + path + "': " + IMG_GetError());
+  std::string error;
+  auto sprite = spriteFromSurface(loaded, path, error);
+  SDL_FreeSurface(loaded);
+  if (!sprite) throw SpriteError("cannot load picture '" + path + "': " + error);
+  return sprite;
 }
 
 std::shared_ptr<Sprite> builtinSprite(const std::string& name) {
