@@ -40,7 +40,7 @@ RectTransform* rectOf(const Ref<GameObject>& o) { return o ? o->getComponent<Rec
 
 }  // namespace
 
-UiRect HudLayout::footprint(const GameObject& control, Vec2 size) {
+UiRect HudLayout::footprint(const GameObject& control, Vec2 size) const {
   const auto* rt = control.getComponent<RectTransform>();
   if (!rt) return {};
   const Placed own = placeIn(*rt, {{0, 0}, size});
@@ -48,7 +48,10 @@ UiRect HudLayout::footprint(const GameObject& control, Vec2 size) {
   for (const auto& child : control.children())
     if (const auto* c = child->getComponent<RectTransform>(); c && child->activeSelf())
       all = unite(all, placeIn(*c, own.rect).rect);
-  return scaledAbout(all, own.pivot, Vec2(control.transform().localScale()));
+  // Only a scale the layout set counts: a control popping in grows to full size anyway.
+  const bool scaledHere =
+      std::any_of(homes_.begin(), homes_.end(), [&](const Home& h) { return h.rect == rt && h.scaled; });
+  return scaledHere ? scaledAbout(all, own.pivot, Vec2(control.transform().localScale())) : all;
 }
 
 void HudLayout::start() {
@@ -151,10 +154,9 @@ bool HudLayout::shrinkAbove(GameObject& control, const UiRect& mine, float floor
   const float scale = control.transform().localScale().x * (top - floor) / mine.size.y;
   if (scale < kSmallest || scale >= 1) return false;
   // Shrinks about the pivot; the move afterwards keeps the top where it was.
-  control.transform().setLocalScale(Vec3{scale, scale, 1});
+  setScale(control, scale);
   auto* rt = control.getComponent<RectTransform>();
   rt->anchoredPosition.y += top - footprint(control, size).max().y;
-  markScaled(*rt);
   return true;
 }
 
@@ -167,7 +169,7 @@ void HudLayout::fitPanel(GameObject& panel, bool top, const std::vector<UiRect>&
   float scale = 1;
   float ceiling = size.y - gap, floor = gap;
   for (int round = 0; round < 3; ++round) {
-    panel.transform().setLocalScale(Vec3{scale, scale, 1});
+    setScale(panel, scale);
     const UiRect mine = footprint(panel, size);
     ceiling = size.y - gap;
     floor = gap;
@@ -179,16 +181,16 @@ void HudLayout::fitPanel(GameObject& panel, bool top, const std::vector<UiRect>&
     scale = std::min({1.0f, (ceiling - floor) / tall, (size.x - 2 * gap) / wide});
     scale = std::max(scale, 0.3f);
   }
-  panel.transform().setLocalScale(Vec3{scale, scale, 1});
-  markScaled(*rt);
+  setScale(panel, scale);
   const UiRect mine = footprint(panel, size);
   const float targetTop = top ? ceiling : (ceiling + floor + mine.size.y) * 0.5f;
   rt->anchoredPosition.y += targetTop - mine.max().y;
 }
 
-void HudLayout::markScaled(const RectTransform& rt) {
+void HudLayout::setScale(GameObject& control, float scale) {
+  control.transform().setLocalScale(Vec3{scale, scale, 1});
   for (Home& h : homes_)
-    if (h.rect == &rt) h.scaled = true;
+    if (h.rect == control.getComponent<RectTransform>()) h.scaled = true;
 }
 
 void HudLayout::moveFollowers() {
@@ -200,7 +202,11 @@ void HudLayout::moveFollowers() {
                            [&](const Home& h) { return h.rect == leader->getComponent<RectTransform>(); });
     if (it == homes_.end()) continue;
     followerHomes_[i].rect->anchoredPosition = followerHomes_[i].position + (it->rect->anchoredPosition - it->position);
-    follower->transform().setLocalScale(leader->transform().localScale());
+    // A scale the layout gave the leader is the follower's too; otherwise its own stays.
+    if (it->scaled || followerHomes_[i].scaled) {
+      follower->transform().setLocalScale(it->scaled ? leader->transform().localScale() : Vec3{1});
+      followerHomes_[i].scaled = it->scaled;
+    }
   }
 }
 

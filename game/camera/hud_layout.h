@@ -39,9 +39,6 @@ class HudLayout : public Component {
   /// Lays the controls out for a canvas of `size` units (done by itself each frame the size
   /// changes; public for tests).
   void arrange(Vec2 size);
-  /// The rectangle (canvas units, y up) a control and its direct children cover as placed
-  /// by its anchors, for a canvas of `size`; motion tweens are left out.
-  static UiRect footprint(const GameObject& control, Vec2 size);
 
   void start() override;
   void lateUpdate() override;
@@ -61,7 +58,10 @@ class HudLayout : public Component {
   /// Shrinks a control about its pivot so that its bottom clears `floor`; false when it
   /// would have to shrink below kSmallest.
   bool shrinkAbove(GameObject& control, const UiRect& mine, float floor, Vec2 size);
-  void markScaled(const RectTransform& rt);
+  void setScale(GameObject& control, float scale);
+  /// The rectangle (canvas units, y up) a control and its direct children cover as placed
+  /// by its anchors, for a canvas of `size`; motion tweens are left out.
+  UiRect footprint(const GameObject& control, Vec2 size) const;
   static constexpr float kSmallest = 0.6f;
   void fitPanel(GameObject& panel, bool top, const std::vector<UiRect>& tops, const std::vector<UiRect>& bottoms,
                 Vec2 size);

@@ -117,8 +117,13 @@ TEST_F(HudLayoutTest, AWideScreenKeepsTheBannerInTheTopRowAndTheCardsNearlyFullS
   EXPECT_GT(banner.max().y, pause.min.y);  // level with the corner buttons
   EXPECT_GT(engine->findIncludingInactive("Canvas")->findChild("Instruction2/Card")->transform().localScale().x, 0.85f);
 
-  // Narrower than the row needs, the banner drops under the corner buttons, centred.
+  // Narrower than the row needs, the banner drops under the corner buttons, centred; also
+  // when the layout runs while a button is still popping in (its scale on the way to 1).
+  GameObject& videoButton = *engine->findIncludingInactive("Canvas")->findChild("HUD/WatchVid");
+  videoButton.transform().setLocalScale(Vec3{0.2f, 0.2f, 1});
   resize(540, 720);
+  videoButton.transform().setLocalScale(Vec3{1});
+  frames(1);
   const UiRect dropped = at("Canvas/HUD/TopArrow"), video = at("Canvas/HUD/WatchVid");
   const Vec2 canvas = engine->find("Canvas")->getComponent<RectTransform>()->rect().size;
   EXPECT_LE(dropped.max().y, video.min.y);
