@@ -66,13 +66,18 @@ TrailerCoupler::Placement TrailerCoupler::hitchedPlacement(const GameObject& tru
 }
 
 void TrailerCoupler::moveAlongPath(const GameObject& truck, float progress) {
-  // A curve out of the yard that turns in behind the truck: the last stretch runs straight
-  // along the truck's heading, so the trailer is seen backing onto the hitch.
+  // Out of the yard the way a shunter does it: straight back until the trailer is clear of
+  // the truck, across behind it, then a last stretch straight along the truck's heading onto
+  // the hitch (a cubic curve through those turns).
   const Placement to = hitchedPlacement(truck);
-  const Vec3 turnIn = to.position - to.rotation * Vec3{0, 0, kApproachRun};
+  const Vec3 heading = to.rotation * Vec3{0, 0, 1};
+  const float ahead = glm::dot(from_.position - to.position, heading);
+  const Vec3 backedOut = from_.position - heading * std::max(kApproachRun, ahead + kApproachRun);
+  const Vec3 turnIn = to.position - heading * kApproachRun;
   const float s = evaluateEase(Ease::InOutQuad, progress);
   const float r = 1.0f - s;
-  const Vec3 position = r * r * from_.position + 2.0f * r * s * turnIn + s * s * to.position;
+  const Vec3 position =
+      r * r * r * from_.position + 3.0f * r * r * s * backedOut + 3.0f * r * s * s * turnIn + s * s * s * to.position;
   // The cargo is kinematic and rides along as the trailer's children.
   trailer->transform().setPositionAndRotation(position, glm::slerp(from_.rotation, to.rotation, s));
 }

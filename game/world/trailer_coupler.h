@@ -1,8 +1,8 @@
 #pragma once
 // Couples the waiting trailer to the truck at the pickup. It sits on the pickup trigger next
 // to TrailerTrigger, which holds the truck still (kinematic) when a "Player" collider enters;
-// from that moment this swings the trailer out of the yard and backs it onto the truck's
-// hitch over `kCoupleSeconds`, then connects the trailer's HitchJoint to the truck's body.
+// from that moment this backs the trailer out of the yard, across behind the truck and onto
+// its hitch over `kCoupleSeconds`, then connects the trailer's HitchJoint to the truck's body.
 // The cargo rides on the trailer as its children and stays kinematic until the trailer is
 // hitched, so everything arrives together and nothing is flung.
 #include "engine/core/component.h"
@@ -18,9 +18,9 @@ class VehicleTrailer;
 class TrailerCoupler : public Component {
  public:
   /// How long the trailer takes from the yard to the hitch (scaled time).
-  static constexpr float kCoupleSeconds = 1.5f;
-  /// How far behind its final place the trailer's path turns in, so the last stretch runs
-  /// straight along the truck as if backed on.
+  static constexpr float kCoupleSeconds = 2.0f;
+  /// How far behind the truck the trailer's path runs across, so the last stretch runs
+  /// straight along the truck's heading onto the hitch.
   static constexpr float kApproachRun = 4.0f;
 
   /// The trailer: a Rigidbody with a VehicleTrailer, kinematic while it waits.

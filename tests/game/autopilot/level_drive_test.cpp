@@ -61,6 +61,15 @@ TEST_F(LevelDriveTest, TheTrailerIsBackedOntoTheHitchWhileTheTruckIsHeld) {
     if (!coupler().coupled()) {
       for (const auto& g : trigger->goodsToTransport) EXPECT_TRUE(g->getComponent<Rigidbody>()->isKinematic());
     }
+    // It never passes through the truck: while level with it, its nose is never further
+    // forward than it reaches once hitched (over the truck's rear, behind the cab).
+    const Transform& truck = scene.truck->transform();
+    const float overhang = kTrailerLength * 0.5f - trailer().getComponent<VehicleTrailer>()->hitchPoint.z;
+    const Vec3 nose = truck.inverseTransformPoint(trailer().transform().transformPoint({0, 1, kTrailerLength * 0.5f}));
+    const Vec3 middle = truck.inverseTransformPoint(now);
+    if (std::abs(middle.x) < kTrailerWidth) {
+      EXPECT_LT(nose.z, truckHitchPoint(*scene.truck).z + overhang + 0.1f) << "frame " << frames;
+    }
   }
   ASSERT_TRUE(coupler().coupled());
   EXPECT_NEAR(frames * DriveScene::kFrame, TrailerCoupler::kCoupleSeconds, 2 * DriveScene::kFrame);
