@@ -177,9 +177,12 @@ void HudLayout::fitPanel(GameObject& panel, bool top, const std::vector<UiRect>&
       if (r.min.x < mine.max().x && mine.min.x < r.max().x) ceiling = std::min(ceiling, r.min.y - gap);
     for (const UiRect& r : bottoms)
       if (r.min.x < mine.max().x && mine.min.x < r.max().x) floor = std::max(floor, r.max().y + gap);
+    // A card at the top (shown while driving) leaves the lower part of the view, where the
+    // truck is, in sight.
+    if (top) floor = std::max(floor, size.y * kTruckView);
     const float tall = mine.size.y / scale, wide = mine.size.x / scale;
     scale = std::min({1.0f, (ceiling - floor) / tall, (size.x - 2 * gap) / wide});
-    scale = std::max(scale, 0.3f);
+    scale = std::max(scale, kSmallestPanel);
   }
   setScale(panel, scale);
   const UiRect mine = footprint(panel, size);

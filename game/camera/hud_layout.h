@@ -33,6 +33,12 @@ class HudLayout : public Component {
   std::vector<Ref<GameObject>> topPanels;
   std::vector<Ref<GameObject>> followers;
   std::vector<Ref<GameObject>> leaders;
+  /// A top control shrinks to no less than this before it moves instead.
+  static constexpr float kSmallest = 0.6f;
+  /// Panels stay readable: below this they keep the size and stand over what they must.
+  static constexpr float kSmallestPanel = 0.5f;
+  /// Share of the screen's height, from the bottom, that top panels leave clear.
+  static constexpr float kTruckView = 0.45f;
   /// Canvas units kept between controls and from the screen's edges.
   float gap = 12;
 
@@ -62,7 +68,6 @@ class HudLayout : public Component {
   /// The rectangle (canvas units, y up) a control and its direct children cover as placed
   /// by its anchors, for a canvas of `size`; motion tweens are left out.
   UiRect footprint(const GameObject& control, Vec2 size) const;
-  static constexpr float kSmallest = 0.6f;
   void fitPanel(GameObject& panel, bool top, const std::vector<UiRect>& tops, const std::vector<UiRect>& bottoms,
                 Vec2 size);
   void moveFollowers();

@@ -102,7 +102,9 @@ TEST_F(HudLayoutTest, NothingOverlapsAtAnyWindowShape) {
     for (const auto& panel : kPanels) {
       const UiRect p = at(panel);
       EXPECT_TRUE(p.min.x >= 0 && p.min.y >= 0 && p.max().x <= canvas.x && p.max().y <= canvas.y) << panel;
-      EXPECT_GT(p.size.x, 0.45f * std::min(canvas.x, 680.0f)) << panel << " shrank too far to read";
+      const float scale =
+          engine->findIncludingInactive("Canvas")->findChild(panel.substr(7))->transform().localScale().x;
+      EXPECT_GE(scale, HudLayout::kSmallestPanel - 1e-4f) << panel << " shrank too far to read";
       for (std::size_t i = 0; i < kControls.size(); ++i) {
         if (cardsMayCover(kControls[i])) continue;
         EXPECT_FALSE(overlap(p, rects[i])) << panel << " covers " << kControls[i];
@@ -111,11 +113,13 @@ TEST_F(HudLayoutTest, NothingOverlapsAtAnyWindowShape) {
   }
 }
 
-TEST_F(HudLayoutTest, AWideScreenKeepsTheBannerInTheTopRowAndTheCardsNearlyFullSize) {
+TEST_F(HudLayoutTest, AWideScreenKeepsTheBannerInTheTopRowAndTheTruckInView) {
   resize(1280, 720);
   const UiRect banner = at("Canvas/HUD/TopArrow"), pause = at("Canvas/HUD/PauseButton");
   EXPECT_GT(banner.max().y, pause.min.y);  // level with the corner buttons
-  EXPECT_GT(engine->findIncludingInactive("Canvas")->findChild("Instruction2/Card")->transform().localScale().x, 0.85f);
+  // The card shown while driving stays clear of the lower part of the view, where the truck is.
+  EXPECT_GT(engine->findIncludingInactive("Canvas")->findChild("Instruction2/Card")->transform().localScale().x, 0.75f);
+  EXPECT_GE(at("Canvas/Instruction2/Card").min.y, 720 * HudLayout::kTruckView - 1);
 
   // Narrower than the row needs, the banner drops under the corner buttons, centred; also
   // when the layout runs while a button is still popping in (its scale on the way to 1).
