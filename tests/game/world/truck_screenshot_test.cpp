@@ -29,7 +29,7 @@ TEST_F(TruckScreenshotTest, TheTenTrucksSideBySide) {
   // Two rows of five, three quarters on, facing the camera.
   for (int i = 0; i < 10; ++i) {
     GameObject& truck = engine->createObject("Truck" + std::to_string(i));
-    truck.transform().setPositionAndRotation({(i % 5 - 2) * 5.0f, 0, (i / 5) * 11.0f}, quatFromEuler({0, 200, 0}));
+    truck.transform().setPositionAndRotation({(i % 5 - 2) * 6.0f, 0, (i / 5) * 12.0f}, quatFromEuler({0, 222, 0}));
     truck.setActive(false);  // it builds when it wakes, from the index set here
     truck.addComponent<TruckBuilder>().truck = i;
     truck.setActive(true);
@@ -37,7 +37,7 @@ TEST_F(TruckScreenshotTest, TheTenTrucksSideBySide) {
   }
   GameObject& cam = engine->createObject("Main Camera");
   cam.setTag("MainCamera");
-  cam.transform().setPosition({0, 9, -19});
+  cam.transform().setPosition({-2, 8, -20});
   cam.transform().lookAt(Vec3{0, 1.5f, 5});
   cam.addComponent<Camera>();
   frames(2);
