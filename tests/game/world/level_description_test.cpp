@@ -31,6 +31,7 @@ TEST(LevelDescription, ParsesEveryField) {
   EXPECT_EQ(d.number, 4);
   EXPECT_EQ(d.name, "Test Run");
   EXPECT_EQ(d.theme, LevelTheme::Desert);
+  EXPECT_EQ(d.lighting, LevelLighting::Day);  // unless the file says night
   EXPECT_EQ(d.timeLimit, 120);
   EXPECT_EQ(d.reward, 250);
   EXPECT_EQ(d.origin, Vec3(5, 0, -5));
@@ -73,6 +74,8 @@ TEST(LevelDescription, BrokenFilesNameTheFileAndTheField) {
       {"wrong type", [](nlohmann::json& j) { j["reward"] = "lots"; }, "level04.json: reward: must be a whole number"},
       {"unknown theme", [](nlohmann::json& j) { j["theme"] = "jungle"; },
        "level04.json: theme: must be one of \"highway\", \"desert\" (got \"jungle\")"},
+      {"unknown lighting", [](nlohmann::json& j) { j["lighting"] = "dusk"; },
+       "level04.json: lighting: must be one of \"day\", \"night\" (got \"dusk\")"},
       {"unknown segment",
        [](nlohmann::json& j) {
          j["route"]["segments"][1] = {{"curve", 5}};

@@ -36,6 +36,8 @@ TEST(ShippedLevels, LoadAndMatchTheirSlot) {
     EXPECT_GT(l.reward, previousReward);
     previousReward = l.reward;
     EXPECT_TRUE(names.insert(l.name).second) << "two levels named " << l.name;
+    // A name that promises night is driven at night, and only such a level is.
+    EXPECT_EQ(l.name.find("Night") != std::string::npos, l.lighting == LevelLighting::Night) << l.name;
   }
   EXPECT_EQ(previousReward, 1500);
 }
