@@ -311,8 +311,8 @@ class Decorator {
     solid(p, yaw, size);
     props_.with(colorMaterial(e_, rgb(80, 78, 76)))
         .add(*shapes_.cube, standing(p + Vec3(0, size.y, 0), yaw, size * Vec3(1.04f, 0.04f, 1.04f) + Vec3(0, 0.3f, 0)));
-    // Rows of windows on the side facing the road.
-    auto glass = colorMaterial(e_, rgb(120, 160, 200), 0.6f);
+    // Rows of windows on the side facing the road, lit from inside at night.
+    auto glass = l_.night() ? glowMaterial(e_, rgb(255, 212, 128)) : colorMaterial(e_, rgb(120, 160, 200), 0.6f);
     const Vec3 face = directionOfHeading(yaw + (side > 0 ? -90.0f : 90.0f));
     for (float y = 2.0f; y + 1.5f < size.y; y += 3.0f)
       props_.with(glass).add(*shapes_.cube, standing(p + face * (size.x * 0.5f + 0.02f) + Vec3(0, y, 0), yaw,
