@@ -148,5 +148,26 @@ TEST(ShippedTrucks, PowerRisesWithPriceAndEveryTruckCanDriveEveryLevel) {
   }
 }
 
+// The trailer's headboard stands this far ahead of its kingpin (see pickup_builder.cpp).
+constexpr float kHeadboardAhead = 1.5f;
+
+TEST(ShippedTrucks, EachHasItsOwnShapeAndNoneReachesIntoTheTrailer) {
+  std::set<std::vector<std::string>> shapes;
+  for (int i = 0; i < kTruckCount; ++i) {
+    const TruckDescription t = loadTruckDescription(truckFile(kData, i));
+    SCOPED_TRACE(t.source);
+    ASSERT_FALSE(t.hull.empty());
+    std::vector<std::string> names;
+    for (const TruckPart& p : t.parts) {
+      names.push_back(p.name);
+      // Above the deck, nothing may stand where the headboard of a hitched trailer is.
+      if (p.center.y + p.size.y * 0.5f > kTrailerDeckHeight) {
+        EXPECT_GE(p.center.z - p.size.z * 0.5f, t.hitch.z + kHeadboardAhead - 1e-4f) << p.name;
+      }
+    }
+    EXPECT_TRUE(shapes.insert(names).second) << "built like another truck";
+  }
+}
+
 }  // namespace
 }  // namespace hauler
