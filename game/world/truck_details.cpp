@@ -79,9 +79,16 @@ void addTruckDetails(Engine& e, GameObject& body, const TruckDescription& t) {
           {0, grilleY - grilleH * 0.4f + static_cast<float>(bar) * grilleH * 0.8f / static_cast<float>(bars - 1),
            noseFront + 0.04f});
 
+  // The back of the cab, what the chase view shows before the pickup: a small window in a day
+  // cab's back wall, and a catwalk plate on the frame behind the cab.
+  const TruckPart* sleeper = partNamed(t, "sleeper");
+  const TruckPart* back = sleeper ? sleeper : cab;
+  const float backZ = back->center.z - back->size.z * 0.5f;
+  if (!sleeper) boxAt(glass, {cab->size.x * 0.45f, glassH * 0.6f, 0.04f}, {0, glassY, backZ - 0.01f});
   if (chassis) {
     const float rear = chassis->center.z - chassis->size.z * 0.5f;
     const float top = chassis->center.y + chassis->size.y * 0.5f;
+    boxAt(dark, {chassis->size.x * 0.85f, 0.05f, 0.55f}, {0, top + 0.025f, backZ - 0.3f});
     for (float side : {-1.0f, 1.0f}) {
       boxAt(tail, {0.3f, 0.14f, 0.06f}, {side * (chassis->size.x * 0.5f - 0.1f), chassis->center.y, rear - 0.03f});
       // Mudguards over each rear wheel.
