@@ -4,7 +4,7 @@
 #include "engine/core/game_object.h"
 #include "engine/render/light.h"
 #include "engine/render/sky_material.h"
-#include "game/world/truck_builder.h"
+#include "game/world/truck_details.h"
 
 namespace hauler {
 

@@ -54,35 +54,6 @@ std::shared_ptr<Mesh> partMesh(const TruckPart& part) {
   return meshes::box(part.size);
 }
 
-std::shared_ptr<Material> beamMaterial(Engine& e, const char* key, float alpha) {
-  return sharedMaterial(e, key, [alpha] {
-    Material m;
-    m.color = {1.0f, 0.95f, 0.78f, alpha};
-    m.transparent = true;
-    m.unlit = true;
-    return m;
-  });
-}
-
-// Two spreading patches of light on the road ahead of the nose, bright near and faint far.
-void addHeadlightBeams(Engine& e, GameObject& body, const TruckDescription& t) {
-  float nose = 0;
-  for (const TruckPart& p : t.parts) nose = std::max(nose, p.center.z + p.size.z * 0.5f);
-  constexpr float kLift = 0.07f, kNear = 9.0f, kFar = 22.0f;
-  GameObject& beams = e.createObject(kHeadlightBeams, &body);
-  beams.setActive(false);
-  auto patch = [&](const char* name, float z0, float z1, float w0, float w1, std::shared_ptr<Material> m) {
-    MeshBatch b;
-    b.quad({-w0, kLift, nose + z0}, {w0, kLift, nose + z0}, {w1, kLift, nose + z1}, {-w1, kLift, nose + z1}, kUp);
-    auto& r = e.createObject(name, &beams).addComponent<MeshRenderer>();
-    r.mesh = b.build();
-    r.setSharedMaterial(std::move(m));
-    r.castShadows = false;
-  };
-  patch("Near", 0.3f, kNear, 1.1f, 2.6f, beamMaterial(e, "hauler/truck/beamNear", 0.26f));
-  patch("Far", kNear, kFar, 2.6f, 4.2f, beamMaterial(e, "hauler/truck/beamFar", 0.12f));
-}
-
 void addCollider(GameObject& o, const Vec3& size) {
   o.setTag("Player");
   o.addComponent<BoxCollider>().setSize(size);

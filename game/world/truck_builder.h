@@ -19,9 +19,6 @@
 
 namespace hauler {
 
-/// The truck's light on the road ahead, shown on night levels.
-inline constexpr const char* kHeadlightBeams = "HeadlightBeams";
-
 class TruckBuilder : public Component {
  public:
   /// Scene data: the garage index 0..9.

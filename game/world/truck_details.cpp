@@ -1,5 +1,6 @@
 #include "game/world/truck_details.h"
 
+#include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 #include <memory>
 #include <string>
@@ -29,6 +30,16 @@ void addMesh(Engine& e, GameObject& parent, const char* name, MeshBatch& batch, 
 }
 
 void boxAt(MeshBatch& b, const Vec3& size, const Vec3& at) { b.add(*meshes::box(size), glm::translate(Mat4(1), at)); }
+
+std::shared_ptr<Material> beamMaterial(Engine& e, const char* key, float alpha) {
+  return sharedMaterial(e, key, [alpha] {
+    Material m;
+    m.color = {1.0f, 0.95f, 0.78f, alpha};
+    m.transparent = true;
+    m.unlit = true;
+    return m;
+  });
+}
 
 }  // namespace
 
@@ -106,6 +117,25 @@ void addTruckDetails(Engine& e, GameObject& body, const TruckDescription& t) {
   addMesh(e, details, "Stripe", stripe, colorMaterial(e, trim, 0.35f));
   addMesh(e, details, "Headlights", lamps, glowMaterial(e, rgb(255, 244, 200)));
   addMesh(e, details, "TailLights", tail, glowMaterial(e, rgb(230, 40, 30)));
+}
+
+// Two spreading patches of light on the road ahead of the nose, bright near and faint far.
+void addHeadlightBeams(Engine& e, GameObject& body, const TruckDescription& t) {
+  float nose = 0;
+  for (const TruckPart& p : t.parts) nose = std::max(nose, p.center.z + p.size.z * 0.5f);
+  constexpr float kLift = 0.07f, kNear = 9.0f, kFar = 22.0f;
+  GameObject& beams = e.createObject(kHeadlightBeams, &body);
+  beams.setActive(false);
+  auto patch = [&](const char* name, float z0, float z1, float w0, float w1, std::shared_ptr<Material> m) {
+    MeshBatch b;
+    b.quad({-w0, kLift, nose + z0}, {w0, kLift, nose + z0}, {w1, kLift, nose + z1}, {-w1, kLift, nose + z1}, kUp);
+    auto& r = e.createObject(name, &beams).addComponent<MeshRenderer>();
+    r.mesh = b.build();
+    r.setSharedMaterial(std::move(m));
+    r.castShadows = false;
+  };
+  patch("Near", 0.3f, kNear, 1.1f, 2.6f, beamMaterial(e, "hauler/truck/beamNear", 0.26f));
+  patch("Far", kNear, kFar, 2.6f, 4.2f, beamMaterial(e, "hauler/truck/beamFar", 0.12f));
 }
 
 }  // namespace hauler

@@ -14,4 +14,8 @@ class GameObject;
 /// Adds the details as children of `body` (the truck's Body object).
 void addTruckDetails(Engine& engine, GameObject& body, const TruckDescription& truck);
 
+/// The truck's light on the road ahead: a hidden child of `body` that night levels show.
+inline constexpr const char* kHeadlightBeams = "HeadlightBeams";
+void addHeadlightBeams(Engine& engine, GameObject& body, const TruckDescription& truck);
+
 }  // namespace hauler
