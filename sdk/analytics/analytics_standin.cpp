@@ -53,8 +53,15 @@ AnalyticsStandIn::AnalyticsStandIn(Engine& engine, std::filesystem::path eventsF
       rotateBytes_(rotateBytes),
       session_(newSessionId()) {}
 
+void AnalyticsStandIn::setCollector(std::unique_ptr<EventCollector> collector) {
+  collector_ = std::move(collector);
+  // A post in flight went with the old collector: its events are sent again.
+  posting_ = false;
+}
+
 void AnalyticsStandIn::beginFrame() {
   answers_.deliverDue();
+  if (collector_) collector_->poll();
   if (collector_ && !unsent_.empty() && engine_.time().unscaledTimeExact() >= nextPost_) flush();
 }
 
@@ -77,13 +84,13 @@ void AnalyticsStandIn::posted(long lastSent, bool accepted) {
   while (!unsent_.empty() && unsent_.front().seq <= lastSent) unsent_.pop_front();
 }
 
-void AnalyticsStandIn::keepForCollector(const std::string& line) {
+void AnalyticsStandIn::keepForCollector(Event event) {
   if (!collector_) return;
   if (unsent_.size() >= kMaxUnsent) {
     unsent_.pop_front();
     logWarning("analytics: more than ", kMaxUnsent, " events wait for the collector; the oldest is only in the file");
   }
-  unsent_.push_back({nextSeq_++, line});
+  unsent_.push_back(std::move(event));
 }
 
 void AnalyticsStandIn::checkDependencies(std::function<void(DependencyStatus)> then) {
@@ -95,31 +102,34 @@ void AnalyticsStandIn::checkDependencies(std::function<void(DependencyStatus)> t
 void AnalyticsStandIn::setCollectionEnabled(bool on) {
   collection_ = on ? Collection::On : Collection::Off;
   if (on)
-    for (const auto& line : waiting_) append(line);
+    for (auto& event : waiting_) append(std::move(event));
   waiting_.clear();
 }
 
 void AnalyticsStandIn::logEvent(std::string_view name) {
   if (collection_ == Collection::Off) return;
-  std::string line = lineFor(name);
-  if (collection_ == Collection::On) {
-    append(line);
-  } else if (waiting_.size() < kMaxWaiting) {
-    waiting_.push_back(std::move(line));
-  }
+  if (collection_ == Collection::Undecided && waiting_.size() >= kMaxWaiting) return;
+  const long seq = nextSeq_++;
+  Event event{seq, lineFor(name, seq)};
+  if (collection_ == Collection::On)
+    append(std::move(event));
+  else
+    waiting_.push_back(std::move(event));
 }
 
-std::string AnalyticsStandIn::lineFor(std::string_view name) const {
+std::string AnalyticsStandIn::lineFor(std::string_view name, long seq) const {
   nlohmann::json j;
   j["name"] = name;
   const int level = levelOfEvent(name);
   j["level"] = level >= 0 ? nlohmann::json(level) : nlohmann::json(nullptr);
   j["time"] = utcNow();
   j["session"] = session_;
+  j["seq"] = seq;
   return j.dump() + "\n";
 }
 
-void AnalyticsStandIn::append(const std::string& line) {
+void AnalyticsStandIn::append(Event event) {
+  const std::string& line = event.line;
   std::error_code ec;
   std::filesystem::create_directories(file_.parent_path(), ec);
   const auto size = std::filesystem::file_size(file_, ec);
@@ -130,7 +140,7 @@ void AnalyticsStandIn::append(const std::string& line) {
   std::ofstream out(file_, std::ios::app | std::ios::binary);
   out << line;
   if (!out) logWarning("analytics: cannot write ", file_.string());
-  keepForCollector(line);
+  keepForCollector(std::move(event));
 }
 
 }  // namespace hauler
