@@ -9,7 +9,9 @@
 // With a collector, the events written are also sent in batches, one post at a time. A post
 // that fails keeps its events for the next try, and only a post that was taken removes
 // them, so none is lost or sent again after it was taken; the events waiting to be sent are
-// bounded, the oldest going first (they are still in the file).
+// bounded, the oldest going first (they are still in the file). The last event taken is
+// remembered beside the file ("<name>.sent"), so what was still waiting when the game ended
+// goes with the next launch's first posts.
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -20,6 +22,7 @@
 
 #include "sdk/analytics/analytics_service.h"
 #include "sdk/analytics/event_collector.h"
+#include "sdk/analytics/sent_marker.h"
 #include "sdk/common/answer_queue.h"
 
 namespace hauler {
@@ -65,6 +68,9 @@ class AnalyticsStandIn : public AnalyticsService {
   void append(Event event);
   void keepForCollector(Event event);
   void posted(long lastSent, bool accepted);
+  /// Queues the events of earlier runs that the collector has not taken.
+  void resumeUnsent();
+  std::vector<std::filesystem::path> files() const;
 
   Engine& engine_;
   AnswerQueue answers_;
@@ -74,8 +80,16 @@ class AnalyticsStandIn : public AnalyticsService {
   Collection collection_ = Collection::Undecided;
   std::vector<Event> waiting_;
   std::unique_ptr<EventCollector> collector_;
-  std::deque<Event> unsent_;
+  struct Unsent {
+    long order;
+    SentMarker id;
+    std::string line;
+  };
+  std::deque<Unsent> unsent_;
+  std::filesystem::path markerFile_;
+  bool resumed_ = false;
   long nextSeq_ = 0;
+  long nextOrder_ = 0;
   bool posting_ = false;
   double nextPost_ = 0;
 };

@@ -51,6 +51,11 @@ class Collector {
     std::lock_guard lock(mutex_);
     return taken_;
   }
+  /// "session/seq" of each event taken, in the order taken.
+  std::vector<std::string> takenIds() const {
+    std::lock_guard lock(mutex_);
+    return takenIds_;
+  }
   std::set<long> received() const {
     std::lock_guard lock(mutex_);
     return received_;
@@ -60,13 +65,21 @@ class Collector {
  private:
   void answer(HostileServer& s, int fd, const std::string& request) {
     std::vector<long> seqs;
+    std::vector<std::string> ids;
     std::istringstream lines(s.readBody(fd, request));
-    for (std::string line; std::getline(lines, line);) seqs.push_back(nlohmann::json::parse(line).at("seq"));
+    for (std::string line; std::getline(lines, line);) {
+      const auto j = nlohmann::json::parse(line);
+      seqs.push_back(j.at("seq"));
+      ids.push_back(j.at("session").get<std::string>() + "/" + std::to_string(seqs.back()));
+    }
     const Mood mood = mood_;
     {
       std::lock_guard lock(mutex_);
       received_.insert(seqs.begin(), seqs.end());
-      if (mood == Mood::Takes) taken_.insert(taken_.end(), seqs.begin(), seqs.end());
+      if (mood == Mood::Takes) {
+        taken_.insert(taken_.end(), seqs.begin(), seqs.end());
+        takenIds_.insert(takenIds_.end(), ids.begin(), ids.end());
+      }
     }
     switch (mood) {
       case Mood::Takes:
@@ -85,6 +98,7 @@ class Collector {
 
   mutable std::mutex mutex_;
   std::vector<long> taken_;
+  std::vector<std::string> takenIds_;
   std::set<long> received_;
   std::atomic<Mood> mood_{Mood::Takes};
   HostileServer server_;
@@ -185,6 +199,38 @@ TEST_F(HttpCollectorTest, AServerThatIsDownOrNoNetworkCostsNoEvent) {
   flushAndWait();
   EXPECT_EQ(events->unsent(), 0u);
   expectEachTakenOnce(collector);
+}
+
+TEST_F(HttpCollectorTest, EventsNotTakenWhenTheGameEndsGoWithTheNextLaunch) {
+  Collector collector;
+  const auto file = data.path() / "launches.jsonl";
+  std::vector<std::string> written;
+  // One launch over the same data folder: `events` logged, then one post answered in `mood`.
+  auto launch = [&](int events, Mood mood) {
+    AnalyticsStandIn run(*engine, file);
+    run.setCollectionEnabled(true);
+    run.setCollector(std::make_unique<HttpCollector>(*engine, collector.url(), shortLimits()));
+    for (int i = 0; i < events; ++i) {
+      run.logEvent("LevelCompleted_2");
+      written.push_back(run.session() + "/" + std::to_string(i));
+    }
+    collector.setMood(mood);
+    run.flush();
+    const auto end = Clock::now() + std::chrono::seconds(6);
+    while (run.posting() && Clock::now() < end) {
+      engine->frame(1.0 / 60.0);
+      run.beginFrame();
+      std::this_thread::sleep_for(std::chrono::microseconds(1000000 / 60));
+    }
+    ASSERT_FALSE(run.posting());
+  };
+  launch(3, Mood::Takes);
+  launch(4, Mood::Fails500);  // the game ends with these four waiting
+  const std::size_t takenBefore = collector.takenIds().size();
+  launch(2, Mood::Takes);
+  EXPECT_EQ(collector.takenIds().size() - takenBefore, 6u) << "the four of the last launch come along";
+  launch(1, Mood::Takes);
+  EXPECT_EQ(collector.takenIds(), written) << "every event once, in the order written";
 }
 
 }  // namespace
