@@ -176,11 +176,16 @@ std::shared_ptr<const HttpRequest> HttpClient::get(const std::string& url, const
 
 std::shared_ptr<const HttpRequest> HttpClient::post(const std::string& url, std::string body,
                                                     const std::string& contentType, const HttpLimits& limits) {
-  if (body.size() > kMaxPostBytes) {
+  std::string refusal;
+  if (body.size() > kMaxPostBytes)
+    refusal = "refused to post " + std::to_string(body.size()) + " bytes to " + url + ": over " +
+              std::to_string(kMaxPostBytes) + " bytes";
+  else if (contentType.find_first_of("\r\n") != std::string::npos)
+    refusal = "refused to post to " + url + ": the content type is not one header line";
+  if (!refusal.empty()) {
     auto request = std::make_shared<HttpRequest>();
     request->url_ = url;
-    request->error_ = "refused to post " + std::to_string(body.size()) + " bytes to " + url + ": over " +
-                      std::to_string(kMaxPostBytes) + " bytes";
+    request->error_ = std::move(refusal);
     impl_->refused.push_back(request);
     return request;
   }
@@ -188,7 +193,8 @@ std::shared_ptr<const HttpRequest> HttpClient::post(const std::string& url, std:
   return start(url, limits, &upload);
 }
 
-std::shared_ptr<const HttpRequest> HttpClient::start(const std::string& url, const HttpLimits& limits, Upload* upload) {
+std::shared_ptr<const HttpRequest> HttpClient::start(const std::string& url, const HttpLimits& limits,
+                                                     const Upload* upload) {
   auto request = std::make_shared<HttpRequest>();
   request->url_ = url;
   if (!hasWebScheme(url)) {

@@ -94,7 +94,7 @@ class HttpClient : public Subsystem {
  private:
   struct Impl;
   struct Upload;
-  std::shared_ptr<const HttpRequest> start(const std::string& url, const HttpLimits& limits, Upload* upload);
+  std::shared_ptr<const HttpRequest> start(const std::string& url, const HttpLimits& limits, const Upload* upload);
   std::unique_ptr<Impl> impl_;
 };
 

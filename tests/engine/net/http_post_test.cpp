@@ -173,14 +173,16 @@ TEST(HttpPostTest, RefusedBeforeAnythingIsSent) {
   struct Case {
     std::string url;
     std::size_t bytes;
+    std::string type;
     const char* errorHas;
   };
-  for (const Case& c :
-       {Case{"file:///tmp/collect", 10, "only http and https"},
-        Case{"ftp://127.0.0.1/collect", 10, "only http and https"},
-        Case{nobody, HttpClient::kMaxPostBytes + 1, "over 1048576 bytes"}, Case{nobody, 10, "could not post to"}}) {
-    SCOPED_TRACE(c.url);
-    auto r = client.post(c.url, std::string(c.bytes, 'x'), "text/plain", shortLimits());
+  for (const Case& c : {Case{"file:///tmp/collect", 10, "text/plain", "only http and https"},
+                        Case{"ftp://127.0.0.1/collect", 10, "text/plain", "only http and https"},
+                        Case{nobody, HttpClient::kMaxPostBytes + 1, "text/plain", "over 1048576 bytes"},
+                        Case{nobody, 10, "text/plain\r\nX-Injected: 1", "not one header line"},
+                        Case{nobody, 10, "text/plain", "could not post to"}}) {
+    SCOPED_TRACE(c.url + " " + c.type);
+    auto r = client.post(c.url, std::string(c.bytes, 'x'), c.type, shortLimits());
     EXPECT_FALSE(r->done());
     pumpUntilDone(client, r);
     EXPECT_NE(r->error().find(c.errorHas), std::string::npos) << r->error();
