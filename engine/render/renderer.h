@@ -23,6 +23,7 @@ class MeshRenderer;
 struct SkyMaterial;
 class RenderBackend;
 struct RendererGl;
+class UniformRing;
 
 struct FogSettings {
   bool enabled = true;
@@ -96,6 +97,9 @@ class Renderer : public Subsystem {
   void sortVisibleMeshes(const Camera& camera, bool fogOn);
   void drawScreenCameras(unsigned targetFramebuffer, int width, int height, const Light* sun);
   void drawSky(const Camera& camera, const Light* sun);
+  /// Fills the pass's uniform buffer: the camera's block, then one block per sorted mesh
+  /// (offsets in draw order); returns the camera block's offset.
+  std::size_t fillPassUniforms(const Camera& camera, const Light* sun, bool fogOn);
   /// The immediate-mode pass: the game's test panels, then the frame-time overlay.
   void drawOverlay();
   void drawFrameTimes();
@@ -105,6 +109,7 @@ class Renderer : public Subsystem {
   std::unique_ptr<RenderBackend> backend_;
   std::unique_ptr<UiRenderer> ui_;
   std::unique_ptr<RendererGl> state_;
+  std::unique_ptr<UniformRing> uniforms_;
   std::vector<MeshRenderer*> meshRenderers_;
   std::vector<Camera*> cameras_;
   std::vector<Light*> lights_;
