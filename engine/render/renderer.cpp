@@ -266,7 +266,26 @@ void Renderer::removeCamera(Camera& c) { removeItem(cameras_, c); }
 void Renderer::addLight(Light& l) { addUnique(lights_, l); }
 void Renderer::removeLight(Light& l) { removeItem(lights_, l); }
 
+void Renderer::enablePassTimes() {
+  if (!passTimes_) passTimes_ = std::make_unique<PassTimes>();
+}
+
+void Renderer::markPassStart() {
+  if (!passTimes_) return;
+  backend_->gl().finish();
+  passStart_ = SDL_GetPerformanceCounter();
+}
+
+void Renderer::passDone(RenderPass pass) {
+  if (!passTimes_) return;
+  backend_->gl().finish();
+  const std::uint64_t now = SDL_GetPerformanceCounter();
+  passTimes_->add(pass, static_cast<double>(now - passStart_) / static_cast<double>(SDL_GetPerformanceFrequency()));
+  passStart_ = now;
+}
+
 void Renderer::beginFrame() {
+  if (passTimes_ && platform_.lastSwapSeconds() > 0) passTimes_->add(RenderPass::Swap, platform_.lastSwapSeconds());
   const std::uint64_t now = SDL_GetPerformanceCounter();
   const double seconds =
       static_cast<double>(now - lastFrameCounter_) / static_cast<double>(SDL_GetPerformanceFrequency());
@@ -277,10 +296,14 @@ void Renderer::beginFrame() {
 
 void Renderer::render() {
   const SDL_Point size = platform_.screenSize();
+  markPassStart();
   drawFrame(0, size.x, size.y);
   const GuiPass* pass = engine_.get<GuiPass>();
   overlayDrawn_ = overlayVisible_ || (pass && !pass->empty());
-  if (overlayDrawn_) drawOverlay();
+  if (overlayDrawn_) {
+    drawOverlay();
+    passDone(RenderPass::Overlay);
+  }
 }
 
 void Renderer::drawFrame(unsigned targetFramebuffer, int width, int height) {
@@ -319,7 +342,10 @@ void Renderer::drawFrame(unsigned targetFramebuffer, int width, int height) {
     if (!mainCam)
       for (const Camera* c : sortedCameras_)
         if (!c->targetTexture && !c->orthographic) mainCam = c;
-    if (mainCam) drawShadowMap(*mainCam, *sun);
+    if (mainCam) {
+      drawShadowMap(*mainCam, *sun);
+      passDone(RenderPass::ShadowMap);
+    }
   }
 
   drawScreenCameras(targetFramebuffer, width, height, sun);
@@ -328,6 +354,7 @@ void Renderer::drawFrame(unsigned targetFramebuffer, int width, int height) {
   gl.bindFramebuffer(GL_FRAMEBUFFER, targetFramebuffer);
   stats_.uiQuads = static_cast<int>(ui_->quadCount());
   ui_->render(targetFramebuffer, width, height);
+  passDone(RenderPass::UiLayer);
 }
 
 void Renderer::drawScreenCameras(unsigned targetFramebuffer, int width, int height, const Light* sun) {
@@ -348,11 +375,13 @@ void Renderer::drawScreenCameras(unsigned targetFramebuffer, int width, int heig
   }
   if (!scene.framebuffer) {
     for (const Camera* c : sortedCameras_) drawCamera(*c, targetFramebuffer, width, height, sun);
+    passDone(RenderPass::Cameras);
     return;
   }
   // Cameras that render into textures keep their own size; the window's cameras share the
   // smaller buffer, which is then stretched over the window with filtering.
   for (const Camera* c : sortedCameras_) drawCamera(*c, scene.framebuffer, sw, sh, sun);
+  passDone(RenderPass::Cameras);
   gl.bindFramebuffer(GL_FRAMEBUFFER, targetFramebuffer);
   gl.viewport(0, 0, width, height);
   // One filtered triangle over the window; cheaper in a software renderer than a blit.
@@ -367,6 +396,7 @@ void Renderer::drawScreenCameras(unsigned targetFramebuffer, int width, int heig
   gl.drawArrays(GL_TRIANGLES, 0, 3);
   gl.bindVertexArray(0);
   ++stats_.drawCalls;
+  passDone(RenderPass::Stretch);
 }
 
 void Renderer::drawShadowMap(const Camera& mainCamera, const Light& sun) {

@@ -10,6 +10,7 @@
 #include "engine/core/math.h"
 #include "engine/core/subsystem.h"
 #include "engine/render/frame_stats.h"
+#include "engine/render/pass_times.h"
 #include "engine/render/resolution_scale.h"
 #include "engine/render/ui_renderer.h"
 
@@ -74,7 +75,12 @@ class Renderer : public Subsystem {
 
   /// Frame times measured between successive frames (wall clock).
   FrameStats& frameStats() { return frameStats_; }
+  const FrameStats& frameStats() const { return frameStats_; }
   const RenderStats& stats() const { return stats_; }
+  /// Times each pass of every frame from now on, waiting for the GL side after each (see
+  /// pass_times.h); null until switched on.
+  void enablePassTimes();
+  const PassTimes* passTimes() const { return passTimes_.get(); }
   void setOverlayVisible(bool on) { overlayVisible_ = on; }
   bool overlayVisible() const { return overlayVisible_; }
 
@@ -103,6 +109,9 @@ class Renderer : public Subsystem {
   /// The immediate-mode pass: the game's test panels, then the frame-time overlay.
   void drawOverlay();
   void drawFrameTimes();
+  /// With pass times on: waits for the GL side and books the time since the last mark.
+  void passDone(RenderPass pass);
+  void markPassStart();
 
   Engine& engine_;
   Platform& platform_;
@@ -123,6 +132,8 @@ class Renderer : public Subsystem {
   FrameStats frameStats_;
   ResolutionScale resolution_;
   RenderStats stats_;
+  std::unique_ptr<PassTimes> passTimes_;
+  std::uint64_t passStart_ = 0;
   std::uint64_t lastFrameCounter_ = 0;
 };
 

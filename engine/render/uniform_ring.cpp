@@ -7,7 +7,14 @@ namespace hauler {
 
 namespace {
 // Room for a level's draws from the start, so the staging never grows in play.
-constexpr std::size_t kInitialBytes = 1 << 20;
+constexpr std::size_t kStagingBytes = 1 << 20;
+constexpr std::size_t kSmallestBuffer = 16 << 10;
+
+std::size_t roundedUp(std::size_t bytes) {
+  std::size_t size = kSmallestBuffer;
+  while (size < bytes) size *= 2;
+  return size;
+}
 }  // namespace
 
 UniformRing::UniformRing(const GlApi& gl) : gl_(gl) {
@@ -15,7 +22,7 @@ UniformRing::UniformRing(const GlApi& gl) : gl_(gl) {
   gl_.getIntegerv(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, &align);
   alignment_ = static_cast<std::size_t>(std::max(align, 16));
   gl_.genBuffers(static_cast<GLsizei>(kBuffers), buffers_.data());
-  staging_.reserve(kInitialBytes);
+  staging_.reserve(kStagingBytes);
 }
 
 UniformRing::~UniformRing() { gl_.deleteBuffers(static_cast<GLsizei>(kBuffers), buffers_.data()); }
@@ -36,8 +43,8 @@ void UniformRing::upload() {
   if (staging_.empty()) return;
   gl_.bindBuffer(GL_UNIFORM_BUFFER, buffers_[current_]);
   if (staging_.size() > capacity_[current_]) {
-    // Grown to the staging's own capacity, so a pass that grows a little again fits.
-    capacity_[current_] = std::max(staging_.capacity(), staging_.size());
+    // Doubled as needed, so a pass that grows a little again still fits.
+    capacity_[current_] = roundedUp(staging_.size());
     gl_.bufferData(GL_UNIFORM_BUFFER, static_cast<GLsizeiptr>(capacity_[current_]), nullptr, GL_DYNAMIC_DRAW);
   }
   gl_.bufferSubData(GL_UNIFORM_BUFFER, 0, static_cast<GLsizeiptr>(staging_.size()), staging_.data());
