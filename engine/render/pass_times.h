@@ -18,11 +18,10 @@ const char* renderPassName(RenderPass pass);
 class PassTimes {
  public:
   PassTimes();
-  void add(RenderPass pass, double seconds) { of(pass).add(seconds); }
+  void add(RenderPass pass, double seconds) { stats_[static_cast<std::size_t>(pass)].add(seconds); }
   const FrameStats& of(RenderPass pass) const { return stats_[static_cast<std::size_t>(pass)]; }
 
  private:
-  FrameStats& of(RenderPass pass) { return stats_[static_cast<std::size_t>(pass)]; }
   std::array<FrameStats, static_cast<std::size_t>(RenderPass::Count)> stats_;
 };
 
