@@ -121,6 +121,8 @@ void BM_RenderLevelFrame(benchmark::State& state) {
   state.counters["allocs_total"] = mallocCounted() ? perFrame(total) : -1.0;
   state.counters["draws"] = view->renderer->stats().drawCalls;
   state.counters["meshes"] = view->renderer->stats().meshesDrawn;
+  state.counters["triangles"] = static_cast<double>(view->renderer->stats().triangles);
+  state.counters["shadow_triangles"] = static_cast<double>(view->renderer->stats().shadowTriangles);
 }
 BENCHMARK(BM_RenderLevelFrame)
     ->ArgNames({"level", "scale"})

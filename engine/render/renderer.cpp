@@ -458,6 +458,7 @@ void Renderer::drawShadowMap(const Camera& mainCamera, const Light& sun) {
     }
     ring.bind(kDrawBinding, st.drawOffsets[i], sizeof(CasterBlock));
     gl.drawElements(GL_TRIANGLES, view.indexCount, GL_UNSIGNED_INT, nullptr);
+    stats_.shadowTriangles += view.indexCount / 3;
     ++stats_.drawCalls;
   }
   gl.disable(GL_POLYGON_OFFSET_FILL);
@@ -551,6 +552,7 @@ class MeshDrawer {
     }
     ring_.bind(kDrawBinding, offset, sizeof(DrawBlock));
     gl_.drawElements(GL_TRIANGLES, view_.indexCount, GL_UNSIGNED_INT, nullptr);
+    stats_.triangles += view_.indexCount / 3;
     ++stats_.drawCalls;
     ++stats_.meshesDrawn;
   }
@@ -850,6 +852,7 @@ void Renderer::drawFrameTimes() {
   ImGui::Text("median %.2f ms   99%% %.2f ms", frameStats_.median() * 1000.0, frameStats_.percentile(0.99) * 1000.0);
   ImGui::Text("draws %d  meshes %d  culled %d  UI quads %d", stats_.drawCalls, stats_.meshesDrawn, stats_.meshesCulled,
               stats_.uiQuads);
+  ImGui::Text("triangles %ld  in the shadow map %ld", stats_.triangles, stats_.shadowTriangles);
   ImGui::Text("3D at %.0f %%%s", resolution_.scale() * 100.0, resolution_.automatic() ? " (automatic)" : "");
   const std::size_t n = std::min<std::size_t>(frameStats_.count(), 240);
   if (n > 1) {

@@ -40,6 +40,9 @@ struct RenderStats {
   int drawCalls = 0;
   int meshesDrawn = 0;
   int meshesCulled = 0;
+  /// Triangles sent for the screen's and textures' cameras, and for the shadow map.
+  long triangles = 0;
+  long shadowTriangles = 0;
   int uiQuads = 0;
 };
 
