@@ -13,6 +13,7 @@
 #include "game/world/checkpoint_builder.h"
 #include "game/world/level_edges.h"
 #include "game/world/level_scenery.h"
+#include "game/world/night_lighting.h"
 #include "game/world/passenger_builder.h"
 #include "game/world/pickup_builder.h"
 #include "game/world/road_builder.h"
@@ -59,6 +60,7 @@ void LevelBuilder::build() {
     buildActors();
     buildScenery();
     addLevelEdges(e, root, *layout_, groundMaterial(e, layout_->theme()));
+    if (layout_->night()) e.createObject("Night", &root).addComponent<NightLighting>();
     fillLevelData();
   } catch (const std::exception& e) {
     // The scene is thrown away rather than played with half a level.

@@ -183,7 +183,7 @@ const char* levelThemeName(LevelTheme theme) { return theme == LevelTheme::Deser
 LevelDescription parseLevelDescription(std::string_view text, std::string_view source) {
   const nlohmann::json doc = JsonField::parse(text, source);
   const JsonField root(doc, std::string(source));
-  root.allowOnly({"number", "name", "theme", "timeLimit", "reward", "roadWidth", "route", "start", "pickup",
+  root.allowOnly({"number", "name", "theme", "lighting", "timeLimit", "reward", "roadWidth", "route", "start", "pickup",
                   "savePoints", "finish", "cargo", "passengers", "trafficLights", "trafficLanes", "crossRoads",
                   "railways"});
 
@@ -194,6 +194,7 @@ LevelDescription parseLevelDescription(std::string_view text, std::string_view s
   if (d.name.size() > kMaxNameLength)
     root["name"].fail("must be at most " + std::to_string(kMaxNameLength) + " characters long");
   d.theme = root["theme"].choice({"highway", "desert"}) == "desert" ? LevelTheme::Desert : LevelTheme::Highway;
+  if (root.has("lighting") && root["lighting"].choice({"day", "night"}) == "night") d.lighting = LevelLighting::Night;
   d.timeLimit = root["timeLimit"].number(10, 3600);
   d.reward = root["reward"].integer(0, 1000000);
   d.roadWidth = root["roadWidth"].number(6, 30);

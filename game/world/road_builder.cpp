@@ -23,6 +23,10 @@ namespace {
 // that band still stands on something that is not "Ground".
 constexpr float kKerbDrop = 0.03f;
 constexpr float kKerbExtra = 1.8f;
+// A gravel shoulder along each edge of a road, under the road and above the ground: it gives
+// the road a clean edge however the ground's square cells meet it. Only seen, never driven on.
+constexpr float kShoulder = 0.7f;
+constexpr float kShoulderTop = kRoadTop - 0.04f;
 // Ground meshes are cut into square tiles of this size.
 constexpr float kGroundTile = 160.0f;
 constexpr float kGroundUvTile = 6.0f;
@@ -65,8 +69,17 @@ std::shared_ptr<Material> ballastMaterial(Engine& e) {
                           [] { return textures::noise(64, rgb(120, 112, 104), 0.2f, 17); });
 }
 
-std::shared_ptr<Material> kerbMaterial(Engine& e, LevelTheme theme) {
-  return colorMaterial(e, theme == LevelTheme::Highway ? rgb(96, 96, 92) : rgb(170, 140, 100), 0.02f);
+std::shared_ptr<Material> shoulderMaterial(Engine& e, LevelTheme theme) {
+  return colorMaterial(e, theme == LevelTheme::Highway ? rgb(104, 100, 92) : rgb(196, 160, 108), 0.02f);
+}
+
+// The same mesh with its texture laid in world x/z at the ground's scale, so the kerb under a
+// road shows the ground's own texture and the band between road and ground cells disappears.
+std::shared_ptr<Mesh> withGroundUv(const Mesh& mesh) {
+  std::vector<Vec2> uvs;
+  uvs.reserve(mesh.positions().size());
+  for (const Vec3& p : mesh.positions()) uvs.emplace_back(p.x / kGroundUvTile, p.z / kGroundUvTile);
+  return std::make_shared<Mesh>(mesh.positions(), mesh.normals(), std::move(uvs), mesh.indices());
 }
 
 // A mesh that is both seen and driven on.
@@ -99,10 +112,17 @@ void buildStrip(Engine& e, GameObject& root, const Strip& strip, const StripLook
   addSurface(o, meshes::roadStrip(atHeight(strip.centre, look.top), strip.width, uvLength), look.surface);
   GameObject& kerb = e.createObject("Kerb", &o);
   addSurface(kerb,
-             meshes::roadStrip(atHeight(lengthened(strip.centre, kKerbExtra), kGroundTop - kKerbDrop),
-                               strip.width + 2 * kKerbExtra),
-             kerbMaterial(e, theme));
-  if (strip.kind == StripKind::Rail) addRails(e, o, strip, look.top);
+             withGroundUv(*meshes::roadStrip(atHeight(lengthened(strip.centre, kKerbExtra), kGroundTop - kKerbDrop),
+                                             strip.width + 2 * kKerbExtra)),
+             groundMaterial(e, theme));
+  if (strip.kind == StripKind::Rail) {
+    addRails(e, o, strip, look.top);
+    return;
+  }
+  addRenderer(e.createObject("Shoulder", &o),
+              meshes::roadStrip(atHeight(lengthened(strip.centre, kShoulder * 0.5f), kShoulderTop),
+                                strip.width + 2 * kShoulder),
+              shoulderMaterial(e, theme), false);
 }
 
 void buildYard(Engine& e, GameObject& root, const PlacedBox& pad, LevelTheme theme) {
@@ -110,9 +130,15 @@ void buildYard(Engine& e, GameObject& root, const PlacedBox& pad, LevelTheme the
   placeAt(yard, pad.pose);
   const Color paving = theme == LevelTheme::Highway ? rgb(112, 110, 106) : rgb(176, 150, 112);
   addSurface(yard, meshes::plane({pad.size.x, pad.size.z}, {pad.size.x / 6, pad.size.z / 6}), colorMaterial(e, paving));
+  GameObject& shoulder = e.createObject("Shoulder", &yard);
+  shoulder.transform().setLocalPosition({0, kShoulderTop - kRoadTop, 0});
+  addRenderer(shoulder, meshes::plane({pad.size.x + 2 * kShoulder, pad.size.z + 2 * kShoulder}),
+              shoulderMaterial(e, theme), false);
+  // The kerb under the yard wears the ground's texture at the ground's scale.
   GameObject& kerb = e.createObject("Kerb", &yard);
   kerb.transform().setLocalPosition({0, kGroundTop - kKerbDrop - kRoadTop, 0});
-  addSurface(kerb, meshes::plane({pad.size.x + 2 * kKerbExtra, pad.size.z + 2 * kKerbExtra}), kerbMaterial(e, theme));
+  const Vec2 kerbSize{pad.size.x + 2 * kKerbExtra, pad.size.z + 2 * kKerbExtra};
+  addSurface(kerb, meshes::plane(kerbSize, kerbSize / kGroundUvTile), groundMaterial(e, theme));
 }
 
 }  // namespace

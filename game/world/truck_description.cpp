@@ -14,12 +14,25 @@ constexpr std::size_t kMaxParts = 64;
 constexpr std::size_t kMaxColors = 32;
 constexpr std::size_t kMaxAxles = 6;
 constexpr float kMaxPartSize = 30;
+
+// The name, size and place every part and hull box has.
+void readBox(const JsonField& p, std::string& name, Vec3& size, Vec3& center) {
+  name = p["name"].string();
+  size = p["size"].vec3();
+  if (std::min({size.x, size.y, size.z}) <= 0) p["size"].fail("must be greater than 0 in x, y and z");
+  if (std::max({size.x, size.y, size.z}) > kMaxPartSize)
+    p["size"].fail("must be at most " + toText(kMaxPartSize) + " m in x, y and z");
+  center = p["at"].vec3();
+  if (std::max({std::abs(center.x), std::abs(center.y), std::abs(center.z)}) > kMaxPartSize)
+    p["at"].fail("must be within " + toText(kMaxPartSize) + " m of the truck's origin");
+}
+
 }  // namespace
 
 TruckDescription parseTruckDescription(std::string_view text, std::string_view source) {
   const nlohmann::json doc = JsonField::parse(text, source);
   const JsonField root(doc, std::string(source));
-  root.allowOnly({"name", "price", "colors", "parts", "handling", "wheels", "hitch", "details"});
+  root.allowOnly({"name", "price", "colors", "parts", "hull", "handling", "wheels", "hitch", "details"});
 
   TruckDescription t;
   t.source = std::string(source);
@@ -45,18 +58,33 @@ TruckDescription parseTruckDescription(std::string_view text, std::string_view s
   if (partCount == 0) parts.fail("must hold at least one part");
   for (std::size_t i = 0; i < partCount; ++i) {
     const JsonField p = parts.at(i);
-    p.allowOnly({"name", "size", "at", "color"});
+    p.allowOnly({"name", "size", "at", "color", "shape", "axis", "yaw"});
     TruckPart part;
-    part.name = p["name"].string();
-    part.size = p["size"].vec3();
-    if (std::min({part.size.x, part.size.y, part.size.z}) <= 0) p["size"].fail("must be greater than 0 in x, y and z");
-    if (std::max({part.size.x, part.size.y, part.size.z}) > kMaxPartSize)
-      p["size"].fail("must be at most " + toText(kMaxPartSize) + " m in x, y and z");
-    part.center = p["at"].vec3();
-    if (std::max({std::abs(part.center.x), std::abs(part.center.y), std::abs(part.center.z)}) > kMaxPartSize)
-      p["at"].fail("must be within " + toText(kMaxPartSize) + " m of the truck's origin");
+    readBox(p, part.name, part.size, part.center);
     part.color = namedColor(p["color"]);
+    if (p.has("shape")) {
+      const std::string shape = p["shape"].choice({"box", "cylinder", "wedge"});
+      part.shape = shape == "cylinder" ? PartShape::Cylinder : shape == "wedge" ? PartShape::Wedge : PartShape::Box;
+    }
+    if (p.has("axis")) {
+      const std::string axis = p["axis"].choice({"x", "y", "z"});
+      part.axis = axis[0] - 'x';
+    }
+    if (p.has("yaw")) part.yawDeg = p["yaw"].number(-360, 360);
     t.parts.push_back(part);
+  }
+
+  if (root.has("hull")) {
+    const JsonField hull = root["hull"];
+    const std::size_t boxCount = hull.size(kMaxParts);
+    if (boxCount == 0) hull.fail("must hold at least one box");
+    for (std::size_t i = 0; i < boxCount; ++i) {
+      const JsonField b = hull.at(i);
+      b.allowOnly({"name", "size", "at"});
+      HullBox box;
+      readBox(b, box.name, box.size, box.center);
+      t.hull.push_back(box);
+    }
   }
 
   const JsonField h = root["handling"];
