@@ -70,7 +70,7 @@ float difference(const std::vector<float>& s, std::size_t a, std::size_t b, std:
 }
 
 TEST(ShippedSounds, MusicRunsAMinuteWithoutRepeatingOrDroppingOut) {
-  for (const char* track : {"level_music.wav", "music_loop.wav"}) {
+  for (const char* track : {"level_music.wav", "music_loop.wav", "garage_loop.wav"}) {
     SCOPED_TRACE(track);
     const Pcm pcm = readWav(track);
     EXPECT_EQ(pcm.rate, 44100u);
