@@ -94,6 +94,7 @@ void GameObject::setParent(GameObject* newParent, bool keepWorldPlacement) {
   const int scene = sceneHandle();
 
   engine_.structureChanged();
+  engine_.noteMoved(*this);
   std::shared_ptr<GameObject> self;
   if (parent_) {
     auto& sib = parent_->children_;

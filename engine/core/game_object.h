@@ -114,6 +114,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
  private:
   friend class Engine;
   friend class Component;
+  friend class Transform;
   Component& attach(std::shared_ptr<Component> c);
   void refreshActive(bool parentActive);
   void activateComponent(Component& c);
@@ -126,7 +127,8 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool destroyed_ = false;
-  int sceneHandle_ = 0;  // meaningful on top-level objects
+  bool moveNoted_ = false;  // listed in the engine's moved objects
+  int sceneHandle_ = 0;     // meaningful on top-level objects
   GameObject* parent_ = nullptr;
   std::vector<std::shared_ptr<GameObject>> children_;
   std::vector<std::shared_ptr<Component>> components_;
