@@ -230,6 +230,7 @@ void PhysicsWorldImpl::attachStandalone(Collider& c) {
   s.object->setCollisionShape(s.shape.get());
   s.tag = ObjectTag{c.isTrigger() ? s.body : nullptr, &c};
   s.object->setUserPointer(&s.tag);
+  c.gameObject()->addMoveWatcher();
   if (c.isTrigger()) {
     s.object->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE | btCollisionObject::CF_KINEMATIC_OBJECT);
     // Always awake, so a resting body inside a trigger keeps its contact.
@@ -262,6 +263,7 @@ void PhysicsWorldImpl::attachStandalone(Collider& c) {
 void PhysicsWorldImpl::detachStandalone(Collider& c) {
   ColliderState& s = c.state();
   if (!s.object) return;
+  if (GameObject* o = c.gameObject()) o->removeMoveWatcher();
   if (s.staticProxyOnly) {
     btBroadphaseProxy* proxy = s.object->getBroadphaseHandle();
     broadphase.getOverlappingPairCache()->cleanProxyFromPairs(proxy, &dispatcher);
@@ -512,8 +514,9 @@ void PhysicsWorldImpl::syncFromTransforms() {
     for (Collider* c : colliders) consider(*c);
   } else {
     auto visit = [&](auto&& self, const GameObject& o) -> void {
-      for (const auto& comp : o.components())
-        if (auto* c = dynamic_cast<Collider*>(comp.get())) consider(*c);
+      if (o.moveWatchers() > 0)
+        for (const auto& comp : o.components())
+          if (auto* c = dynamic_cast<Collider*>(comp.get())) consider(*c);
       for (const auto& child : o.children()) self(self, *child);
     };
     for (const auto& w : engine.movedObjects())
