@@ -121,6 +121,40 @@ void WindowInputFeed::apply(InputSystem& input, const SDL_Event& e) {
   switch (e.type) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEWHEEL:
+    case SDL_MOUSEMOTION:
+      applyMouse(input, e);
+      return;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+      applyFinger(input, e);
+      return;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      if (e.key.repeat) return;
+      if (auto k = keyFromScancode(e.key.keysym.scancode)) input.injectKey(*k, e.type == SDL_KEYDOWN);
+      return;
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+    case SDL_CONTROLLERAXISMOTION:
+      applyController(input, e);
+      return;
+    case SDL_APP_WILLENTERBACKGROUND:
+    case SDL_WINDOWEVENT:
+      applyWindow(input, e);
+      return;
+    default:
+      return;
+  }
+}
+
+void WindowInputFeed::applyMouse(InputSystem& input, const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
       // Touch screens also send mouse events for their first finger; the finger events count.
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
       input.push({e.type == SDL_MOUSEBUTTONDOWN ? InputSystem::EventKind::FingerDown : InputSystem::EventKind::FingerUp,
@@ -134,36 +168,35 @@ void WindowInputFeed::apply(InputSystem& input, const SDL_Event& e) {
       input.injectWheel({flip * static_cast<float>(e.wheel.x), flip * static_cast<float>(e.wheel.y)});
       return;
     }
-    case SDL_MOUSEMOTION:
+    default:  // SDL_MOUSEMOTION
       if (e.motion.which == SDL_TOUCH_MOUSEID) return;
       input.push({InputSystem::EventKind::FingerMove,
                   InputSystem::Source::Mouse,
                   0,
                   {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}});
       return;
-    case SDL_FINGERDOWN:
-    case SDL_FINGERMOTION:
-    case SDL_FINGERUP: {
-      Vec2 size = input.screenSize_;
-      if (SDL_Window* w = SDL_GetWindowFromID(e.tfinger.windowID)) {
-        int ww = 0, wh = 0;
-        SDL_GetWindowSize(w, &ww, &wh);
-        if (ww > 0 && wh > 0) size = {static_cast<float>(ww), static_cast<float>(wh)};
-      }
-      const InputSystem::EventKind kind = e.type == SDL_FINGERDOWN ? InputSystem::EventKind::FingerDown
-                                          : e.type == SDL_FINGERUP ? InputSystem::EventKind::FingerUp
-                                                                   : InputSystem::EventKind::FingerMove;
-      input.push({kind,
-                  InputSystem::Source::Screen,
-                  static_cast<std::int64_t>(e.tfinger.fingerId),
-                  {e.tfinger.x * size.x, e.tfinger.y * size.y}});
-      return;
-    }
-    case SDL_KEYDOWN:
-    case SDL_KEYUP:
-      if (e.key.repeat) return;
-      if (auto k = keyFromScancode(e.key.keysym.scancode)) input.injectKey(*k, e.type == SDL_KEYDOWN);
-      return;
+  }
+}
+
+void WindowInputFeed::applyFinger(InputSystem& input, const SDL_Event& e) {
+  // Finger positions come as fractions of the window they touched.
+  Vec2 size = input.screenSize_;
+  if (SDL_Window* w = SDL_GetWindowFromID(e.tfinger.windowID)) {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(w, &ww, &wh);
+    if (ww > 0 && wh > 0) size = {static_cast<float>(ww), static_cast<float>(wh)};
+  }
+  const InputSystem::EventKind kind = e.type == SDL_FINGERDOWN ? InputSystem::EventKind::FingerDown
+                                      : e.type == SDL_FINGERUP ? InputSystem::EventKind::FingerUp
+                                                               : InputSystem::EventKind::FingerMove;
+  input.push({kind,
+              InputSystem::Source::Screen,
+              static_cast<std::int64_t>(e.tfinger.fingerId),
+              {e.tfinger.x * size.x, e.tfinger.y * size.y}});
+}
+
+void WindowInputFeed::applyController(InputSystem& input, const SDL_Event& e) {
+  switch (e.type) {
     case SDL_CONTROLLERDEVICEADDED:
       if (SDL_WasInit(SDL_INIT_GAMECONTROLLER))
         if (auto* pad = SDL_GameControllerOpen(e.cdevice.which)) input.pads_->open.push_back(pad);
@@ -183,21 +216,21 @@ void WindowInputFeed::apply(InputSystem& input, const SDL_Event& e) {
     case SDL_CONTROLLERBUTTONUP:
       if (auto b = padButton(e.cbutton.button)) input.injectGamepadButton(*b, e.type == SDL_CONTROLLERBUTTONDOWN);
       return;
-    case SDL_CONTROLLERAXISMOTION:
+    default:  // SDL_CONTROLLERAXISMOTION
       if (auto a = padAxis(e.caxis.axis)) input.injectGamepadAxis(*a, std::max(-1.0f, e.caxis.value / 32767.0f));
       return;
-    case SDL_APP_WILLENTERBACKGROUND:  // a phone call, the home button
-      input.push({InputSystem::EventKind::FocusLost});
-      return;
-    case SDL_WINDOWEVENT:
-      // Keys and fingers held while the window loses focus never report their release.
-      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
-        input.push({InputSystem::EventKind::FocusLost});
-      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) input.setScreenSize(e.window.data1, e.window.data2);
-      return;
-    default:
-      return;
   }
+}
+
+void WindowInputFeed::applyWindow(InputSystem& input, const SDL_Event& e) {
+  if (e.type == SDL_APP_WILLENTERBACKGROUND) {  // a phone call, the home button
+    input.push({InputSystem::EventKind::FocusLost});
+    return;
+  }
+  // Keys and fingers held while the window loses focus never report their release.
+  if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+    input.push({InputSystem::EventKind::FocusLost});
+  if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) input.setScreenSize(e.window.data1, e.window.data2);
 }
 
 }  // namespace hauler

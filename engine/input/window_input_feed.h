@@ -18,6 +18,12 @@ class WindowInputFeed {
  public:
   /// Feeds one window event (mouse, finger, keyboard, controller, focus). Unrelated events are ignored.
   static void apply(InputSystem& input, const SDL_Event& event);
+
+ private:
+  static void applyMouse(InputSystem& input, const SDL_Event& event);
+  static void applyFinger(InputSystem& input, const SDL_Event& event);
+  static void applyController(InputSystem& input, const SDL_Event& event);
+  static void applyWindow(InputSystem& input, const SDL_Event& event);
 };
 
 }  // namespace hauler

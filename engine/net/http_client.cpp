@@ -27,10 +27,17 @@ bool hasWebScheme(const std::string& url) {
 
 }  // namespace
 
+struct HttpClient::Upload {
+  std::string body;
+  std::string contentType;
+};
+
 struct Transfer {
   std::shared_ptr<HttpRequest> request;
   CURL* easy = nullptr;
+  curl_slist* headers = nullptr;
   std::size_t maxBytes = 0;
+  bool posting = false;
   bool overCap = false;
   char errorText[CURL_ERROR_SIZE] = {};
 };
@@ -80,6 +87,23 @@ struct HttpClient::Impl {
     return ok;
   }
 
+  static bool configureUpload(Transfer& t, const Upload& upload) {
+    CURL* e = t.easy;
+    const std::string type = "Content-Type: " + upload.contentType;
+    t.headers = curl_slist_append(nullptr, type.c_str());
+    // No "Expect: 100-continue" pause before a small body.
+    if (t.headers) t.headers = curl_slist_append(t.headers, "Expect:");
+    bool ok = t.headers != nullptr;
+    ok = ok && curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headers) == CURLE_OK;
+    ok =
+        ok && curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(upload.body.size())) == CURLE_OK;
+    ok = ok && curl_easy_setopt(e, CURLOPT_COPYPOSTFIELDS, upload.body.c_str()) == CURLE_OK;
+    // Followed redirects post again rather than turn into a GET whose 200 would be taken
+    // for the server's acceptance.
+    ok = ok && curl_easy_setopt(e, CURLOPT_POSTREDIR, static_cast<long>(CURL_REDIR_POST_ALL)) == CURLE_OK;
+    return ok;
+  }
+
   static std::string describeFailure(const Transfer& t, CURLcode code) {
     const std::string& url = t.request->url_;
     if (t.overCap) return "the body from " + url + " is over " + std::to_string(t.maxBytes) + " bytes";
@@ -87,7 +111,7 @@ struct HttpClient::Impl {
       return "the body from " + url + " is over " + std::to_string(t.maxBytes) + " bytes";
     if (code != CURLE_OK) {
       const std::string detail = t.errorText[0] ? t.errorText : curl_easy_strerror(code);
-      return "could not download " + url + ": " + detail;
+      return (t.posting ? "could not post to " : "could not download ") + url + ": " + detail;
     }
     if (t.request->status_ < 200 || t.request->status_ > 299)
       return "HTTP " + std::to_string(t.request->status_) + " from " + url;
@@ -105,8 +129,15 @@ struct HttpClient::Impl {
 
   void remove(std::unique_ptr<Transfer>& t) {
     curl_multi_remove_handle(multi, t->easy);
-    curl_easy_cleanup(t->easy);
+    release(*t);
     t.reset();
+  }
+
+  static void release(Transfer& t) {
+    if (t.easy) curl_easy_cleanup(t.easy);
+    if (t.headers) curl_slist_free_all(t.headers);
+    t.easy = nullptr;
+    t.headers = nullptr;
   }
 
   void collectFinished() {
@@ -140,21 +171,47 @@ HttpClient::~HttpClient() {
 }
 
 std::shared_ptr<const HttpRequest> HttpClient::get(const std::string& url, const HttpLimits& limits) {
+  return start(url, limits, nullptr);
+}
+
+std::shared_ptr<const HttpRequest> HttpClient::post(const std::string& url, std::string body,
+                                                    const std::string& contentType, const HttpLimits& limits) {
+  std::string refusal;
+  if (body.size() > kMaxPostBytes)
+    refusal = "refused to post " + std::to_string(body.size()) + " bytes to " + url + ": over " +
+              std::to_string(kMaxPostBytes) + " bytes";
+  else if (contentType.find_first_of("\r\n") != std::string::npos)
+    refusal = "refused to post to " + url + ": the content type is not one header line";
+  if (!refusal.empty()) {
+    auto request = std::make_shared<HttpRequest>();
+    request->url_ = url;
+    request->error_ = std::move(refusal);
+    impl_->refused.push_back(request);
+    return request;
+  }
+  Upload upload{std::move(body), contentType};
+  return start(url, limits, &upload);
+}
+
+std::shared_ptr<const HttpRequest> HttpClient::start(const std::string& url, const HttpLimits& limits,
+                                                     const Upload* upload) {
   auto request = std::make_shared<HttpRequest>();
   request->url_ = url;
   if (!hasWebScheme(url)) {
-    request->error_ = "refused to download '" + url + "': only http and https addresses are fetched";
+    request->error_ = "refused to " + std::string(upload ? "post to" : "download") + " '" + url +
+                      "': only http and https addresses are used";
     impl_->refused.push_back(request);
     return request;
   }
   auto t = std::make_unique<Transfer>();
   t->request = request;
   t->maxBytes = limits.maxBytes;
+  t->posting = upload != nullptr;
   t->easy = curl_easy_init();
-  if (!t->easy || !impl_->multi || !Impl::configure(*t, limits) ||
+  if (!t->easy || !impl_->multi || !Impl::configure(*t, limits) || (upload && !Impl::configureUpload(*t, *upload)) ||
       curl_multi_add_handle(impl_->multi, t->easy) != CURLM_OK) {
-    if (t->easy) curl_easy_cleanup(t->easy);
-    request->error_ = "could not start the download of " + url;
+    Impl::release(*t);
+    request->error_ = "could not start the transfer to " + url;
     impl_->refused.push_back(request);
     return request;
   }

@@ -1,8 +1,8 @@
 #pragma once
-// HTTP GET for the few files the game downloads at start (configuration documents and their
-// pictures). Transfers run inside libcurl's multi interface and are driven from the main loop
-// at the start of each frame, so every result is handed over on the main thread, never inside
-// the call that started it. A waiting routine waits on a request with
+// HTTP for the few files the game downloads at start (configuration documents and their
+// pictures) and the batches it posts (analytics events). Transfers run inside libcurl's multi interface and are driven
+// from the main loop at the start of each frame, so every result is handed over on the main thread, never inside the
+// call that started it. A waiting routine waits on a request with
 //
 //   auto request = engine().get<HttpClient>()->get(url, HttpLimits::document());
 //   WaitUntil wait{[r = request.get()] { return r->done(); }};
@@ -12,6 +12,8 @@
 // redirects and never to another scheme, time-outs for connecting, for the whole transfer and
 // for a transfer that stalls or drips, a byte cap checked while the body arrives, TLS
 // certificates verified, and any status outside 2xx reported as an error with its code.
+// A post keeps its method and body across a redirect, so an answer from a page that merely
+// moved is never taken for the server's acceptance of what was sent.
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -34,6 +36,13 @@ struct HttpLimits {
     HttpLimits l;
     l.maxBytes = 2 * 1024 * 1024;
     l.totalTimeoutMs = 30000;
+    return l;
+  }
+  /// A post's answer is a short acknowledgement.
+  static HttpLimits post() {
+    HttpLimits l;
+    l.maxBytes = 64 * 1024;
+    l.totalTimeoutMs = 15000;
     return l;
   }
 };
@@ -69,6 +78,11 @@ class HttpClient : public Subsystem {
   /// Starts a download. The request fails (at the next pump) for anything but an http or
   /// https address. Dropping every reference to a request abandons its transfer.
   std::shared_ptr<const HttpRequest> get(const std::string& url, const HttpLimits& limits = HttpLimits::document());
+  /// Starts a POST of `body` as `contentType`, under the same rules as get(). Bodies over
+  /// kMaxPostBytes are refused.
+  std::shared_ptr<const HttpRequest> post(const std::string& url, std::string body, const std::string& contentType,
+                                          const HttpLimits& limits = HttpLimits::post());
+  static constexpr std::size_t kMaxPostBytes = 1024 * 1024;
 
   /// Moves every transfer on as far as it can go without waiting, and finishes those that ended.
   void pump();
@@ -79,6 +93,8 @@ class HttpClient : public Subsystem {
 
  private:
   struct Impl;
+  struct Upload;
+  std::shared_ptr<const HttpRequest> start(const std::string& url, const HttpLimits& limits, const Upload* upload);
   std::unique_ptr<Impl> impl_;
 };
 

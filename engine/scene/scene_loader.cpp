@@ -83,63 +83,11 @@ class Builder final : public LoadContext {
     const std::string savedObject = objectPath_;
     objectPath_ = objectPath_.empty() || isFileRoot ? name : objectPath_ + "/" + name;
 
-    GameObject* obj = nullptr;
-    if (spec.contains("prefab")) {
-      field_ = "prefab";
-      if (!spec["prefab"].is_string()) fail("expected a file path");
-      const std::string prefabFile = spec["prefab"].get<std::string>();
-      if (++depth_ > 16) fail("prefabs nest too deep (a prefab that includes itself?)");
-      const json prefab = readFile(prefabFile);
-      const std::string savedFile = file_;
-      const std::string savedPath = objectPath_;
-      file_ = prefabFile;
-      if (!prefab.is_object() || !prefab.contains("objects") || !prefab["objects"].is_array() ||
-          prefab["objects"].size() != 1)
-        throw SceneLoadError(prefabFile + ": a prefab file holds exactly one object in \"objects\"");
-      obj = &buildObject(prefab["objects"][0], parent, true);
-      file_ = savedFile;
-      objectPath_ = savedPath;
-      --depth_;
-      obj->setName(name == "GameObject" && !spec.contains("name") ? obj->name() : name);
-    } else {
-      obj = &engine_.createObject(name, parent);
-    }
+    GameObject* obj =
+        spec.contains("prefab") ? &instantiatePrefab(spec, name, parent) : &engine_.createObject(name, parent);
     if (isFileRoot) fileRoot_ = obj;
-
-    try {
-      field_ = "tag";
-      if (spec.contains("tag")) obj->setTag(str(spec["tag"]));
-      field_ = "layer";
-      if (spec.contains("layer")) {
-        const json& layer = spec["layer"];
-        if (!layer.is_number_unsigned() || layer.get<std::uint64_t>() > 31)
-          fail("expected a whole number from 0 to 31");
-        obj->setLayer(static_cast<int>(layer.get<std::uint64_t>()));
-      }
-      field_ = "position";
-      if (spec.contains("position")) obj->transform().setLocalPosition(vec3(spec["position"]));
-      field_ = "rotation";
-      if (spec.contains("rotation")) obj->transform().setLocalEulerAngles(vec3(spec["rotation"]));
-      field_ = "scale";
-      if (spec.contains("scale")) obj->transform().setLocalScale(vec3(spec["scale"]));
-      field_ = "active";
-      if (spec.contains("active")) {
-        if (!spec["active"].is_boolean()) fail("expected true or false");
-        obj->setActive(spec["active"].get<bool>());
-      }
-    } catch (const SceneDataError& e) {
-      fail(e.what());
-    }
-    for (const auto& item : spec.items()) {
-      const std::string& key = item.key();
-      static const char* known[] = {"name",  "tag",    "layer",      "position", "rotation",
-                                    "scale", "active", "components", "children", "prefab"};
-      if (std::find_if(std::begin(known), std::end(known), [&](const char* k) { return key == k; }) ==
-          std::end(known)) {
-        field_ = key;
-        fail("unknown object property");
-      }
-    }
+    applyProperties(spec, *obj);
+    rejectUnknownProperties(spec);
 
     field_.clear();
     if (spec.contains("components")) {
@@ -154,6 +102,67 @@ class Builder final : public LoadContext {
     fileRoot_ = savedRoot;
     field_.clear();
     return *obj;
+  }
+
+  // An object built from a prefab file, renamed when the scene gives it a name of its own.
+  GameObject& instantiatePrefab(const json& spec, const std::string& name, GameObject* parent) {
+    field_ = "prefab";
+    if (!spec["prefab"].is_string()) fail("expected a file path");
+    const std::string prefabFile = spec["prefab"].get<std::string>();
+    if (++depth_ > 16) fail("prefabs nest too deep (a prefab that includes itself?)");
+    const json prefab = readFile(prefabFile);
+    const std::string savedFile = file_;
+    const std::string savedPath = objectPath_;
+    file_ = prefabFile;
+    if (!prefab.is_object() || !prefab.contains("objects") || !prefab["objects"].is_array() ||
+        prefab["objects"].size() != 1)
+      throw SceneLoadError(prefabFile + ": a prefab file holds exactly one object in \"objects\"");
+    GameObject& obj = buildObject(prefab["objects"][0], parent, true);
+    file_ = savedFile;
+    objectPath_ = savedPath;
+    --depth_;
+    obj.setName(name == "GameObject" && !spec.contains("name") ? obj.name() : name);
+    return obj;
+  }
+
+  void applyProperties(const json& spec, GameObject& obj) {
+    try {
+      field_ = "tag";
+      if (spec.contains("tag")) obj.setTag(str(spec["tag"]));
+      field_ = "layer";
+      if (spec.contains("layer")) {
+        const json& layer = spec["layer"];
+        if (!layer.is_number_unsigned() || layer.get<std::uint64_t>() > 31)
+          fail("expected a whole number from 0 to 31");
+        obj.setLayer(static_cast<int>(layer.get<std::uint64_t>()));
+      }
+      field_ = "position";
+      if (spec.contains("position")) obj.transform().setLocalPosition(vec3(spec["position"]));
+      field_ = "rotation";
+      if (spec.contains("rotation")) obj.transform().setLocalEulerAngles(vec3(spec["rotation"]));
+      field_ = "scale";
+      if (spec.contains("scale")) obj.transform().setLocalScale(vec3(spec["scale"]));
+      field_ = "active";
+      if (spec.contains("active")) {
+        if (!spec["active"].is_boolean()) fail("expected true or false");
+        obj.setActive(spec["active"].get<bool>());
+      }
+    } catch (const SceneDataError& e) {
+      fail(e.what());
+    }
+  }
+
+  void rejectUnknownProperties(const json& spec) {
+    static const char* known[] = {"name",  "tag",    "layer",      "position", "rotation",
+                                  "scale", "active", "components", "children", "prefab"};
+    for (const auto& item : spec.items()) {
+      const std::string& key = item.key();
+      if (std::find_if(std::begin(known), std::end(known), [&](const char* k) { return key == k; }) ==
+          std::end(known)) {
+        field_ = key;
+        fail("unknown object property");
+      }
+    }
   }
 
   void buildComponent(const json& spec, GameObject& obj) {

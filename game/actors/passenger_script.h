@@ -5,6 +5,7 @@
 // Oncar nothing happens; the state lives for the whole run, across scene loads.
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "game/core/run_value.h"
 
 namespace hauler {
 
@@ -15,7 +16,7 @@ enum class ePassengerState { None = 0, Pickup = 1, Drop = 2, Oncar = 3 };
 class PassengerScript : public Component {
  public:
   /// Shared by every passenger; None when the program starts, kept across scene loads.
-  static inline ePassengerState mPassengerstate = ePassengerState::None;
+  static inline RunValue<ePassengerState> mPassengerstate{ePassengerState::None};
 
   // Scene data.
   /// The figure; carries an AnimationHandler.

@@ -10,7 +10,6 @@
 #include "engine/app/app_services.h"
 #include "engine/app/engine_setup.h"
 #include "engine/app/frame_pacer.h"
-#include "engine/app/url_policy.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/input/input_system.h"
@@ -30,6 +29,7 @@
 #include "game/ads/ad_manager.h"
 #include "game/app/attempt_recorder.h"
 #include "game/app/broken_scene_page.h"
+#include "game/app/config_server_choice.h"
 #include "game/app/game_components.h"
 #include "game/app/outside_services.h"
 #include "game/app/pose_hash.h"
@@ -158,14 +158,7 @@ int App::addSubsystems() {
 }
 
 void App::useConfigServer() {
-  // The command line wins for one run; the settings key is the lasting choice. An address
-  // that is not a plain web link is ignored with a warning, and nothing is downloaded then.
-  std::string url = options_.configUrl.value_or(settings_->getString("ConfigServerUrl"));
-  if (!url.empty() && classifyUrl(url) != UrlAction::Open) {
-    logWarning("the settings key ConfigServerUrl holds '", url, "', which is not an http or https address; ignored");
-    url.clear();
-  }
-  engine_->get<AppServices>()->setConfigServerUrl(url);
+  engine_->get<AppServices>()->setConfigServerUrl(chooseConfigServer(options_.configUrl, *settings_));
 }
 
 void App::addAttemptRecorder() {

@@ -6,11 +6,16 @@
 
 namespace hauler {
 
+class AnalyticsStandIn;
 class Engine;
+class SettingsStore;
 
-/// Settings key of the analytics collector's address; empty (the default) keeps the events
-/// in the data folder only.
+/// Settings key of the analytics collector's address (http or https), where batches of
+/// events are posted; empty (the default) keeps the events in the data folder only.
 inline constexpr const char* kAnalyticsCollectorKey = "AnalyticsCollectorUrl";
+
+/// Posts the analytics events to the collector the settings name, if any.
+void useAnalyticsCollector(Engine& engine, AnalyticsStandIn& analytics, const SettingsStore& settings);
 
 void addOutsideServices(Engine& engine, const std::filesystem::path& dataDir);
 

@@ -11,6 +11,7 @@
 #include "game/config/lc_more_games.h"
 #include "game/config/menu_ad_page.h"
 #include "game/core/prefs.h"
+#include "game/engagement/web_view_controller.h"
 #include "game/engagement/welcome_gift_page.h"
 
 namespace hauler {
@@ -116,6 +117,8 @@ void XMLReader::ReadMenuAdXmlData() {
   const auto* services = engine().get<AppServices>();
   const std::string packageId = services ? services->packageId() : std::string();
   if (!applyMenuAdValues(MainMenuAdNode, packageId, ads->MenuAdUrl, *ads)) return;
+  // The native side preloads the exit and more-games pages it has just been given.
+  if (auto* web = WebViewController::instance.get()) web->LoadDummyUrls();
   if (!ads->MenuAdImgLink.empty()) startRoutine(LoadMenuAd());
 }
 

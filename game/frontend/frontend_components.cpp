@@ -93,6 +93,8 @@ void registerActions(UiActions& a) {
   a.add<PageHandler>(ph, "Close_Settings", &PageHandler::Close_Settings);
   a.add<Menu>("Menu", "PlayClick", &Menu::PlayClick);
   a.add<Menu>("Menu", "MoreGames", &Menu::MoreGames);
+  a.add<Menu>("Menu", "Ach", &Menu::Ach);
+  a.add<Menu>("Menu", "LB", &Menu::LB);
   a.add<Menu>("Menu", "Prviacy", &Menu::Prviacy);
   a.add<Menu>("Menu", "ShowExit", &Menu::ShowExit);
   a.add<Menu>("Menu", "quit", &Menu::quit);

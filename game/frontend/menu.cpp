@@ -46,6 +46,14 @@ void Menu::PlayClick() {
 
 void Menu::MoreGames() { openLink(engine(), std::string("market://search?q=pub:") + kPublisherStoreName); }
 
+void Menu::Ach() {
+  if (auto* ads = AdManager::instance.get()) ads->ShowAchievements();
+}
+
+void Menu::LB() {
+  if (auto* ads = AdManager::instance.get()) ads->ShowLeaderBoards();
+}
+
 void Menu::Prviacy() { openLink(engine(), kPrivacyPolicyUrl); }
 
 void Menu::ShowExit(bool show) { showObject(ExitPage, show); }

@@ -1,5 +1,6 @@
 #pragma once
-// The main menu page: coin label, play, more games, privacy link and the exit page. Running it
+// The main menu page: coin label, play, the game-services achievements and leaderboard,
+// more games, privacy link and the exit page. Running it
 // once marks the run as started from the menu, so the in-game scene plays the chosen level
 // and truck.
 #include "engine/core/component.h"
@@ -21,6 +22,10 @@ class Menu : public Component {
 
   void PlayClick();
   void MoreGames();
+  /// The game-services achievements view (it asks the player to sign in first if needed).
+  void Ach();
+  /// The game-services leaderboard view.
+  void LB();
   void Prviacy();
   void ShowExit(bool show);
   void quit();

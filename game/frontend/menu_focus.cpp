@@ -1,7 +1,9 @@
 #include "game/frontend/menu_focus.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -36,6 +38,25 @@ bool locked(const GameObject& obj) {
 Vec2 centreOf(const GameObject& obj) {
   auto* rt = obj.getComponent<RectTransform>();
   return rt ? rt->screenCenter() : Vec2{0, 0};
+}
+
+// How far apart two buttons are across a move's direction: the gap between their edges, 0 when
+// they overlap that way, so a wide button's whole width counts as being in line with it.
+float gapAcross(const GameObject& a, const GameObject& b, Vec2 side) {
+  auto extent = [&](const GameObject& o) {
+    Vec2 c[4];
+    if (auto* rt = o.getComponent<RectTransform>()) rt->getWorldCorners(c);
+    float lo = std::numeric_limits<float>::max(), hi = std::numeric_limits<float>::lowest();
+    for (const Vec2& p : c) {
+      const float v = std::abs(side.x) * p.x + std::abs(side.y) * p.y;
+      lo = std::min(lo, v);
+      hi = std::max(hi, v);
+    }
+    return std::pair{lo, hi};
+  };
+  const auto [aLo, aHi] = extent(a);
+  const auto [bLo, bHi] = extent(b);
+  return std::max(0.0f, std::max(aLo, bLo) - std::min(aHi, bHi));
 }
 
 bool pressed(const InputSystem& in, Key a, Key b, GamepadButton pad) {
@@ -112,7 +133,9 @@ void MenuFocus::move(Move direction) {
     const float along = d.x * dir.x + d.y * dir.y;
     const float across = std::abs(d.x * side.x + d.y * side.y);
     if (along <= 1.0f) continue;
-    const float score = along + 2.0f * across;
+    // The nearest row or column in line comes first (Down from a wide button reaches the row
+    // right under it, not a farther button whose centre happens to sit straight below).
+    const float score = along + 2.0f * gapAcross(*current, *b->gameObject(), side) + 0.5f * across;
     if (across <= along && score < best) {
       best = score;
       focused_ = b->gameObject()->ref();

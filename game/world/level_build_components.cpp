@@ -2,6 +2,7 @@
 
 #include "engine/core/component_registry.h"
 #include "game/world/level_builder.h"
+#include "game/world/night_lighting.h"
 #include "game/world/trailer_coupler.h"
 #include "game/world/truck_builder.h"
 
@@ -10,6 +11,7 @@ namespace hauler {
 void registerLevelBuildComponents(ComponentRegistry& r) {
   r.add<LevelBuilder>("LevelBuilder").field("level", &LevelBuilder::level);
   r.add<TruckBuilder>("TruckBuilder").field("truck", &TruckBuilder::truck);
+  r.add<NightLighting>("NightLighting");
   r.add<TrailerCoupler>("TrailerCoupler").field("trailer", &TrailerCoupler::trailer);
 }
 

@@ -7,31 +7,14 @@
 // (initPos, timeToReach, levelCompleteCollider, directionObj) before LevelData wakes up and
 // takes its copy of the time limit. A SavePointHandler is added to the root when it has none.
 //
-// Children of the root, by name (findChild paths):
-//   Road              the level's road: MeshRenderer + static MeshCollider (the kerb strip under
-//                     the edges is part of it); SideRoad<i>, Track<i> likewise for side roads and
-//                     railway beds; Yard: the paved place where the trailer waits
-//   Ground/Ground<i>  large meshes with MeshColliders beside the paved surfaces, tagged "Ground"
-//   StartPoint        where the truck starts (LevelData::initPos)
-//   Pickup            the pickup trigger: BoxCollider trigger, a marker MeshRenderer,
-//                     TrailerTrigger and TrailerCoupler
-//   Trailer           Rigidbody (kinematic until coupled), VehicleTrailer with a HitchJoint,
-//                     Deck and Frame colliders, Wheels/Wheel<i> visuals, Cargo<i> bodies
-//                     (Rigidbody kinematic until the pickup goes live, BoxCollider, LF)
-//   Passenger<i>      Passengers walking to the truck at the pickup
-//   SavePoints/SavePointCollider   one per save point: BoxCollider trigger + SavePoint, with
-//                     SignMount/Sign (the floating sign that bobs and fades)
-//   Finish            the finish trigger tagged "LC" (LevelData::levelCompleteCollider)
-//   FinishArch        its arch, always visible
-//   RouteArrows       arrows painted along the road, shown from the pickup on (directionObj)
-//   Actors/TrafficLight<i>   at the right roadside facing the truck; child StopLine (a box
-//                     across the truck's lane, no collider)
-//   Actors/TrafficPath<i>    at the first point of traffic path i; the points are in
-//                     layout()->trafficPaths()[i]
-//   Actors/Railway<i> at the junction; children TrainStart (front of the waiting train, facing
-//                     the way it goes), TrainTrigger (trigger tagged "TrainTrigger") and
-//                     TrainCube (trigger on the track beyond the road, tagged "TrainCube")
-//   Scenery           static props merged by material (trees, rails, buildings / cacti, rocks, mesas)
+// What it builds, by concern (each file names the children it makes):
+//   road_builder.h        Road, SideRoad<i>, Track<i>, Yard, Ground/Ground<i>
+//   pickup_builder.h      Trailer with its cargo, Passenger<i>, Pickup
+//   checkpoint_builder.h  SavePoints, Finish, FinishArch, RouteArrows
+//   level_edges.h         Edges (road-end barriers, the fence, the far plain)
+//   level_scenery.h       Scenery (static props merged by material)
+//   the actor builders    Actors/TrafficLight<i>, Actors/TrafficPath<i>, Actors/Railway<i>, ...
+// and StartPoint itself: where the truck starts (LevelData::initPos).
 #include <memory>
 #include <optional>
 
@@ -58,11 +41,8 @@ class LevelBuilder : public Component {
   void awake() override;
 
  private:
-  void buildSurfaces();
-  void buildGround();
-  void buildPickup();
-  void buildSavePoints();
-  void buildFinish();
+  bool readDescription();
+  void buildStart();
   void buildActors();
   void buildScenery();
   void fillLevelData();

@@ -57,29 +57,8 @@ std::vector<T> parseList(const JsonField& root, std::string_view key, F&& parseO
   return out;
 }
 
-}  // namespace
-
-const char* levelThemeName(LevelTheme theme) { return theme == LevelTheme::Desert ? "desert" : "highway"; }
-
-LevelDescription parseLevelDescription(std::string_view text, std::string_view source) {
-  const nlohmann::json doc = JsonField::parse(text, source);
-  const JsonField root(doc, std::string(source));
-  root.allowOnly({"number", "name", "theme", "timeLimit", "reward", "roadWidth", "route", "start", "pickup",
-                  "savePoints", "finish", "cargo", "passengers", "trafficLights", "trafficLanes", "crossRoads",
-                  "railways"});
-
-  LevelDescription d;
-  d.source = std::string(source);
-  d.number = root["number"].integer(1, 99);
-  d.name = root["name"].string();
-  if (d.name.size() > kMaxNameLength)
-    root["name"].fail("must be at most " + std::to_string(kMaxNameLength) + " characters long");
-  d.theme = root["theme"].choice({"highway", "desert"}) == "desert" ? LevelTheme::Desert : LevelTheme::Highway;
-  d.timeLimit = root["timeLimit"].number(10, 3600);
-  d.reward = root["reward"].integer(0, 1000000);
-  d.roadWidth = root["roadWidth"].number(6, 30);
-
-  const JsonField route = root["route"];
+// The road: where it begins, which way it sets off and its segments.
+void readRoute(const JsonField& route, LevelDescription& d) {
   route.allowOnly({"origin", "heading", "segments"});
   const Vec2 origin = route["origin"].vec2();
   if (std::max(std::abs(origin.x), std::abs(origin.y)) > kMaxOrigin)
@@ -92,8 +71,10 @@ LevelDescription parseLevelDescription(std::string_view text, std::string_view s
   if (length > kMaxRouteLength)
     route["segments"].fail("make a road " + toText(length) + " m long; at most " + toText(kMaxRouteLength) +
                            " m fits the world");
+}
 
-  // Places along the route must come in driving order and leave road beyond the finish.
+// Places along the route must come in driving order and leave road beyond the finish.
+void readPlaces(const JsonField& root, LevelDescription& d, float length) {
   const float lastUsable = length - kRunOutLength;
   d.start = root["start"].number(0, lastUsable);
   const JsonField pickup = root["pickup"];
@@ -107,8 +88,9 @@ LevelDescription parseLevelDescription(std::string_view text, std::string_view s
                 " m long");
   }
   if (d.finish < d.pickup + 50) finish.fail("must be at least 50 m after pickup (" + toText(d.pickup) + ")");
+}
 
-  const JsonField saves = root["savePoints"];
+void readSavePoints(const JsonField& saves, LevelDescription& d) {
   float previous = d.pickup;
   const std::size_t saveCount = saves.size(kMaxListSize);
   for (std::size_t i = 0; i < saveCount; ++i) {
@@ -122,68 +104,107 @@ LevelDescription parseLevelDescription(std::string_view text, std::string_view s
     d.savePoints.push_back(s);
     previous = s;
   }
+}
 
-  if (root.has("cargo")) {
-    const JsonField c = root["cargo"];
-    c.allowOnly({"count", "size", "mass"});
-    d.cargo.count = c["count"].integer(0, 24);
-    d.cargo.size = c["size"].vec3();
-    if (std::min({d.cargo.size.x, d.cargo.size.y, d.cargo.size.z}) < 0.2f) c["size"].fail("must be at least 0.2 m");
-    if (std::max({d.cargo.size.x, d.cargo.size.y, d.cargo.size.z}) > 10) c["size"].fail("must be at most 10 m");
-    d.cargo.mass = c["mass"].number(1, 20000);
-  }
+CargoLoad readCargo(const JsonField& c) {
+  c.allowOnly({"count", "size", "mass"});
+  CargoLoad cargo;
+  cargo.count = c["count"].integer(0, 24);
+  cargo.size = c["size"].vec3();
+  if (std::min({cargo.size.x, cargo.size.y, cargo.size.z}) < 0.2f) c["size"].fail("must be at least 0.2 m");
+  if (std::max({cargo.size.x, cargo.size.y, cargo.size.z}) > 10) c["size"].fail("must be at most 10 m");
+  cargo.mass = c["mass"].number(1, 20000);
+  return cargo;
+}
+
+TrafficLightSpot readTrafficLight(const JsonField& f, float length) {
+  f.allowOnly({"at", "kind", "phaseSeconds", "startRed"});
+  TrafficLightSpot t;
+  t.at = f["at"].number(0, length);
+  t.flashing = f["kind"].choice({"redGreen", "flashing"}) == "flashing";
+  t.phaseSeconds = f.has("phaseSeconds") ? f["phaseSeconds"].number(1, 120) : 10.0f;
+  t.startRed = f.has("startRed") ? f["startRed"].boolean() : true;
+  return t;
+}
+
+TrafficLane readTrafficLane(const JsonField& f, float length) {
+  f.allowOnly({"from", "to", "direction", "cars", "speedKmh"});
+  TrafficLane t;
+  t.from = f["from"].number(0, length);
+  const JsonField to = f["to"];
+  t.to = to.number(0, length);
+  if (t.to < t.from + 20) to.fail("must be at least 20 m after from (" + toText(t.from) + ")");
+  t.oncoming = f["direction"].choice({"oncoming", "ahead"}) == "oncoming";
+  t.cars = f["cars"].integer(1, 16);
+  t.speedKmh = f["speedKmh"].number(5, 90);
+  return t;
+}
+
+CrossRoad readCrossRoad(const JsonField& f, float length) {
+  f.allowOnly({"at", "angle", "length", "cars", "speedKmh"});
+  CrossRoad c;
+  c.at = f["at"].number(0, length);
+  c.angleDeg = f.has("angle") ? f["angle"].number(30, 150) : 90.0f;
+  c.length = f["length"].number(40, 1000);
+  c.cars = f["cars"].integer(0, 16);
+  c.speedKmh = f["speedKmh"].number(5, 90);
+  return c;
+}
+
+RailwayCrossing readRailway(const JsonField& f, float length, float pickup) {
+  f.allowOnly({"at", "angle", "from", "trainSpeed", "trainCars", "triggerBefore"});
+  RailwayCrossing r;
+  r.at = f["at"].number(0, length);
+  r.angleDeg = f.has("angle") ? f["angle"].number(30, 150) : 90.0f;
+  r.fromLeft = f["from"].choice({"left", "right"}) == "left";
+  r.trainSpeed = f["trainSpeed"].number(2, 60);
+  r.trainCars = f["trainCars"].integer(1, 20);
+  const JsonField before = f["triggerBefore"];
+  r.triggerBefore = before.number(10, 500);
+  if (r.at - r.triggerBefore < pickup) before.fail("puts the train trigger before the pickup");
+  return r;
+}
+
+// The world actors along the road, each placed by its distance along it.
+void readActors(const JsonField& root, LevelDescription& d, float length) {
+  d.trafficLights = parseList<TrafficLightSpot>(root, "trafficLights",
+                                                [&](const JsonField& f) { return readTrafficLight(f, length); });
+  d.trafficLanes =
+      parseList<TrafficLane>(root, "trafficLanes", [&](const JsonField& f) { return readTrafficLane(f, length); });
+  d.crossRoads = parseList<CrossRoad>(root, "crossRoads", [&](const JsonField& f) { return readCrossRoad(f, length); });
+  d.railways = parseList<RailwayCrossing>(root, "railways",
+                                          [&](const JsonField& f) { return readRailway(f, length, d.pickup); });
+}
+
+}  // namespace
+
+const char* levelThemeName(LevelTheme theme) { return theme == LevelTheme::Desert ? "desert" : "highway"; }
+
+LevelDescription parseLevelDescription(std::string_view text, std::string_view source) {
+  const nlohmann::json doc = JsonField::parse(text, source);
+  const JsonField root(doc, std::string(source));
+  root.allowOnly({"number", "name", "theme", "lighting", "timeLimit", "reward", "roadWidth", "route", "start", "pickup",
+                  "savePoints", "finish", "cargo", "passengers", "trafficLights", "trafficLanes", "crossRoads",
+                  "railways"});
+
+  LevelDescription d;
+  d.source = std::string(source);
+  d.number = root["number"].integer(1, 99);
+  d.name = root["name"].string();
+  if (d.name.size() > kMaxNameLength)
+    root["name"].fail("must be at most " + std::to_string(kMaxNameLength) + " characters long");
+  d.theme = root["theme"].choice({"highway", "desert"}) == "desert" ? LevelTheme::Desert : LevelTheme::Highway;
+  if (root.has("lighting") && root["lighting"].choice({"day", "night"}) == "night") d.lighting = LevelLighting::Night;
+  d.timeLimit = root["timeLimit"].number(10, 3600);
+  d.reward = root["reward"].integer(0, 1000000);
+  d.roadWidth = root["roadWidth"].number(6, 30);
+  readRoute(root["route"], d);
+  const float length = d.route().length();
+  readPlaces(root, d, length);
+  readSavePoints(root["savePoints"], d);
+  if (root.has("cargo")) d.cargo = readCargo(root["cargo"]);
   d.passengers = root.has("passengers") ? root["passengers"].integer(0, 8) : 0;
-
-  auto distanceOnRoute = [&](const JsonField& f) { return f.number(0, length); };
-
-  d.trafficLights = parseList<TrafficLightSpot>(root, "trafficLights", [&](const JsonField& f) {
-    f.allowOnly({"at", "kind", "phaseSeconds", "startRed"});
-    TrafficLightSpot t;
-    t.at = distanceOnRoute(f["at"]);
-    t.flashing = f["kind"].choice({"redGreen", "flashing"}) == "flashing";
-    t.phaseSeconds = f.has("phaseSeconds") ? f["phaseSeconds"].number(1, 120) : 10.0f;
-    t.startRed = f.has("startRed") ? f["startRed"].boolean() : true;
-    return t;
-  });
-
-  d.trafficLanes = parseList<TrafficLane>(root, "trafficLanes", [&](const JsonField& f) {
-    f.allowOnly({"from", "to", "direction", "cars", "speedKmh"});
-    TrafficLane t;
-    t.from = distanceOnRoute(f["from"]);
-    const JsonField to = f["to"];
-    t.to = distanceOnRoute(to);
-    if (t.to < t.from + 20) to.fail("must be at least 20 m after from (" + toText(t.from) + ")");
-    t.oncoming = f["direction"].choice({"oncoming", "ahead"}) == "oncoming";
-    t.cars = f["cars"].integer(1, 16);
-    t.speedKmh = f["speedKmh"].number(5, 90);
-    return t;
-  });
-
-  d.crossRoads = parseList<CrossRoad>(root, "crossRoads", [&](const JsonField& f) {
-    f.allowOnly({"at", "angle", "length", "cars", "speedKmh"});
-    CrossRoad c;
-    c.at = distanceOnRoute(f["at"]);
-    c.angleDeg = f.has("angle") ? f["angle"].number(30, 150) : 90.0f;
-    c.length = f["length"].number(40, 1000);
-    c.cars = f["cars"].integer(0, 16);
-    c.speedKmh = f["speedKmh"].number(5, 90);
-    return c;
-  });
-
-  d.railways = parseList<RailwayCrossing>(root, "railways", [&](const JsonField& f) {
-    f.allowOnly({"at", "angle", "from", "trainSpeed", "trainCars", "triggerBefore"});
-    RailwayCrossing r;
-    r.at = distanceOnRoute(f["at"]);
-    r.angleDeg = f.has("angle") ? f["angle"].number(30, 150) : 90.0f;
-    r.fromLeft = f["from"].choice({"left", "right"}) == "left";
-    r.trainSpeed = f["trainSpeed"].number(2, 60);
-    r.trainCars = f["trainCars"].integer(1, 20);
-    const JsonField before = f["triggerBefore"];
-    r.triggerBefore = before.number(10, 500);
-    if (r.at - r.triggerBefore < d.pickup) before.fail("puts the train trigger before the pickup");
-    return r;
-  });
-
+  readActors(root, d, length);
   return d;
 }
 

@@ -4,7 +4,8 @@
 // Places are distances in metres along the route's centre line (see route.h).
 //
 // File format (all distances in metres, angles in degrees, speeds as named):
-//   number, name, theme ("highway" | "desert"), timeLimit (s), reward (coins), roadWidth,
+//   number, name, theme ("highway" | "desert"), lighting ("day" | "night", default day),
+//   timeLimit (s), reward (coins), roadWidth,
 //   route { origin [x, z], heading, segments [ {"straight": m} | {"right"|"left": deg, "radius": m} ] },
 //   start, pickup, savePoints [..], finish,
 //   cargo { count, size [x, y, z], mass (kg) }, passengers (count),
@@ -25,6 +26,8 @@
 namespace hauler {
 
 enum class LevelTheme { Highway, Desert };
+/// Night levels are driven under street lamps with the trucks' headlights on.
+enum class LevelLighting { Day, Night };
 
 const char* levelThemeName(LevelTheme theme);
 
@@ -76,6 +79,7 @@ struct LevelDescription {
   int number = 1;
   std::string name;
   LevelTheme theme = LevelTheme::Highway;
+  LevelLighting lighting = LevelLighting::Day;
   float timeLimit = 60;  ///< seconds from the pickup
   int reward = 0;
   float roadWidth = 10;

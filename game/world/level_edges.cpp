@@ -9,6 +9,7 @@
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/texture.h"
+#include "game/world/build_parts.h"
 #include "game/world/level_materials.h"
 #include "game/world/mesh_batch.h"
 
@@ -23,19 +24,6 @@ constexpr float kFenceHeight = 1.5f;
 constexpr float kFencePostGap = 4.0f;
 // The far plain lies a little under the ground so that the two never fight for a pixel.
 constexpr float kFarGroundDrop = 0.06f;
-
-MeshRenderer& addRenderer(GameObject& o, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material) {
-  auto& r = o.addComponent<MeshRenderer>();
-  r.mesh = std::move(mesh);
-  r.setSharedMaterial(std::move(material));
-  return r;
-}
-
-void addSolidBox(GameObject& o, const Vec3& center, const Vec3& size) {
-  auto& box = o.addComponent<BoxCollider>();
-  box.setCenter(center);
-  box.setSize(size);
-}
 
 std::shared_ptr<Material> stripedMaterial(Engine& e) {
   return sharedMaterial(e, "hauler/level/barrierStripes", [] {
@@ -60,7 +48,7 @@ void addRoadEnd(Engine& e, GameObject& parent, const std::string& name, const Ve
   for (float y : {0.75f, 1.35f}) boards.add(*meshes::box({span, 0.4f, 0.12f}), glm::translate(Mat4(1), {0, y, 0}));
   addRenderer(barrier, posts.build(), colorMaterial(e, rgb(70, 70, 74), 0.2f));
   addRenderer(e.createObject("Boards", &barrier), boards.build(), stripedMaterial(e));
-  addSolidBox(barrier, {0, kBarrierHeight * 0.5f, 0}, {span + 0.25f, kBarrierHeight, 0.5f});
+  addBox(barrier, {0, kBarrierHeight * 0.5f, 0}, {span + 0.25f, kBarrierHeight, 0.5f}, false);
 }
 
 // Posts and two rails round the rectangle from `lo` to `hi` (world x/z), one collider a side.
@@ -84,7 +72,7 @@ void addFence(Engine& e, GameObject& parent, Vec2 lo, Vec2 hi, LevelTheme theme)
     }
     GameObject& side = e.createObject("Side" + std::to_string(i), &fence);
     side.transform().setPosition(mid);
-    addSolidBox(side, {0, 2.0f, 0}, alongX ? Vec3{len, 4.0f, 1.0f} : Vec3{1.0f, 4.0f, len});
+    addBox(side, {0, 2.0f, 0}, alongX ? Vec3{len, 4.0f, 1.0f} : Vec3{1.0f, 4.0f, len}, false);
   }
   const Color color = theme == LevelTheme::Highway ? rgb(120, 86, 52) : rgb(140, 104, 70);
   addRenderer(fence, wood.build(), colorMaterial(e, color, 0.05f)).castShadows = false;

@@ -172,7 +172,7 @@ PlacedBox LevelLayout::acrossRoad(float s, float height, float depth) const {
 }
 
 LevelLayout::LevelLayout(const LevelDescription& level)
-    : route_(level.route()), roadWidth_(level.roadWidth), theme_(level.theme) {
+    : route_(level.route()), roadWidth_(level.roadWidth), theme_(level.theme), lighting_(level.lighting) {
   strips_.push_back({StripKind::Road, route_.points(), roadWidth_});
 
   start_ = lanePose(level.start);

@@ -109,6 +109,7 @@ class LevelLayout {
   /// Lateral offset of the truck's lane centre from the road's centre line.
   float laneOffset() const { return roadWidth_ * 0.25f; }
   LevelTheme theme() const { return theme_; }
+  bool night() const { return lighting_ == LevelLighting::Night; }
 
   /// strips()[0] is the level's own road; side roads and railway tracks follow.
   const std::vector<Strip>& strips() const { return strips_; }
@@ -148,6 +149,7 @@ class LevelLayout {
   Route route_;
   float roadWidth_;
   LevelTheme theme_;
+  LevelLighting lighting_;
   std::vector<Strip> strips_;
   std::vector<PlacedBox> pads_;
   std::vector<GroundPatch> ground_;

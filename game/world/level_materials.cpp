@@ -43,4 +43,16 @@ std::shared_ptr<Material> glowMaterial(Engine& engine, Color color) {
   });
 }
 
+std::shared_ptr<Material> texturedMaterial(Engine& engine, const std::string& key, Color tint,
+                                           const std::function<std::shared_ptr<Texture>()>& texture, Vec2 scale) {
+  return sharedMaterial(engine, key, [&] {
+    Material m;
+    m.color = tint;
+    m.mainTexture = texture();
+    m.mainTextureScale = scale;
+    m.specular = 0.05f;
+    return m;
+  });
+}
+
 }  // namespace hauler

@@ -20,6 +20,13 @@ std::shared_ptr<Material> colorMaterial(Engine& engine, Color color, float specu
 /// A colour that glows by itself (lamps, signs), shared by colour.
 std::shared_ptr<Material> glowMaterial(Engine& engine, Color color);
 
+class Texture;
+/// A slightly shiny material showing the texture `texture` makes (made only the first time),
+/// tinted and repeated `scale` times across its surface.
+std::shared_ptr<Material> texturedMaterial(Engine& engine, const std::string& key, Color tint,
+                                           const std::function<std::shared_ptr<Texture>()>& texture,
+                                           Vec2 scale = {1, 1});
+
 /// Colour from 0..255 channels.
 constexpr Color rgb(int r, int g, int b) { return {r / 255.0f, g / 255.0f, b / 255.0f, 1.0f}; }
 

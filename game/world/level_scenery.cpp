@@ -130,7 +130,18 @@ struct Shapes {
   std::shared_ptr<Mesh> cube = meshes::box({1, 1, 1});
   std::shared_ptr<Mesh> cylinder = meshes::cylinder(0.5f, 1, 10);
   std::shared_ptr<Mesh> ball = meshes::sphere(0.5f, 6, 10);
+  std::shared_ptr<Mesh> disc = meshes::cylinder(0.5f, 1, 20);
 };
+
+std::shared_ptr<Material> lightPoolMaterial(Engine& e) {
+  return sharedMaterial(e, "hauler/level/lampLight", [] {
+    Material m;
+    m.color = {1.0f, 0.88f, 0.6f, 0.2f};
+    m.transparent = true;
+    m.unlit = true;
+    return m;
+  });
+}
 
 // Placement of a unit shape: at `base` (bottom centre) turned by `yaw`, sized `size`.
 Mat4 standing(const Vec3& base, float yaw, const Vec3& size) {
@@ -154,6 +165,7 @@ class Decorator {
     } else {
       markerPosts();
     }
+    if (l_.night()) streetLamps();
     const float length = l_.route().length();
     for (float s = 0; s < length; s += 9.0f) {
       for (float side : {-1.0f, 1.0f}) {
@@ -231,6 +243,35 @@ class Decorator {
     }
   }
 
+  // Lamp posts behind the rails, on alternate sides, each throwing a pool of warm light on the
+  // road: the road reads at night without lights in the renderer.
+  void streetLamps() {
+    constexpr float kGap = 22.0f, kHeight = 7.0f, kArm = 2.2f, kOut = 1.7f;
+    auto steel = colorMaterial(e_, rgb(70, 74, 80), 0.4f);
+    auto lamp = glowMaterial(e_, rgb(255, 226, 150));
+    auto pool = lightPoolMaterial(e_);
+    const Route& route = l_.route();
+    int k = 0;
+    for (float s = 6.0f; s < route.length(); s += kGap, ++k) {
+      const float side = (k % 2) ? 1.0f : -1.0f;
+      Vec3 p;
+      if (!spot(s, side * (halfRoad() + kOut), 1.2f, p) || nearLandmark(p)) continue;
+      // The arm reaches from the post over the road's edge.
+      const Vec3 in = onGround(route.offsetPoint(s, side * (halfRoad() + kOut - kArm))) - p;
+      const float yaw = headingOfDirection(in);
+      props_.with(steel).add(*shapes_.cylinder, standing(p, 0, {0.2f, kHeight, 0.2f}));
+      props_.with(steel).add(*shapes_.cube,
+                             standing(p + in * 0.5f + Vec3(0, kHeight - 0.1f, 0), yaw, {0.1f, 0.1f, kArm}));
+      const Vec3 head = p + in + Vec3(0, kHeight - 0.22f, 0);
+      props_.with(lamp).add(*shapes_.cube, standing(head, yaw, {0.45f, 0.14f, 0.8f}));
+      const Vec3 below = onGround(route.offsetPoint(s, side * (halfRoad() - 1.5f))) + Vec3(0, kRoadTop + 0.012f, 0);
+      // A brighter core under the lamp, fading to the pool's rim.
+      props_.with(pool).add(*shapes_.disc, standing(below, 0, {11.0f, 0.01f, 11.0f}));
+      props_.with(pool).add(*shapes_.disc, standing(below + Vec3(0, 0.004f, 0), 0, {6.0f, 0.01f, 6.0f}));
+      solid(p, 0, {0.25f, kHeight, 0.25f});
+    }
+  }
+
   void markerPosts() {
     auto white = colorMaterial(e_, rgb(236, 232, 224));
     auto red = glowMaterial(e_, rgb(230, 60, 40));
@@ -270,8 +311,8 @@ class Decorator {
     solid(p, yaw, size);
     props_.with(colorMaterial(e_, rgb(80, 78, 76)))
         .add(*shapes_.cube, standing(p + Vec3(0, size.y, 0), yaw, size * Vec3(1.04f, 0.04f, 1.04f) + Vec3(0, 0.3f, 0)));
-    // Rows of windows on the side facing the road.
-    auto glass = colorMaterial(e_, rgb(120, 160, 200), 0.6f);
+    // Rows of windows on the side facing the road, lit from inside at night.
+    auto glass = l_.night() ? glowMaterial(e_, rgb(255, 212, 128)) : colorMaterial(e_, rgb(120, 160, 200), 0.6f);
     const Vec3 face = directionOfHeading(yaw + (side > 0 ? -90.0f : 90.0f));
     for (float y = 2.0f; y + 1.5f < size.y; y += 3.0f)
       props_.with(glass).add(*shapes_.cube, standing(p + face * (size.x * 0.5f + 0.02f) + Vec3(0, y, 0), yaw,

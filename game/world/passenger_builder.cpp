@@ -7,7 +7,7 @@
 #include "game/actors/animation_handler.h"
 #include "game/actors/passenger_figure.h"
 #include "game/level/passengers.h"
-#include "game/world/actor_parts.h"
+#include "game/world/build_parts.h"
 #include "game/world/level_layout.h"
 #include "game/world/level_materials.h"
 
@@ -40,9 +40,9 @@ std::vector<Ref<Passengers>> buildPassengers(GameObject& root, const LevelLayout
     auto skin = colorMaterial(e, i % 2 ? rgb(224, 180, 140) : rgb(150, 104, 72));
 
     GameObject& body = part(e, person, "Body", {0, 0, 0});
-    addActorRenderer(part(e, body, "Torso", {0, 0, 0}), actorBoxMesh({0.46f, 0.62f, 0.28f}, {0, 1.18f, 0}), shirt);
+    addRenderer(part(e, body, "Torso", {0, 0, 0}), boxMesh({0.46f, 0.62f, 0.28f}, {0, 1.18f, 0}), shirt);
     GameObject& head = part(e, body, "Head", {0, 1.52f, 0});
-    addActorRenderer(head, meshes::sphere(0.16f, 8, 12), skin);
+    addRenderer(head, meshes::sphere(0.16f, 8, 12), skin);
     head.transform().setLocalPosition({0, 1.66f, 0});
     auto& figure = person.addComponent<PassengerFigure>();
     figure.body = body.ref();
@@ -54,9 +54,9 @@ std::vector<Ref<Passengers>> buildPassengers(GameObject& root, const LevelLayout
       const float side = (k % 2 == 0) ? -1.0f : 1.0f;
       GameObject& limb = part(e, body, names[k], arm ? Vec3{side * 0.31f, 1.45f, 0} : Vec3{side * 0.12f, 0.86f, 0});
       if (arm)
-        addActorRenderer(limb, actorBoxMesh({0.13f, 0.6f, 0.14f}, {0, -0.28f, 0}), shirt);
+        addRenderer(limb, boxMesh({0.13f, 0.6f, 0.14f}, {0, -0.28f, 0}), shirt);
       else
-        addActorRenderer(limb, actorBoxMesh({0.18f, 0.84f, 0.2f}, {0, -0.42f, 0}), trousers);
+        addRenderer(limb, boxMesh({0.18f, 0.84f, 0.2f}, {0, -0.42f, 0}), trousers);
       limbs[k] = &limb;
     }
     figure.armL = limbs[0]->ref();

@@ -8,7 +8,7 @@
 #include "engine/render/texture.h"
 #include "game/actors/arrow_mark.h"
 #include "game/actors/material_offset.h"
-#include "game/world/actor_parts.h"
+#include "game/world/build_parts.h"
 #include "game/world/level_description.h"
 #include "game/world/level_layout.h"
 #include "game/world/level_materials.h"
@@ -41,10 +41,10 @@ void buildSign(Engine& e, GameObject& actors, int index, const Pose& pose, bool 
   MeshBatch frame;
   frame.add(*meshes::box({0.1f, kBoardY, 0.1f}), glm::translate(Mat4(1), {0, kBoardY * 0.5f, 0}));
   frame.add(*meshes::box(kBoard), glm::translate(Mat4(1), {0, kBoardY, 0}));
-  addActorRenderer(sign, frame.build(), colorMaterial(e, rgb(28, 30, 34), 0.3f));
+  addRenderer(sign, frame.build(), colorMaterial(e, rgb(28, 30, 34), 0.3f));
   // The board faces the truck, so the truck's right is the board's -x.
   GameObject& arrows = e.createObject("Arrows", &sign);
-  addActorRenderer(arrows, chevrons(turnsRight ? -1.0f : 1.0f), glowMaterial(e, rgb(255, 200, 30)), false);
+  addRenderer(arrows, chevrons(turnsRight ? -1.0f : 1.0f), glowMaterial(e, rgb(255, 200, 30)), false);
   auto& blink = sign.addComponent<ArrowMArk>();
   blink.go_arrow = arrows.ref();
   blink.Delay = kCurveArrowBlink;
@@ -86,7 +86,7 @@ void buildConveyor(GameObject& root, const LevelLayout& layout) {
       frame.add(*meshes::box({0.08f, kHeight, 0.08f}),
                 glm::translate(Mat4(1), {side * kWidth * 0.5f, kHeight * 0.5f, z}));
   }
-  addActorRenderer(conveyor, frame.build(), colorMaterial(e, rgb(230, 160, 30), 0.3f));
+  addRenderer(conveyor, frame.build(), colorMaterial(e, rgb(230, 160, 30), 0.3f));
 
   GameObject& belt = e.createObject("Belt", &conveyor);
   MeshBatch surface;
@@ -99,7 +99,7 @@ void buildConveyor(GameObject& root, const LevelLayout& layout) {
     m.specular = 0.1f;
     return m;
   });
-  addActorRenderer(belt, surface.build(), std::move(material), false);
+  addRenderer(belt, surface.build(), std::move(material), false);
   belt.addComponent<MaterialOffset>();
 }
 

@@ -8,7 +8,7 @@
 #include "engine/physics/rigidbody.h"
 #include "game/actors/ai_behaviour_car.h"
 #include "game/actors/traffic_loop.h"
-#include "game/world/actor_parts.h"
+#include "game/world/build_parts.h"
 #include "game/world/level_layout.h"
 #include "game/world/level_materials.h"
 #include "game/world/mesh_batch.h"
@@ -52,12 +52,12 @@ CarMeshes carMeshes() {
 
 PathMover& buildCar(Engine& e, GameObject& parent, const CarMeshes& m, int index, float speed) {
   GameObject& car = e.createObject("TrafficCar" + std::to_string(index), &parent);
-  addActorRenderer(car, m.body, colorMaterial(e, kPaints[index % std::size(kPaints)], 0.5f));
-  addActorRenderer(e.createObject("Glass", &car), m.glass, colorMaterial(e, rgb(40, 60, 80), 0.8f));
-  addActorRenderer(e.createObject("Wheels", &car), m.wheels, colorMaterial(e, rgb(22, 22, 22), 0.05f));
-  addActorRenderer(e.createObject("Headlights", &car), m.front, glowMaterial(e, rgb(255, 250, 220)), false);
-  addActorRenderer(e.createObject("Taillights", &car), m.rear, glowMaterial(e, rgb(220, 30, 30)), false);
-  addActorBox(car, {0, kBody.y * 0.5f + 0.15f, 0}, kBody, false);
+  addRenderer(car, m.body, colorMaterial(e, kPaints[index % std::size(kPaints)], 0.5f));
+  addRenderer(e.createObject("Glass", &car), m.glass, colorMaterial(e, rgb(40, 60, 80), 0.8f));
+  addRenderer(e.createObject("Wheels", &car), m.wheels, colorMaterial(e, rgb(22, 22, 22), 0.05f));
+  addRenderer(e.createObject("Headlights", &car), m.front, glowMaterial(e, rgb(255, 250, 220)), false);
+  addRenderer(e.createObject("Taillights", &car), m.rear, glowMaterial(e, rgb(220, 30, 30)), false);
+  addBox(car, {0, kBody.y * 0.5f + 0.15f, 0}, kBody, false);
   auto& body = car.addComponent<Rigidbody>();
   body.setMass(1200);
   body.setKinematic(true);

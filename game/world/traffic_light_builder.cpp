@@ -5,7 +5,7 @@
 
 #include "engine/core/engine.h"
 #include "game/actors/traffic_signal_controller.h"
-#include "game/world/actor_parts.h"
+#include "game/world/build_parts.h"
 #include "game/world/level_layout.h"
 #include "game/world/level_materials.h"
 #include "game/world/mesh_batch.h"
@@ -39,12 +39,12 @@ std::shared_ptr<Mesh> lampShape(Signals lamp) {
 GameObject& lamp(Engine& e, GameObject& housing, const char* name, Signals kind, float y, Color color) {
   GameObject& o = e.createObject(name, &housing);
   o.transform().setLocalPosition({0, y, kLampFront + 0.02f});
-  addActorRenderer(o, lampShape(kind), glowMaterial(e, color), false);
+  addRenderer(o, lampShape(kind), glowMaterial(e, color), false);
   if (kind == Signals::Red) {
     // A white bar across the red lamp, like a no-entry sign.
     GameObject& bar = e.createObject("Bar", &o);
     bar.transform().setLocalPosition({0, 0, 0.025f});
-    addActorRenderer(bar, meshes::box({0.26f, 0.07f, 0.01f}), glowMaterial(e, rgb(255, 255, 255)), false);
+    addRenderer(bar, meshes::box({0.26f, 0.07f, 0.01f}), glowMaterial(e, rgb(255, 255, 255)), false);
   }
   return o;
 }
@@ -53,7 +53,7 @@ void buildHousing(Engine& e, GameObject& light, TrafficSignalController& c) {
   MeshBatch steel;
   steel.add(*meshes::cylinder(0.1f, kHousingY, 12), glm::translate(Mat4(1), {0, kHousingY * 0.5f, 0}));
   steel.add(*meshes::box({0.56f, 1.5f, 0.36f}), glm::translate(Mat4(1), {0, kHousingY, 0}));
-  addActorRenderer(light, steel.build(), colorMaterial(e, rgb(36, 38, 40), 0.3f));
+  addRenderer(light, steel.build(), colorMaterial(e, rgb(36, 38, 40), 0.3f));
   // Dark lamp slots, so an unlit lamp still shows where it sits.
   MeshBatch slots;
   const Mat4 facing = glm::rotate(Mat4(1), glm::radians(90.0f), Vec3(1, 0, 0));
@@ -61,7 +61,7 @@ void buildHousing(Engine& e, GameObject& light, TrafficSignalController& c) {
     slots.add(*meshes::cylinder(0.2f, 0.03f, 20),
               glm::translate(Mat4(1), {0, kHousingY + static_cast<float>(k) * kLampStep, kLampFront}) * facing);
   GameObject& housing = e.createObject("Housing", &light);
-  addActorRenderer(housing, slots.build(), colorMaterial(e, rgb(70, 72, 70), 0.5f), false);
+  addRenderer(housing, slots.build(), colorMaterial(e, rgb(70, 72, 70), 0.5f), false);
   c._goRedLight = lamp(e, housing, "Red", Signals::Red, kHousingY + kLampStep, rgb(255, 40, 30)).ref();
   c._goYellowLight = lamp(e, housing, "Yellow", Signals::Yellow, kHousingY, rgb(255, 196, 20)).ref();
   c._goGreenLight = lamp(e, housing, "Green", Signals::Green, kHousingY - kLampStep, rgb(40, 235, 90)).ref();
@@ -71,10 +71,10 @@ void buildStopLine(Engine& e, GameObject& light, const TrafficLightPlace& t, Tra
   GameObject& stop = e.createObject("StopLine", &light);
   stop.transform().setPositionAndRotation(t.stopLine.pose.position, t.stopLine.pose.rotation());
   const Vec3 size = t.stopLine.size;
-  addActorRenderer(stop, actorBoxMesh({size.x, 0.02f, size.z}, t.stopLine.center),
-                   colorMaterial(e, rgb(240, 240, 240), 0.02f), false);
+  addRenderer(stop, boxMesh({size.x, 0.02f, size.z}, t.stopLine.center), colorMaterial(e, rgb(240, 240, 240), 0.02f),
+              false);
   if (!t.light.flashing) {
-    addActorBox(stop, {t.stopLine.center.x, kBarrierHeight * 0.5f, 0}, {size.x, kBarrierHeight, size.z}, true);
+    addBox(stop, {t.stopLine.center.x, kBarrierHeight * 0.5f, 0}, {size.x, kBarrierHeight, size.z}, true);
     c._goCrossLIne = stop.ref();
   }
 }

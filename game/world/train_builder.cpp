@@ -11,7 +11,7 @@
 #include "game/actors/stopper_pose.h"
 #include "game/actors/train_wake.h"
 #include "game/world/actor_check.h"
-#include "game/world/actor_parts.h"
+#include "game/world/build_parts.h"
 #include "game/world/level_layout.h"
 #include "game/world/level_materials.h"
 #include "game/world/mesh_batch.h"
@@ -22,12 +22,10 @@ namespace {
 
 constexpr Vec3 kCarBox{3.0f, 3.6f, kTrainCarLength - 0.8f};
 
-void place(GameObject& o, const Pose& pose) { o.transform().setPositionAndRotation(pose.position, pose.rotation()); }
-
 void trigger(GameObject& o, const PlacedBox& box, const char* tag) {
-  place(o, box.pose);
+  placeAt(o, box.pose);
   o.setTag(tag);
-  addActorBox(o, box.center, box.size, true);
+  addBox(o, box.center, box.size, true);
   hideFromTrafficProbes(o);
 }
 
@@ -49,7 +47,7 @@ void buildTrainCars(Engine& e, GameObject& train, const RailwayPlace& r) {
     const float z = -(static_cast<float>(k) + 0.5f) * kTrainCarLength;
     GameObject& car = e.createObject("Car" + std::to_string(k), &train);
     car.transform().setLocalPosition({0, 0, z});
-    addActorBox(car, {0, kCarBox.y * 0.5f + 0.5f, 0}, kCarBox, false);
+    addBox(car, {0, kCarBox.y * 0.5f + 0.5f, 0}, kCarBox, false);
     MeshBatch& shell = k == 0 ? loco : paint;
     shell.add(*meshes::box(kCarBox), glm::translate(Mat4(1), {0, kCarBox.y * 0.5f + 0.5f, z}));
     for (float side : {-1.0f, 1.0f})
@@ -62,11 +60,11 @@ void buildTrainCars(Engine& e, GameObject& train, const RailwayPlace& r) {
   }
   // The locomotive's windscreen.
   windows.add(*meshes::box({2.4f, 0.9f, 0.04f}), glm::translate(Mat4(1), {0, 3.1f, 0.02f}));
-  addActorRenderer(train, loco.build(), colorMaterial(e, rgb(210, 60, 30), 0.4f));
+  addRenderer(train, loco.build(), colorMaterial(e, rgb(210, 60, 30), 0.4f));
   if (!paint.empty())
-    addActorRenderer(e.createObject("Coaches", &train), paint.build(), colorMaterial(e, rgb(60, 110, 160), 0.4f));
-  addActorRenderer(e.createObject("Windows", &train), windows.build(), colorMaterial(e, rgb(30, 40, 55), 0.8f), false);
-  addActorRenderer(e.createObject("Bogies", &train), wheels.build(), colorMaterial(e, rgb(30, 30, 30), 0.1f));
+    addRenderer(e.createObject("Coaches", &train), paint.build(), colorMaterial(e, rgb(60, 110, 160), 0.4f));
+  addRenderer(e.createObject("Windows", &train), windows.build(), colorMaterial(e, rgb(30, 40, 55), 0.8f), false);
+  addRenderer(e.createObject("Bogies", &train), wheels.build(), colorMaterial(e, rgb(30, 30, 30), 0.1f));
 }
 
 GameObject& buildStopper(Engine& e, GameObject& rail, const RailwayPlace& r) {
@@ -78,18 +76,17 @@ GameObject& buildStopper(Engine& e, GameObject& rail, const RailwayPlace& r) {
   stopper.transform().setPositionAndRotation(r.junction + r.trackDirection * (haltAt + 4.0f) + right * 3.2f,
                                              Pose{{}, r.trainStart.yawDeg + 180}.rotation());
   stopper.transform().setPosition({stopper.transform().position().x, kRoadTop, stopper.transform().position().z});
-  addActorRenderer(stopper, actorBoxMesh({0.18f, 5.0f, 0.18f}, {0, 2.5f, 0}),
-                   colorMaterial(e, rgb(230, 230, 230), 0.2f));
+  addRenderer(stopper, boxMesh({0.18f, 5.0f, 0.18f}, {0, 2.5f, 0}), colorMaterial(e, rgb(230, 230, 230), 0.2f));
   GameObject& arm = e.createObject("Arm", &stopper);
   arm.transform().setLocalPosition({0, 4.6f, 0.12f});
   MeshBatch stripes;
   for (int k = 0; k < 4; ++k)
     stripes.add(*meshes::box({0.45f, 0.28f, 0.06f}),
                 glm::translate(Mat4(1), {0.25f + 0.45f * static_cast<float>(k), 0, 0}));
-  addActorRenderer(arm, stripes.build(), colorMaterial(e, rgb(220, 40, 30), 0.2f));
+  addRenderer(arm, stripes.build(), colorMaterial(e, rgb(220, 40, 30), 0.2f));
   GameObject& lamp = e.createObject("Lamp", &stopper);
   lamp.transform().setLocalPosition({0, 3.9f, 0.14f});
-  addActorRenderer(lamp, meshes::sphere(0.16f, 8, 12), glowMaterial(e, rgb(255, 40, 30)), false);
+  addRenderer(lamp, meshes::sphere(0.16f, 8, 12), glowMaterial(e, rgb(255, 40, 30)), false);
   lamp.setActive(false);
   auto& anim = stopper.addComponent<Animator>();
   anim.setController(stopperController());
@@ -108,7 +105,7 @@ void buildRailways(GameObject& actors, const LevelLayout& layout) {
   for (const RailwayPlace& r : layout.railways()) {
     GameObject& rail = e.createObject("Railway" + std::to_string(i), &actors);
     rail.transform().setPosition({r.junction.x, kRoadTop, r.junction.z});
-    place(e.createObject("TrainStart", &rail), r.trainStart);
+    placeAt(e.createObject("TrainStart", &rail), r.trainStart);
     trigger(e.createObject("TrainTrigger", &rail), r.trigger, "TrainTrigger");
     trigger(e.createObject("TrainCube", &rail), r.stopMarker, "TrainCube");
     GameObject& stopper = buildStopper(e, rail, r);
@@ -116,7 +113,7 @@ void buildRailways(GameObject& actors, const LevelLayout& layout) {
     GameObject& train = e.createObject("Train", &rail);
     // Later trains wait unborn until the truck is on its way to their crossing.
     if (i > 0) train.setActive(false);
-    place(train, r.trainStart);
+    placeAt(train, r.trainStart);
     auto& body = train.addComponent<Rigidbody>();
     body.setMass(40000);
     body.setKinematic(true);

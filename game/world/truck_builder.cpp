@@ -30,6 +30,34 @@ bool isLamp(const std::string& name) {
 bool isGlass(const std::string& name) {
   return name.find("windscreen") != std::string::npos || name.find("window") != std::string::npos;
 }
+bool isChrome(const std::string& name) {
+  return name.find("chrome") != std::string::npos || name.find("Chrome") != std::string::npos;
+}
+
+// A part's mesh filling its size: boxes and ramps as they are, cylinders stretched from a unit
+// one turned onto their axis.
+std::shared_ptr<Mesh> partMesh(const TruckPart& part) {
+  switch (part.shape) {
+    case PartShape::Wedge:
+      return meshes::wedge(part.size);
+    case PartShape::Cylinder: {
+      Mat4 turn(1);
+      if (part.axis == 0) turn = glm::rotate(Mat4(1), glm::radians(90.0f), Vec3(0, 0, 1));
+      if (part.axis == 2) turn = glm::rotate(Mat4(1), glm::radians(90.0f), Vec3(1, 0, 0));
+      MeshBatch b;
+      b.add(*meshes::cylinder(0.5f, 1, 16), glm::scale(Mat4(1), part.size) * turn);
+      return b.build();
+    }
+    case PartShape::Box:
+      break;
+  }
+  return meshes::box(part.size);
+}
+
+void addCollider(GameObject& o, const Vec3& size) {
+  o.setTag("Player");
+  o.addComponent<BoxCollider>().setSize(size);
+}
 
 }  // namespace
 
@@ -86,21 +114,28 @@ void TruckBuilder::buildParts() {
   const TruckDescription& t = *desc_;
 
   GameObject& body = e.createObject("Body", &truckObj);
+  // The solid shape first, in the order of the file, so the truck's body is the same whatever
+  // the looks round it.
+  for (const HullBox& box : t.hull) {
+    GameObject& o = e.createObject(box.name, &body);
+    o.transform().setLocalPosition(box.center);
+    addCollider(o, box.size);
+  }
   for (const TruckPart& part : t.parts) {
     GameObject& o = e.createObject(part.name, &body);
     o.transform().setLocalPosition(part.center);
+    if (part.yawDeg != 0) o.transform().setLocalRotation(quatFromEuler({0, part.yawDeg, 0}));
     auto& r = o.addComponent<MeshRenderer>();
-    r.mesh = meshes::box(part.size);
-    r.setSharedMaterial(isLamp(part.name)    ? glowMaterial(e, part.color)
-                        : isGlass(part.name) ? colorMaterial(e, part.color, 0.8f)
-                                             : colorMaterial(e, part.color, 0.35f));
-    if (isSolidPart(part.name)) {
-      o.setTag("Player");
-      o.addComponent<BoxCollider>().setSize(part.size);
-    }
+    r.mesh = partMesh(part);
+    r.setSharedMaterial(isLamp(part.name)     ? glowMaterial(e, part.color)
+                        : isGlass(part.name)  ? colorMaterial(e, part.color, 0.8f)
+                        : isChrome(part.name) ? colorMaterial(e, part.color, 0.9f)
+                                              : colorMaterial(e, part.color, 0.35f));
+    if (t.hull.empty() && isSolidPart(part.name)) addCollider(o, part.size);
   }
 
   addTruckDetails(e, body, t);
+  addHeadlightBeams(e, body, t);
 
   auto& rb =
       truckObj.getComponent<Rigidbody>() ? *truckObj.getComponent<Rigidbody>() : truckObj.addComponent<Rigidbody>();

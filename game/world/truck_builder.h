@@ -6,8 +6,10 @@
 // tag the scene gives it (it is set when missing). PlayerManager is added by the scene
 // after this component.
 //
-// Children: Body/<part name> (one per part; chassis, cab and sleeper carry BoxColliders),
-// Wheels/Wheel<i> (in the order of VehicleController::spec.wheels), Hitch.
+// Children: Body/<hull box name> (the BoxColliders), Body/<part name> (one per part; without a
+// hull, chassis, cab and sleeper carry the BoxColliders), Body/Details, Body/HeadlightBeams
+// (hidden until a night level turns them on), Wheels/Wheel<i> (in the order of
+// VehicleController::spec.wheels), Hitch.
 #include <memory>
 #include <optional>
 

@@ -6,7 +6,11 @@
 // the road under the truck's origin):
 //   name, price (coins),
 //   colors { name: "#rrggbb" | [r, g, b], ... },
-//   parts [ { name, size [x, y, z], at [x, y, z], color (a key of colors) } ],
+//   parts [ { name, size [x, y, z], at [x, y, z], color (a key of colors),
+//             shape ("box" | "cylinder" | "wedge", default box), axis ("x" | "y" | "z": a
+//             cylinder's length, default y), yaw (degrees about y) } ],
+//   hull [ { name, size, at } ]   (optional: the boxes the truck collides with; without it the
+//                                  parts named chassis, cab and sleeper are solid),
 //   handling { mass, engineForce, topSpeedKmh, maxSteerDeg, brakeForce },
 //   wheels { radius, width, mountHeight, suspensionRest, suspensionStiffness, suspensionDamping,
 //            color, axles [ { z, track, steer } ] },
@@ -23,11 +27,24 @@
 
 namespace hauler {
 
+enum class PartShape { Box, Cylinder, Wedge };
+
 struct TruckPart {
   std::string name;
   Vec3 size{1, 1, 1};
   Vec3 center{0, 0, 0};
   Color color;
+  PartShape shape = PartShape::Box;
+  /// A cylinder's length runs along this axis (0 = x, 1 = y, 2 = z); its size is the box it fills.
+  int axis = 1;
+  float yawDeg = 0;
+};
+
+/// One box of the truck's solid shape.
+struct HullBox {
+  std::string name;
+  Vec3 size{1, 1, 1};
+  Vec3 center{0, 0, 0};
 };
 
 struct TruckWheel {
@@ -63,6 +80,7 @@ struct TruckDescription {
   std::string name;
   int price = 0;
   std::vector<TruckPart> parts;
+  std::vector<HullBox> hull;
   TruckHandling handling;
   TruckWheels wheels;
   Vec3 hitch{0, 1.2f, -2};

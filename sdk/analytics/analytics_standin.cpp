@@ -51,10 +51,37 @@ AnalyticsStandIn::AnalyticsStandIn(Engine& engine, std::filesystem::path eventsF
       answers_(engine.time()),
       file_(std::move(eventsFile)),
       rotateBytes_(rotateBytes),
-      session_(newSessionId()) {}
+      session_(newSessionId()),
+      markerFile_(file_.string() + ".sent") {}
+
+void AnalyticsStandIn::setCollector(std::unique_ptr<EventCollector> collector) {
+  collector_ = std::move(collector);
+  // A post in flight went with the old collector: its events are sent again.
+  posting_ = false;
+  if (collector_ && !resumed_) resumeUnsent();
+}
+
+std::vector<std::filesystem::path> AnalyticsStandIn::files() const { return {file_.string() + ".1", file_}; }
+
+void AnalyticsStandIn::resumeUnsent() {
+  resumed_ = true;
+  const auto marker = readSentMarker(markerFile_);
+  if (!marker) {
+    // The first collector of this data folder: it gets the events from now on, not the
+    // history, and from now on nothing written is missed across launches.
+    const auto last = eventsAfter(files(), SentMarker{}, 1);
+    const SentMarker from = last.empty() ? SentMarker{session_, -1} : SentMarker{last[0].session, last[0].seq};
+    if (!writeSentMarker(markerFile_, from)) logWarning("analytics: cannot write ", markerFile_.string());
+    return;
+  }
+  for (auto& e : eventsAfter(files(), *marker, kMaxUnsent))
+    unsent_.push_back({nextOrder_++, {std::move(e.session), e.seq}, std::move(e.line)});
+  if (!unsent_.empty()) logInfo("analytics: ", unsent_.size(), " events of earlier runs wait for the collector");
+}
 
 void AnalyticsStandIn::beginFrame() {
   answers_.deliverDue();
+  if (collector_) collector_->poll();
   if (collector_ && !unsent_.empty() && engine_.time().unscaledTimeExact() >= nextPost_) flush();
 }
 
@@ -65,7 +92,7 @@ void AnalyticsStandIn::flush() {
   for (std::size_t i = 0; i < count; ++i) body += unsent_[i].line;
   posting_ = true;
   nextPost_ = engine_.time().unscaledTimeExact() + kPostInterval;
-  collector_->post(std::move(body), [this, last = unsent_[count - 1].seq](bool accepted) { posted(last, accepted); });
+  collector_->post(std::move(body), [this, last = unsent_[count - 1].order](bool accepted) { posted(last, accepted); });
 }
 
 void AnalyticsStandIn::posted(long lastSent, bool accepted) {
@@ -74,16 +101,21 @@ void AnalyticsStandIn::posted(long lastSent, bool accepted) {
     logWarning("analytics: the collector did not take the last batch; it is sent again later");
     return;
   }
-  while (!unsent_.empty() && unsent_.front().seq <= lastSent) unsent_.pop_front();
+  std::optional<SentMarker> taken;
+  while (!unsent_.empty() && unsent_.front().order <= lastSent) {
+    taken = std::move(unsent_.front().id);
+    unsent_.pop_front();
+  }
+  if (taken && !writeSentMarker(markerFile_, *taken)) logWarning("analytics: cannot write ", markerFile_.string());
 }
 
-void AnalyticsStandIn::keepForCollector(const std::string& line) {
+void AnalyticsStandIn::keepForCollector(Event event) {
   if (!collector_) return;
   if (unsent_.size() >= kMaxUnsent) {
     unsent_.pop_front();
     logWarning("analytics: more than ", kMaxUnsent, " events wait for the collector; the oldest is only in the file");
   }
-  unsent_.push_back({nextSeq_++, line});
+  unsent_.push_back({nextOrder_++, {session_, event.seq}, std::move(event.line)});
 }
 
 void AnalyticsStandIn::checkDependencies(std::function<void(DependencyStatus)> then) {
@@ -95,31 +127,34 @@ void AnalyticsStandIn::checkDependencies(std::function<void(DependencyStatus)> t
 void AnalyticsStandIn::setCollectionEnabled(bool on) {
   collection_ = on ? Collection::On : Collection::Off;
   if (on)
-    for (const auto& line : waiting_) append(line);
+    for (auto& event : waiting_) append(std::move(event));
   waiting_.clear();
 }
 
 void AnalyticsStandIn::logEvent(std::string_view name) {
   if (collection_ == Collection::Off) return;
-  std::string line = lineFor(name);
-  if (collection_ == Collection::On) {
-    append(line);
-  } else if (waiting_.size() < kMaxWaiting) {
-    waiting_.push_back(std::move(line));
-  }
+  if (collection_ == Collection::Undecided && waiting_.size() >= kMaxWaiting) return;
+  const long seq = nextSeq_++;
+  Event event{seq, lineFor(name, seq)};
+  if (collection_ == Collection::On)
+    append(std::move(event));
+  else
+    waiting_.push_back(std::move(event));
 }
 
-std::string AnalyticsStandIn::lineFor(std::string_view name) const {
+std::string AnalyticsStandIn::lineFor(std::string_view name, long seq) const {
   nlohmann::json j;
   j["name"] = name;
   const int level = levelOfEvent(name);
   j["level"] = level >= 0 ? nlohmann::json(level) : nlohmann::json(nullptr);
   j["time"] = utcNow();
   j["session"] = session_;
+  j["seq"] = seq;
   return j.dump() + "\n";
 }
 
-void AnalyticsStandIn::append(const std::string& line) {
+void AnalyticsStandIn::append(Event event) {
+  const std::string& line = event.line;
   std::error_code ec;
   std::filesystem::create_directories(file_.parent_path(), ec);
   const auto size = std::filesystem::file_size(file_, ec);
@@ -130,7 +165,7 @@ void AnalyticsStandIn::append(const std::string& line) {
   std::ofstream out(file_, std::ios::app | std::ios::binary);
   out << line;
   if (!out) logWarning("analytics: cannot write ", file_.string());
-  keepForCollector(line);
+  keepForCollector(std::move(event));
 }
 
 }  // namespace hauler

@@ -1,13 +1,17 @@
 #pragma once
 // Analytics on this desktop: each event becomes one JSON line in the data folder
-// ({"name", "level", "time", "session"}), so a run's events can be read back. Events logged
+// ({"name", "level", "time", "session", "seq"}), so a run's events can be read back; "seq"
+// counts the session's events from 0, so that a collector can tell an event it already holds. Events logged
 // before collection is switched on wait in memory (a bounded number) and are written when it
 // is; with collection off they are dropped. The file is rotated once it would pass its size
 // limit: the full file becomes "<name>.1" (replacing the previous one).
 //
 // With a collector, the events written are also sent in batches, one post at a time. A post
-// that fails keeps its events for the next try; the events waiting to be sent are bounded,
-// the oldest going first (they are still in the file).
+// that fails keeps its events for the next try, and only a post that was taken removes
+// them, so none is lost or sent again after it was taken; the events waiting to be sent are
+// bounded, the oldest going first (they are still in the file). The last event taken is
+// remembered beside the file ("<name>.sent"), so what was still waiting when the game ended
+// goes with the next launch's first posts.
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -18,6 +22,7 @@
 
 #include "sdk/analytics/analytics_service.h"
 #include "sdk/analytics/event_collector.h"
+#include "sdk/analytics/sent_marker.h"
 #include "sdk/common/answer_queue.h"
 
 namespace hauler {
@@ -42,10 +47,12 @@ class AnalyticsStandIn : public AnalyticsService {
   void beginFrame() override;
 
   /// Sends the events to `collector` from now on (null: the file only).
-  void setCollector(std::unique_ptr<EventCollector> collector) { collector_ = std::move(collector); }
+  void setCollector(std::unique_ptr<EventCollector> collector);
   /// Posts what is waiting now instead of at the next interval (nothing while a post runs).
   void flush();
   std::size_t unsent() const { return unsent_.size(); }
+  /// A post is on its way and not yet answered.
+  bool posting() const { return posting_; }
 
   const std::filesystem::path& eventsFile() const { return file_; }
   const std::string& session() const { return session_; }
@@ -53,10 +60,17 @@ class AnalyticsStandIn : public AnalyticsService {
 
  private:
   enum class Collection { Undecided, On, Off };
-  std::string lineFor(std::string_view name) const;
-  void append(const std::string& line);
-  void keepForCollector(const std::string& line);
+  struct Event {
+    long seq;
+    std::string line;
+  };
+  std::string lineFor(std::string_view name, long seq) const;
+  void append(Event event);
+  void keepForCollector(Event event);
   void posted(long lastSent, bool accepted);
+  /// Queues the events of earlier runs that the collector has not taken.
+  void resumeUnsent();
+  std::vector<std::filesystem::path> files() const;
 
   Engine& engine_;
   AnswerQueue answers_;
@@ -64,14 +78,18 @@ class AnalyticsStandIn : public AnalyticsService {
   std::uintmax_t rotateBytes_;
   std::string session_;
   Collection collection_ = Collection::Undecided;
-  std::vector<std::string> waiting_;
+  std::vector<Event> waiting_;
   std::unique_ptr<EventCollector> collector_;
   struct Unsent {
-    long seq;
+    long order;
+    SentMarker id;
     std::string line;
   };
   std::deque<Unsent> unsent_;
+  std::filesystem::path markerFile_;
+  bool resumed_ = false;
   long nextSeq_ = 0;
+  long nextOrder_ = 0;
   bool posting_ = false;
   double nextPost_ = 0;
 };

@@ -12,6 +12,8 @@ class EventCollector {
   virtual ~EventCollector() = default;
   /// Sends `body` (events, one JSON object a line); `done` runs once, on the main loop.
   virtual void post(std::string body, Done done) = 0;
+  /// Called at the start of every frame: delivers an answer that has arrived.
+  virtual void poll() {}
 };
 
 }  // namespace hauler

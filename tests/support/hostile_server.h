@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -20,13 +21,15 @@ class HostileServer {
   /// What the server does with one connection, after reading the request head.
   using Answer = std::function<void(HostileServer&, int fd, const std::string& request)>;
 
-  explicit HostileServer(Answer answer) : answer_(std::move(answer)) {
+  /// Listens on `port`, or on a free one when 0.
+  explicit HostileServer(Answer answer, int port = 0) : answer_(std::move(answer)) {
     listener_ = socket(AF_INET, SOCK_STREAM, 0);
     const int yes = 1;
     setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(static_cast<uint16_t>(port));
     socklen_t len = sizeof a;
     bind(listener_, reinterpret_cast<sockaddr*>(&a), sizeof a);
     listen(listener_, 8);
@@ -70,6 +73,26 @@ class HostileServer {
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (keepGoing(fd) && std::chrono::steady_clock::now() < end)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  /// The body of a request whose head (and perhaps the start of its body) is `request`,
+  /// read to its Content-Length (at most 1 MB).
+  std::string readBody(int fd, const std::string& request) const {
+    const auto headEnd = request.find("\r\n\r\n");
+    if (headEnd == std::string::npos) return {};
+    std::size_t length = 0;
+    if (const auto at = request.find("Content-Length: "); at != std::string::npos && at < headEnd)
+      length = std::stoul(request.substr(at + 16));
+    length = std::min<std::size_t>(length, 1024 * 1024);
+    std::string body = request.substr(headEnd + 4);
+    char buf[4096];
+    while (body.size() < length && keepGoing(fd)) {
+      pollfd p{fd, POLLIN, 0};
+      if (poll(&p, 1, 20) <= 0) continue;
+      const ssize_t n = recv(fd, buf, sizeof buf, 0);
+      if (n <= 0) break;
+      body.append(buf, static_cast<std::size_t>(n));
+    }
+    return body.substr(0, length);
   }
   /// A whole response with a body and "Connection: close".
   static std::string response(const std::string& status, const std::string& headers, const std::string& body) {

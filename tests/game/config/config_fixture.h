@@ -1,6 +1,6 @@
 #pragma once
 // The start-up framework's configuration part in a headless engine with the real network
-// layer: an ad manager and the configuration reader, pointed at a server of the test's
+// layer: an ad manager, the configuration reader and the web-view bridge, pointed at a server of the test's
 // choosing, stepped at 60 frames a second in real time so that downloads really happen.
 #include <chrono>
 #include <filesystem>
@@ -18,6 +18,8 @@
 #include "game/ads/ad_manager.h"
 #include "game/config/lc_more_games.h"
 #include "game/config/xml_reader.h"
+#include "game/engagement/web_view_controller.h"
+#include "sdk/bridge/bridge_standin.h"
 #include "tests/support/engine_fixture.h"
 
 namespace hauler::test {
@@ -37,6 +39,7 @@ class ConfigFixture : public EngineFixture {
     std::string error;
     ASSERT_TRUE(addEngineLayers(*engine, setup, error)) << error;
     engine->get<AppServices>()->setNetworkProbe([reachable] { return reachable; });
+    bridge = &engine->addSubsystem<BridgeStandIn>(*engine, "Try Hauler");
   }
 
   /// The framework object: the ad manager, then the reader (which starts at the next frame).
@@ -47,6 +50,7 @@ class ConfigFixture : public EngineFixture {
     // Only the configuration's part of the start-up: no welcome gift, no timed menu load.
     ads->SkipStartUp = true;
     reader = &fw.addComponent<XMLReader>();
+    web = &fw.addComponent<WebViewController>();
     if (withTiles) {
       GameObject& tileRoot = engine->createObject("LCMoreGames", &fw);
       tiles = &tileRoot.addComponent<LCMoreGames>();
@@ -80,6 +84,8 @@ class ConfigFixture : public EngineFixture {
   std::vector<std::pair<LogLevel, std::string>> logLines;
   AdManager* ads = nullptr;
   XMLReader* reader = nullptr;
+  BridgeStandIn* bridge = nullptr;
+  WebViewController* web = nullptr;
   LCMoreGames* tiles = nullptr;
 
  private:

@@ -236,6 +236,9 @@ TEST_F(ConfigServerTest, PromotionSectionOfThisAppWinsOverCommon) {
   EXPECT_EQ(ads->MenuAdLinkTo, "https://hauler.example/freight");
   EXPECT_EQ(ads->MgLink, server->url() + "/games/index.html");
   EXPECT_EQ(ads->ExitLink, server->url() + "/games/exit.html");
+  EXPECT_EQ(bridge->preloaded(/*exitPage=*/true), ads->ExitLink) << "the native side preloads both pages";
+  EXPECT_EQ(bridge->preloaded(/*exitPage=*/false), ads->MgLink);
+  EXPECT_EQ(bridge->openObjects(), 0);
   ASSERT_TRUE(ads->menuAdImg);
   EXPECT_EQ(ads->menuAdImg->texture->width, 1024);
   EXPECT_TRUE(ads->IsMenuLoaded) << "the picture arrived after the welcome gift: the menu opens at once";
@@ -249,6 +252,7 @@ TEST_F(ConfigServerTest, PromotionFallsBackToCommonAndStopsAtAMissingAttribute) 
   EXPECT_EQ(ads->MenuAdImgLink, "");
   EXPECT_EQ(ads->MgLink, server->url() + "/games/index.html");
   EXPECT_EQ(ads->ExitLink, "") << "missing: reading stopped";
+  EXPECT_EQ(bridge->preloaded(/*exitPage=*/false), "") << "nor are the pages preloaded";
   EXPECT_FALSE(ads->menuAdImg);
   for (const std::string& r : server->requests()) EXPECT_EQ(r.find("/images/"), std::string::npos) << r;
   EXPECT_FALSE(ads->IsMenuLoaded);

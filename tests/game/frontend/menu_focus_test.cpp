@@ -29,9 +29,15 @@ TEST_F(MenuFocusTest, ArrowsShowAndMoveTheFocusEnterPressesAndEscapeOpensAndClos
   EXPECT_EQ(focusedName(), "Play") << "the first key only shows the focus where the page starts it";
   EXPECT_TRUE(shown("Canvas/FocusFrame"));
   key(Key::Down);
-  EXPECT_EQ(focusedName(), "MoreGames") << "the button right below Play";
-  key(Key::Left);
+  EXPECT_EQ(focusedName(), "Achievements") << "the row right below Play, not a button farther down";
+  key(Key::Down);
   EXPECT_EQ(focusedName(), "Settings");
+  key(Key::Right);
+  EXPECT_EQ(focusedName(), "MoreGames");
+  key(Key::Up);
+  EXPECT_EQ(focusedName(), "Achievements");
+  key(Key::Right);
+  EXPECT_EQ(focusedName(), "LeaderBoard");
   key(Key::Up);
   EXPECT_EQ(focusedName(), "Play");
 
@@ -98,9 +104,16 @@ TEST_F(MenuFocusTest, ThePadMovesWithItsStickAndPressesWithA) {
   frames(1, kGameFrame);
   input->injectGamepadAxis(GamepadAxis::LeftY, 1.0f);
   frames(2, kGameFrame);
-  EXPECT_EQ(focusedName(), "MoreGames") << "one move per push of the stick";
+  EXPECT_EQ(focusedName(), "Achievements") << "one move per push of the stick";
   input->injectGamepadAxis(GamepadAxis::LeftY, 0.0f);
+  input->injectGamepadAxis(GamepadAxis::LeftX, 1.0f);
+  frames(2, kGameFrame);
+  EXPECT_EQ(focusedName(), "LeaderBoard");
   input->injectGamepadAxis(GamepadAxis::LeftX, -1.0f);
+  frames(2, kGameFrame);
+  EXPECT_EQ(focusedName(), "Achievements");
+  input->injectGamepadAxis(GamepadAxis::LeftX, 0.0f);
+  input->injectGamepadAxis(GamepadAxis::LeftY, 1.0f);
   frames(2, kGameFrame);
   EXPECT_EQ(focusedName(), "Settings");
   input->injectGamepadButton(GamepadButton::South, true);

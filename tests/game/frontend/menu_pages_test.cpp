@@ -4,7 +4,9 @@
 #include <functional>
 #include <set>
 
+#include "engine/app/app_services.h"
 #include "engine/audio/audio_system.h"
+#include "game/ads/ad_manager.h"
 #include "game/core/game_enum.h"
 #include "game/frontend/audio_clip_manager.h"
 #include "game/frontend/page_handler.h"
@@ -12,7 +14,10 @@
 #include "game/frontend/ui_input_handler.h"
 #include "game/level/game_manager.h"
 #include "game/level/level_complete.h"
+#include "game/services/play_services_controller.h"
+#include "sdk/services/game_services_standin.h"
 #include "tests/game/frontend/menu_scene.h"
+#include "tests/support/temp_dir.h"
 
 namespace hauler::test {
 namespace {
@@ -219,6 +224,43 @@ TEST_F(MenuPagesTest, ExitPageOpensFromItsButtonAndNoClosesIt) {
   ASSERT_TRUE(tap("Canvas/MenuPage/Exit"));
   ASSERT_TRUE(tap("Canvas/MenuPage/ExitPage/Card/Yes"));
   EXPECT_TRUE(quitRequested(*engine));
+}
+
+TEST_F(MenuPagesTest, TheGameServicesButtonsAskForASignInThenOpenTheirViews) {
+  TempDir data;
+  auto& services = engine->addSubsystem<GameServicesStandIn>(*engine, data.path() / "game_services.json");
+  engine->get<AppServices>()->setNetworkProbe([] { return true; });
+  // The start scene's framework, which outlives the menu's load.
+  GameObject& framework = engine->createObject("Framework");
+  engine->markPersistent(framework);
+  framework.addComponent<AdManager>().SkipStartUp = true;
+  framework.addComponent<PlayServicesController>();
+  openMenu();
+  seconds(1, kGameFrame);
+  ASSERT_TRUE(services.consentShown()) << "the menu's automatic sign-in asks first";
+  services.declineConsent();
+  seconds(0.5, kGameFrame);
+  for (const char* button : {"Achievements", "LeaderBoard"}) {
+    SCOPED_TRACE(button);
+    ASSERT_TRUE(tap(std::string("Canvas/MenuPage/") + button));
+    seconds(0.5, kGameFrame);
+    EXPECT_TRUE(services.consentShown()) << "not signed in: the button asks again";
+    EXPECT_FALSE(services.achievementsShown() || services.leaderboardShown());
+    services.declineConsent();
+    seconds(0.5, kGameFrame);
+  }
+  ASSERT_TRUE(tap("Canvas/MenuPage/Achievements"));
+  seconds(0.5, kGameFrame);
+  services.acceptConsent();
+  seconds(1, kGameFrame);
+  ASSERT_TRUE(tap("Canvas/MenuPage/Achievements"));
+  seconds(0.5, kGameFrame);
+  EXPECT_TRUE(services.achievementsShown());
+  services.closeViews();
+  ASSERT_TRUE(tap("Canvas/MenuPage/LeaderBoard"));
+  seconds(0.5, kGameFrame);
+  EXPECT_TRUE(services.leaderboardShown());
+  EXPECT_FALSE(services.achievementsShown());
 }
 
 }  // namespace

@@ -31,6 +31,7 @@ TEST(LevelDescription, ParsesEveryField) {
   EXPECT_EQ(d.number, 4);
   EXPECT_EQ(d.name, "Test Run");
   EXPECT_EQ(d.theme, LevelTheme::Desert);
+  EXPECT_EQ(d.lighting, LevelLighting::Day);  // unless the file says night
   EXPECT_EQ(d.timeLimit, 120);
   EXPECT_EQ(d.reward, 250);
   EXPECT_EQ(d.origin, Vec3(5, 0, -5));
@@ -73,6 +74,8 @@ TEST(LevelDescription, BrokenFilesNameTheFileAndTheField) {
       {"wrong type", [](nlohmann::json& j) { j["reward"] = "lots"; }, "level04.json: reward: must be a whole number"},
       {"unknown theme", [](nlohmann::json& j) { j["theme"] = "jungle"; },
        "level04.json: theme: must be one of \"highway\", \"desert\" (got \"jungle\")"},
+      {"unknown lighting", [](nlohmann::json& j) { j["lighting"] = "dusk"; },
+       "level04.json: lighting: must be one of \"day\", \"night\" (got \"dusk\")"},
       {"unknown segment",
        [](nlohmann::json& j) {
          j["route"]["segments"][1] = {{"curve", 5}};
@@ -232,6 +235,32 @@ TEST(TruckDescription, ParsesLookAndHandling) {
   EXPECT_TRUE(t.details.torque.empty());
 }
 
+TEST(TruckDescription, ReadsShapedPartsAndTheHull) {
+  nlohmann::json j = nlohmann::json::parse(kGoodTruck);
+  j["parts"].push_back({{"name", "tank"},
+                        {"size", {0.6, 0.6, 1.4}},
+                        {"at", {-1, 0.8, 0.5}},
+                        {"color", "dark"},
+                        {"shape", "cylinder"},
+                        {"axis", "z"}});
+  j["parts"].push_back({{"name", "spoiler"},
+                        {"size", {2.4, 0.5, 1}},
+                        {"at", {0, 3.5, 1}},
+                        {"color", "cab"},
+                        {"shape", "wedge"},
+                        {"yaw", 180}});
+  j["hull"] = {{{"name", "cab"}, {"size", {2.4, 2.5, 2}}, {"at", {0, 2, 2}}}};
+  const TruckDescription t = parseTruckDescription(j.dump(), "truck1.json");
+  ASSERT_EQ(t.parts.size(), 3u);
+  EXPECT_EQ(t.parts[0].shape, PartShape::Box);
+  EXPECT_EQ(t.parts[1].shape, PartShape::Cylinder);
+  EXPECT_EQ(t.parts[1].axis, 2);
+  EXPECT_EQ(t.parts[2].shape, PartShape::Wedge);
+  EXPECT_FLOAT_EQ(t.parts[2].yawDeg, 180);
+  ASSERT_EQ(t.hull.size(), 1u);
+  EXPECT_EQ(t.hull[0].size, Vec3(2.4f, 2.5f, 2));
+}
+
 TEST(TruckDescription, BrokenFilesNameTheField) {
   struct Case {
     void (*edit)(nlohmann::json&);
@@ -261,6 +290,13 @@ TEST(TruckDescription, BrokenFilesNameTheField) {
          j["parts"] = std::vector<nlohmann::json>(16400, part);
        },
        "truck1.json: parts: holds more than 64 entries (16400)"},
+      {[](nlohmann::json& j) { j["parts"][0]["shape"] = "sphere"; },
+       "truck1.json: parts[0].shape: must be one of \"box\", \"cylinder\", \"wedge\" (got \"sphere\")"},
+      {[](nlohmann::json& j) {
+         j["hull"] = {{{"name", "cab"}, {"size", {2, 0, 2}}, {"at", {0, 2, 2}}}};
+       },
+       "truck1.json: hull[0].size: must be greater than 0 in x, y and z"},
+      {[](nlohmann::json& j) { j["hull"] = nlohmann::json::array(); }, "truck1.json: hull: must hold at least one box"},
       {[](nlohmann::json& j) {
          j["hitch"] = {0, 0, 1e6};
        },

@@ -21,7 +21,13 @@ class LevelScreenshotTest : public test::WindowFixture {
     renderer->setSky(isDesertLevel(level) ? SkyMaterial::desert() : SkyMaterial::highway());
     GameObject& sun = engine->createObject("Sun");
     sun.transform().setEulerAngles({50, -35, 0});
-    sun.addComponent<Light>();
+    sun_ = &sun.addComponent<Light>();
+    // The game sets the sky and has its sun before a level shows; here the night comes on again
+    // over the sky and sun just made.
+    if (GameObject* night = scene.root->findChild("Night")) {
+      night->setActive(false);
+      night->setActive(true);
+    }
     Autopilot& pilot = scene.autopilot();
     while (pilot.phase() != Autopilot::Phase::ToFinish && engine->time().timeExact() < 40) engine->frame(1.0 / 60.0);
     seconds(6);
@@ -34,7 +40,10 @@ class LevelScreenshotTest : public test::WindowFixture {
     frames(2);
     return screenshot((std::filesystem::temp_directory_path() / file).string());
   }
+  Light* sun_ = nullptr;
 };
+
+float brightness(const Color& c) { return (c.r + c.g + c.b) / 3; }
 
 // The lower part of the picture (road, ground, rig) differs from the sky at the top.
 void expectSceneBelowSky(const Texture& shot) {
@@ -53,6 +62,24 @@ TEST_F(LevelScreenshotTest, DesertLevel) {
   auto shot = shotOfLevel(9, "hauler_level09.png");
   ASSERT_TRUE(shot);
   expectSceneBelowSky(*shot);
+}
+
+TEST_F(LevelScreenshotTest, NightLevelUnderLampsAndHeadlights) {
+  auto shot = shotOfLevel(14, "hauler_level14.png");
+  ASSERT_TRUE(shot);
+  EXPECT_LT(brightness(shot->pixel(shot->width() / 2, 2)), 0.15f);  // a night sky
+  // Lamp heads, lamp light on the road and the headlight beams: bright spots in the dark.
+  int bright = 0;
+  for (int y = shot->height() / 3; y < shot->height(); y += 3)
+    for (int x = 0; x < shot->width(); x += 3) bright += brightness(shot->pixel(x, y)) > 0.45f;
+  EXPECT_GT(bright, 200);
+
+  // Leaving the level gives the day back: the sky it found and the sun's own light.
+  const auto night = renderer->sky();
+  engine->find("Night")->setActive(false);
+  EXPECT_NE(renderer->sky(), night);
+  EXPECT_GT(brightness(renderer->sky()->topColor), 0.4f);
+  EXPECT_FLOAT_EQ(sun_->intensity, 1.0f);
 }
 
 }  // namespace

@@ -36,6 +36,8 @@ TEST(ShippedLevels, LoadAndMatchTheirSlot) {
     EXPECT_GT(l.reward, previousReward);
     previousReward = l.reward;
     EXPECT_TRUE(names.insert(l.name).second) << "two levels named " << l.name;
+    // A name that promises night is driven at night, and only such a level is.
+    EXPECT_EQ(l.name.find("Night") != std::string::npos, l.lighting == LevelLighting::Night) << l.name;
   }
   EXPECT_EQ(previousReward, 1500);
 }
@@ -143,6 +145,27 @@ TEST(ShippedTrucks, PowerRisesWithPriceAndEveryTruckCanDriveEveryLevel) {
     EXPECT_LT(t.hitch.z, 0);
     EXPECT_GT(t.hitch.z, rear - 1);
     EXPECT_FALSE(t.details.power.empty());
+  }
+}
+
+// The trailer's headboard stands this far ahead of its kingpin (see pickup_builder.cpp).
+constexpr float kHeadboardAhead = 1.5f;
+
+TEST(ShippedTrucks, EachHasItsOwnShapeAndNoneReachesIntoTheTrailer) {
+  std::set<std::vector<std::string>> shapes;
+  for (int i = 0; i < kTruckCount; ++i) {
+    const TruckDescription t = loadTruckDescription(truckFile(kData, i));
+    SCOPED_TRACE(t.source);
+    ASSERT_FALSE(t.hull.empty());
+    std::vector<std::string> names;
+    for (const TruckPart& p : t.parts) {
+      names.push_back(p.name);
+      // Above the deck, nothing may stand where the headboard of a hitched trailer is.
+      if (p.center.y + p.size.y * 0.5f > kTrailerDeckHeight) {
+        EXPECT_GE(p.center.z - p.size.z * 0.5f, t.hitch.z + kHeadboardAhead - 1e-4f) << p.name;
+      }
+    }
+    EXPECT_TRUE(shapes.insert(names).second) << "built like another truck";
   }
 }
 

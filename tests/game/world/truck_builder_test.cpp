@@ -63,6 +63,16 @@ TEST_F(TruckBuilderTest, EveryGarageTruckGetsItsTuningTagsAndWheels) {
       EXPECT_NE(c->gameObject(), &t);
       EXPECT_TRUE(c->gameObject()->compareTag("Player")) << c->gameObject()->name();
     }
+    // The truck collides with its hull alone, however many parts its looks are made of.
+    if (!d.hull.empty()) {
+      ASSERT_EQ(colliders.size(), d.hull.size());
+      for (std::size_t k = 0; k < colliders.size(); ++k) {
+        auto* box = dynamic_cast<BoxCollider*>(colliders[k]);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->size(), d.hull[k].size) << d.hull[k].name;
+        EXPECT_EQ(box->gameObject()->transform().localPosition(), d.hull[k].center);
+      }
+    }
     ASSERT_EQ(vc->wheelVisuals.size(), vc->spec.wheels.size());
     for (const auto& w : vc->wheelVisuals) {
       std::vector<Collider*> onWheel;

@@ -1,0 +1,47 @@
+#pragma once
+// Small helpers shared by the world's builders: renderers, colliders, boxes, poses and
+// references.
+#include <memory>
+
+#include "engine/core/game_object.h"
+#include "engine/core/math.h"
+#include "engine/core/ref.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "game/world/level_layout.h"
+
+namespace hauler {
+
+class BoxCollider;
+class MeshBatch;
+class MeshRenderer;
+
+MeshRenderer& addRenderer(GameObject& o, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material,
+                          bool castShadows = true);
+BoxCollider& addBox(GameObject& o, const Vec3& center, const Vec3& size, bool trigger);
+/// A static collider with exactly the shape of `mesh`.
+void addMeshCollider(GameObject& o, const Mesh& mesh);
+/// A box mesh of `size` centred at `center` in its object's frame.
+std::shared_ptr<Mesh> boxMesh(const Vec3& size, const Vec3& center);
+/// Puts `o` at the pose, in world axes.
+void placeAt(GameObject& o, const Pose& pose);
+
+/// `p` moved to height `y`.
+inline Vec3 raised(Vec3 p, float y) {
+  p.y = y;
+  return p;
+}
+
+/// A flat chevron painted on the road at `pose`, pointing along its forward axis.
+void addRoadChevron(MeshBatch& batch, const Pose& pose, float width);
+
+template <class T>
+Ref<T> componentRef(T& c) {
+  return Ref<T>(std::static_pointer_cast<T>(c.shared_from_this()));
+}
+
+/// Ray casts of traffic probes see trigger volumes too (a red light's stop line is one), so
+/// triggers that traffic must drive through go on the layer that ray casts skip.
+void hideFromTrafficProbes(GameObject& trigger);
+
+}  // namespace hauler
