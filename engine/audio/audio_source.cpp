@@ -18,9 +18,9 @@ double AudioSource::now() const { return engine().time().unscaledTimeExact(); }
 double AudioSource::elapsed() const {
   switch (state_) {
     case State::Playing:
-      return now() - startedAt_;
+      return anchorPos_ + (now() - anchorTime_) * pitch_;
     case State::Paused:
-      return pausedAt_ - startedAt_;
+      return anchorPos_;
     case State::Stopped:
       break;
   }
@@ -47,11 +47,12 @@ void AudioSource::play() {
   releaseChannel();
   current_ = clip;
   looping_ = loop;
-  startedAt_ = now();
+  anchorTime_ = now();
+  anchorPos_ = 0;
   state_ = State::Playing;
   if (auto* system = audio()) {
     appliedVolume_ = effectiveVolume();
-    channel_ = system->startChannel(*this, *current_, looping_, appliedVolume_);
+    channel_ = system->startChannel(*this, *current_, looping_, appliedVolume_, pitch_);
     if (channel_ >= 0) mixer_ = system;
   }
 }
@@ -64,16 +65,27 @@ void AudioSource::stop() {
 
 void AudioSource::pause() {
   if (!isPlaying()) return;
-  pausedAt_ = now();
+  anchorPos_ = elapsed();
   state_ = State::Paused;
   if (mixer_) mixer_->pauseChannel(channel_);
 }
 
 void AudioSource::unPause() {
   if (state_ != State::Paused) return;
-  startedAt_ += now() - pausedAt_;
+  anchorTime_ = now();
   state_ = State::Playing;
   if (mixer_) mixer_->resumeChannel(channel_);
+}
+
+void AudioSource::setPitch(float rate) {
+  const float p = std::isfinite(rate) ? std::clamp(rate, kMinPitch, kMaxPitch) : 1.0f;
+  if (p == pitch_) return;
+  if (state_ == State::Playing) {
+    anchorPos_ = elapsed();
+    anchorTime_ = now();
+  }
+  pitch_ = p;
+  if (mixer_) mixer_->setChannelPitch(channel_, p);
 }
 
 bool AudioSource::isPlaying() const { return state_ == State::Playing && !ranOut(); }

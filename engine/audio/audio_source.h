@@ -5,6 +5,8 @@
 // does not pause a source; pause() does. A non-looping clip counts as ended once its length has
 // passed since play() (paused time not counted), so game logic sees the same state with or
 // without a sound device. `loop` is taken when play() starts; volume and mute apply each frame.
+// The pitch (playback rate) applies at once: 2 plays an octave up and twice as fast, so a
+// clip's time and its end follow the rate it was played at.
 #include <memory>
 
 #include "engine/audio/audio_clip.h"
@@ -35,6 +37,12 @@ class AudioSource : public Component {
   void pause();
   void unPause();
 
+  /// Playback rate, clamped to kMinPitch..kMaxPitch (1 = as recorded).
+  void setPitch(float rate);
+  float pitch() const { return pitch_; }
+  static constexpr float kMinPitch = 0.25f;
+  static constexpr float kMaxPitch = 4.0f;
+
   /// True from play() until stop(), pause() or, for a non-looping clip, its end.
   bool isPlaying() const;
   bool isPaused() const { return state_ == State::Paused; }
@@ -61,6 +69,7 @@ class AudioSource : public Component {
   enum class State { Stopped, Playing, Paused };
   AudioSystem* audio() const;
   double now() const;
+  /// Seconds into the clip's samples (looping passes included).
   double elapsed() const;
   bool ranOut() const;
   void releaseChannel();
@@ -68,8 +77,11 @@ class AudioSource : public Component {
   State state_ = State::Stopped;
   std::shared_ptr<AudioClip> current_;
   bool looping_ = false;
-  double startedAt_ = 0;
-  double pausedAt_ = 0;
+  // The clip position `anchorPos_` was reached at unscaled time `anchorTime_`; from there it
+  // moves at the pitch. A pause holds the position in `anchorPos_`.
+  double anchorTime_ = 0;
+  double anchorPos_ = 0;
+  float pitch_ = 1;
   AudioSystem* mixer_ = nullptr;  // set while holding a channel
   int channel_ = -1;
   float appliedVolume_ = -1;

@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <filesystem>
 
@@ -17,7 +18,55 @@ namespace {
 
 int mixerVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 
+// Bytes of silence the carrier chunk loops over; any length works.
+constexpr std::size_t kCarrierBytes = 4096;
+
 }  // namespace
+
+// One channel's playback: the clip's 16-bit frames in the device's layout, read at `rate`
+// frames per output frame. The audio thread owns `position`; the game thread sets it up under
+// the audio lock before the channel starts.
+struct AudioSystem::Voice {
+  const Sint16* samples = nullptr;
+  std::size_t frames = 0;
+  int channels = 2;
+  bool loop = false;
+  double position = 0;
+  std::atomic<float> rate{1};
+  std::atomic<bool> finished{false};
+
+  // Mixer effect: replaces the carrier's silence with the clip resampled at the rate.
+  static void render(int, void* stream, int length, void* self) { static_cast<Voice*>(self)->fill(stream, length); }
+
+  void fill(void* stream, int length) {
+    auto* out = static_cast<Sint16*>(stream);
+    const std::size_t outFrames =
+        static_cast<std::size_t>(length) / sizeof(Sint16) / static_cast<std::size_t>(channels);
+    const double step = rate.load(std::memory_order_relaxed);
+    for (std::size_t f = 0; f < outFrames; ++f) {
+      Sint16* frame = out + f * static_cast<std::size_t>(channels);
+      if (finished.load(std::memory_order_relaxed) || frames == 0) {
+        std::fill(frame, out + outFrames * static_cast<std::size_t>(channels), Sint16{0});
+        return;
+      }
+      const auto i = static_cast<std::size_t>(position);
+      const float t = static_cast<float>(position - static_cast<double>(i));
+      const std::size_t j = i + 1 < frames ? i + 1 : (loop ? 0 : i);
+      for (int c = 0; c < channels; ++c) {
+        const float a = samples[i * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)];
+        const float b = samples[j * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)];
+        frame[c] = static_cast<Sint16>(std::lround(a + (b - a) * t));
+      }
+      position += step;
+      if (position >= static_cast<double>(frames)) {
+        if (loop)
+          position = std::fmod(position, static_cast<double>(frames));
+        else
+          finished.store(true, std::memory_order_relaxed);
+      }
+    }
+  }
+};
 
 AudioSystem::AudioSystem(AudioOptions options) : options_(options) {
   if (options_.openDevice) deviceOpen_ = openDevice();
@@ -26,6 +75,16 @@ AudioSystem::AudioSystem(AudioOptions options) : options_(options) {
     const int channels = std::max(1, options_.initialChannels);
     Mix_AllocateChannels(channels);
     owners_.assign(static_cast<std::size_t>(channels), nullptr);
+    voices_.resize(owners_.size());
+    int frequency = 0, outputs = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&frequency, &format, &outputs);
+    // Voices read 16-bit samples; another device format plays clips as they are, unpitched.
+    if (format == AUDIO_S16SYS) {
+      silence_.assign(kCarrierBytes, 0);
+      if (Mix_Chunk* chunk = Mix_QuickLoad_RAW(silence_.data(), static_cast<Uint32>(silence_.size())))
+        carrier_ = std::make_unique<AudioClip::Samples>(chunk);
+    }
   }
 }
 
@@ -37,6 +96,7 @@ AudioSystem::~AudioSystem() {
     // Cached clips may outlive the mixer in sources that are still around; free their
     // samples while the mixer can still take them back.
     for (auto& [path, clip] : clips_) clip->samples_.reset();
+    carrier_.reset();
     Mix_CloseAudio();
     Mix_Quit();
   }
@@ -127,19 +187,45 @@ int AudioSystem::freeChannel() {
   const std::size_t grown = std::max<std::size_t>(8, first * 2);
   Mix_AllocateChannels(static_cast<int>(grown));
   owners_.resize(grown, nullptr);
+  voices_.resize(grown);
   return static_cast<int>(first);
 }
 
-int AudioSystem::startChannel(AudioSource& owner, const AudioClip& clip, bool loop, float volume) {
+int AudioSystem::startChannel(AudioSource& owner, const AudioClip& clip, bool loop, float volume, float pitch) {
   if (!deviceOpen_ || !clip.hasSamples()) return -1;
   const int channel = freeChannel();
   Mix_Volume(channel, mixerVolume(volume));
-  if (Mix_PlayChannel(channel, clip.samples()->chunk, loop ? -1 : 0) < 0) {
+  const bool started = carrier_ ? startVoice(channel, clip, loop, pitch)
+                                : Mix_PlayChannel(channel, clip.samples()->chunk, loop ? -1 : 0) >= 0;
+  if (!started) {
     logWarning("Audio clip '", clip.name(), "' cannot start: ", Mix_GetError());
     return -1;
   }
   owners_[static_cast<std::size_t>(channel)] = &owner;
   return channel;
+}
+
+bool AudioSystem::startVoice(int channel, const AudioClip& clip, bool loop, float pitch) {
+  voices_.resize(owners_.size());
+  auto& voice = voices_[static_cast<std::size_t>(channel)];
+  if (!voice) voice = std::make_unique<Voice>();
+  const Mix_Chunk* chunk = clip.samples()->chunk;
+  int frequency = 0, outputs = 0;
+  Uint16 format = 0;
+  Mix_QuerySpec(&frequency, &format, &outputs);
+  // The channel is free (so the audio thread leaves this voice alone) and keeps an effect
+  // registered before it starts, so no block of bare silence slips out first.
+  voice->samples = reinterpret_cast<const Sint16*>(chunk->abuf);
+  voice->channels = std::max(1, outputs);
+  voice->frames = chunk->alen / sizeof(Sint16) / static_cast<std::size_t>(voice->channels);
+  voice->loop = loop;
+  voice->position = 0;
+  voice->rate.store(pitch, std::memory_order_relaxed);
+  voice->finished.store(false, std::memory_order_relaxed);
+  if (Mix_RegisterEffect(channel, &Voice::render, nullptr, voice.get()) == 0) return false;
+  if (Mix_PlayChannel(channel, carrier_->chunk, -1) >= 0) return true;
+  Mix_UnregisterAllEffects(channel);
+  return false;
 }
 
 void AudioSystem::releaseChannel(int channel) {
@@ -160,6 +246,16 @@ void AudioSystem::setChannelVolume(int channel, float volume) {
   if (channel >= 0) Mix_Volume(channel, mixerVolume(volume));
 }
 
-bool AudioSystem::channelFinished(int channel) const { return channel >= 0 && Mix_Playing(channel) == 0; }
+void AudioSystem::setChannelPitch(int channel, float pitch) {
+  if (channel < 0 || static_cast<std::size_t>(channel) >= voices_.size()) return;
+  if (auto& voice = voices_[static_cast<std::size_t>(channel)]) voice->rate.store(pitch, std::memory_order_relaxed);
+}
+
+bool AudioSystem::channelFinished(int channel) const {
+  if (channel < 0) return false;
+  if (static_cast<std::size_t>(channel) < voices_.size() && carrier_)
+    if (const auto& voice = voices_[static_cast<std::size_t>(channel)]) return voice->finished.load();
+  return Mix_Playing(channel) == 0;
+}
 
 }  // namespace hauler

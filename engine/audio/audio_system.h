@@ -9,6 +9,9 @@
 // Whether a clip has ended is decided by the engine's unscaled clock (AudioTiming::EngineTime,
 // the default, deterministic with a fixed frame time) or by the mixer channel finishing
 // (AudioTiming::Device, for windowed play where frames follow the wall clock).
+//
+// Every channel plays through a voice of our own that reads the clip's samples at the
+// source's pitch (linear interpolation), so a sound can change its rate while it plays.
 #include <map>
 #include <memory>
 #include <string>
@@ -61,16 +64,19 @@ class AudioSystem : public Subsystem {
   // Used by AudioSource.
   /// Starts `clip` on a free channel (adding channels when none is free); -1 without a device
   /// or when the clip has no samples.
-  int startChannel(AudioSource& owner, const AudioClip& clip, bool loop, float volume);
+  int startChannel(AudioSource& owner, const AudioClip& clip, bool loop, float volume, float pitch = 1);
   void releaseChannel(int channel);
   void pauseChannel(int channel);
   void resumeChannel(int channel);
   void setChannelVolume(int channel, float volume);
+  void setChannelPitch(int channel, float pitch);
   bool channelFinished(int channel) const;
 
  private:
+  struct Voice;
   bool openDevice();
   int freeChannel();
+  bool startVoice(int channel, const AudioClip& clip, bool loop, float pitch);
 
   AudioOptions options_;
   bool sdlAudioInit_ = false;
@@ -78,7 +84,10 @@ class AudioSystem : public Subsystem {
   std::string driver_;
   float master_ = 1;
   std::map<std::string, std::shared_ptr<AudioClip>> clips_;
-  std::vector<AudioSource*> owners_;  // by mixer channel; null when free
+  std::vector<AudioSource*> owners_;            // by mixer channel; null when free
+  std::vector<std::unique_ptr<Voice>> voices_;  // by mixer channel
+  std::vector<unsigned char> silence_;          // what a voiced channel plays underneath
+  std::unique_ptr<AudioClip::Samples> carrier_;
 };
 
 }  // namespace hauler

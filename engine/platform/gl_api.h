@@ -12,6 +12,7 @@ namespace hauler {
   X(void, activeTexture, glActiveTexture, (GLenum))                                                               \
   X(void, attachShader, glAttachShader, (GLuint, GLuint))                                                         \
   X(void, bindBuffer, glBindBuffer, (GLenum, GLuint))                                                             \
+  X(void, bindBufferRange, glBindBufferRange, (GLenum, GLuint, GLuint, GLintptr, GLsizeiptr))                     \
   X(void, bindFramebuffer, glBindFramebuffer, (GLenum, GLuint))                                                   \
   X(void, bindRenderbuffer, glBindRenderbuffer, (GLenum, GLuint))                                                 \
   X(void, bindSampler, glBindSampler, (GLuint, GLuint))                                                           \
@@ -44,6 +45,7 @@ namespace hauler {
   X(void, drawBuffers, glDrawBuffers, (GLsizei, const GLenum*))                                                   \
   X(void, drawElements, glDrawElements, (GLenum, GLsizei, GLenum, const void*))                                   \
   X(void, enable, glEnable, (GLenum))                                                                             \
+  X(void, finish, glFinish, ())                                                                                   \
   X(void, enableVertexAttribArray, glEnableVertexAttribArray, (GLuint))                                           \
   X(void, framebufferRenderbuffer, glFramebufferRenderbuffer, (GLenum, GLenum, GLenum, GLuint))                   \
   X(void, framebufferTexture2D, glFramebufferTexture2D, (GLenum, GLenum, GLenum, GLuint, GLint))                  \
@@ -56,11 +58,13 @@ namespace hauler {
   X(void, genTextures, glGenTextures, (GLsizei, GLuint*))                                                         \
   X(void, genVertexArrays, glGenVertexArrays, (GLsizei, GLuint*))                                                 \
   X(GLenum, getError, glGetError, ())                                                                             \
+  X(void, getIntegerv, glGetIntegerv, (GLenum, GLint*))                                                           \
   X(void, getProgramInfoLog, glGetProgramInfoLog, (GLuint, GLsizei, GLsizei*, GLchar*))                           \
   X(void, getProgramiv, glGetProgramiv, (GLuint, GLenum, GLint*))                                                 \
   X(void, getShaderInfoLog, glGetShaderInfoLog, (GLuint, GLsizei, GLsizei*, GLchar*))                             \
   X(void, getShaderiv, glGetShaderiv, (GLuint, GLenum, GLint*))                                                   \
   X(const GLubyte*, getString, glGetString, (GLenum))                                                             \
+  X(GLuint, getUniformBlockIndex, glGetUniformBlockIndex, (GLuint, const GLchar*))                                \
   X(GLint, getUniformLocation, glGetUniformLocation, (GLuint, const GLchar*))                                     \
   X(void, linkProgram, glLinkProgram, (GLuint))                                                                   \
   X(void, pixelStorei, glPixelStorei, (GLenum, GLint))                                                            \
@@ -81,6 +85,7 @@ namespace hauler {
   X(void, uniform3f, glUniform3f, (GLint, GLfloat, GLfloat, GLfloat))                                             \
   X(void, uniform4f, glUniform4f, (GLint, GLfloat, GLfloat, GLfloat, GLfloat))                                    \
   X(void, uniformMatrix4fv, glUniformMatrix4fv, (GLint, GLsizei, GLboolean, const GLfloat*))                      \
+  X(void, uniformBlockBinding, glUniformBlockBinding, (GLuint, GLuint, GLuint))                                   \
   X(void, useProgram, glUseProgram, (GLuint))                                                                     \
   X(void, vertexAttribPointer, glVertexAttribPointer, (GLuint, GLint, GLenum, GLboolean, GLsizei, const void*))   \
   X(void, viewport, glViewport, (GLint, GLint, GLsizei, GLsizei))

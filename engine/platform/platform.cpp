@@ -90,7 +90,12 @@ void Platform::beginFrame() {
 }
 
 void Platform::endFrame() {
-  if (present_) SDL_GL_SwapWindow(window_);
+  lastSwap_ = 0;
+  if (!present_) return;
+  const std::uint64_t before = SDL_GetPerformanceCounter();
+  SDL_GL_SwapWindow(window_);
+  lastSwap_ =
+      static_cast<double>(SDL_GetPerformanceCounter() - before) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
 int Platform::addEventListener(EventListener listener) {

@@ -72,6 +72,8 @@ class Platform : public Subsystem {
 
   /// Swaps buffers at the end of each frame unless switched off (off-screen runs).
   void setPresentEnabled(bool on) { present_ = on; }
+  /// Wall time the last buffer swap took (0 when nothing was shown).
+  double lastSwapSeconds() const { return lastSwap_; }
 
  private:
   void syncScreen();
@@ -91,6 +93,7 @@ class Platform : public Subsystem {
   bool quitRequested_ = false;
   bool present_ = true;
   bool vsync_ = false;
+  double lastSwap_ = 0;
 };
 
 }  // namespace hauler

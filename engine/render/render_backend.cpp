@@ -65,7 +65,8 @@ GLuint compile(const GlApi& gl, GLenum type, const char* body, const char* what,
   return s;
 }
 
-void makeColorTarget(const GlApi& gl, GlTarget& t, GLuint& depth, int w, int h) {
+// `withDepth` false leaves out the depth buffer (the UI layer is drawn in order, untested).
+void makeColorTarget(const GlApi& gl, GlTarget& t, GLuint& depth, int w, int h, bool withDepth = true) {
   t.width = w;
   t.height = h;
   gl.genTextures(1, &t.colorTexture);
@@ -75,13 +76,15 @@ void makeColorTarget(const GlApi& gl, GlTarget& t, GLuint& depth, int w, int h) 
   gl.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   gl.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   gl.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  gl.genRenderbuffers(1, &depth);
-  gl.bindRenderbuffer(GL_RENDERBUFFER, depth);
-  gl.renderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+  if (withDepth) {
+    gl.genRenderbuffers(1, &depth);
+    gl.bindRenderbuffer(GL_RENDERBUFFER, depth);
+    gl.renderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+  }
   gl.genFramebuffers(1, &t.framebuffer);
   gl.bindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
   gl.framebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.colorTexture, 0);
-  gl.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+  if (withDepth) gl.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
   const GLenum status = gl.checkFramebufferStatus(GL_FRAMEBUFFER);
   gl.bindFramebuffer(GL_FRAMEBUFFER, 0);
   if (status != GL_FRAMEBUFFER_COMPLETE)
@@ -141,9 +144,9 @@ void RenderBackend::freeTarget(OwnedTarget& t) {
   t = {};
 }
 
-GlTarget RenderBackend::sized(OwnedTarget& t, int width, int height) {
+GlTarget RenderBackend::sized(OwnedTarget& t, int width, int height, bool withDepth) {
   if (t.target.framebuffer && (t.target.width != width || t.target.height != height)) freeTarget(t);
-  if (!t.target.framebuffer) makeColorTarget(*gl_, t.target, t.depth, width, height);
+  if (!t.target.framebuffer) makeColorTarget(*gl_, t.target, t.depth, width, height, withDepth);
   return t.target;
 }
 
@@ -257,6 +260,6 @@ GlTarget RenderBackend::screenshotTarget(int width, int height) { return sized(s
 
 GlTarget RenderBackend::sceneTarget(int width, int height) { return sized(scene_, width, height); }
 
-GlTarget RenderBackend::uiLayerTarget(int width, int height) { return sized(uiLayer_, width, height); }
+GlTarget RenderBackend::uiLayerTarget(int width, int height) { return sized(uiLayer_, width, height, false); }
 
 }  // namespace hauler

@@ -69,7 +69,7 @@ class RenderBackend {
     GlTarget target;
     GLuint depth = 0;
   };
-  GlTarget sized(OwnedTarget& t, int width, int height);
+  GlTarget sized(OwnedTarget& t, int width, int height, bool withDepth = true);
   void freeTarget(OwnedTarget& t);
 
   std::shared_ptr<const GlApi> gl_;

@@ -25,6 +25,7 @@
 #include "engine/render/render_texture.h"
 #include "engine/render/shaders.h"
 #include "engine/render/sky_material.h"
+#include "engine/render/uniform_ring.h"
 #include "engine/ui/immediate_gui.h"
 
 namespace hauler {
@@ -40,11 +41,27 @@ enum SceneVariant : unsigned {
 
 struct SceneProgram {
   GLuint id = 0;
-  GLint model, normalMatrix, viewProj, shadowMatrix, texST, tex, shadowMap, color, emission, specular, sunDir, sunColor,
-      ambientSky, ambientGround, cameraPos, fogColor, fog, shadowTexel;
-  /// The camera whose uniforms this program holds; they are set again when it changes.
-  std::uint64_t cameraStamp = 0;
 };
+
+// Uniform block bindings of the surface and shadow programs.
+constexpr GLuint kPassBinding = 0;
+constexpr GLuint kDrawBinding = 1;
+
+// The blocks as the shaders declare them (std140: matrices and vec4s need no padding).
+struct PassBlock {
+  Mat4 viewProj;
+  Mat4 shadowMatrix;
+  Vec4 cameraPos, sunDir, sunColor, ambientSky, ambientGround, fogColor, fog, shadowTexel;
+};
+struct DrawBlock {
+  Mat4 model;
+  Mat4 normalMatrix;
+  Vec4 color, emission, texST, specular;
+};
+struct CasterBlock {
+  Mat4 model;
+};
+static_assert(sizeof(PassBlock) == 256 && sizeof(DrawBlock) == 192 && sizeof(CasterBlock) == 64);
 
 enum SkyVariant : unsigned {
   kSkySun = 1,
@@ -59,14 +76,13 @@ struct SkyProgram {
 
 struct DepthProgram {
   GLuint id = 0;
-  GLint model, viewProj;
+  GLint viewProj;
 };
 
 // GL programs and per-frame scratch lists, reserved once so drawing allocates nothing.
 struct RendererGl {
   SceneProgram scene[kSceneVariants];
   SkyProgram sky[kSkyVariants];
-  std::uint64_t cameraStamp = 0;
   DepthProgram depth;
   GLuint stretch = 0;
   GLint stretchTex = -1;
@@ -74,6 +90,8 @@ struct RendererGl {
   std::vector<std::pair<float, MeshRenderer*>> opaque;
   std::vector<std::pair<float, MeshRenderer*>> transparent;
   std::vector<MeshRenderer*> casters;
+  /// Offset of each draw's block in the pass's uniform buffer, in draw order.
+  std::vector<std::size_t> drawOffsets;
   std::shared_ptr<SkyMaterial> skyMaterial;
   Mat4 shadowMatrix{1};
   bool shadowValid = false;
@@ -93,6 +111,13 @@ void removeItem(std::vector<T*>& list, T& item) {
 }
 
 Vec3 rgb(const Color& c) { return {c.r, c.g, c.b}; }
+Vec4 rgb4(const Color& c) { return {c.r, c.g, c.b, 0}; }
+
+/// Ties a program's uniform block to a binding; a block the compiler left out needs none.
+void bindBlock(const GlApi& gl, GLuint program, const char* block, GLuint binding) {
+  const GLuint index = gl.getUniformBlockIndex(program, block);
+  if (index != GL_INVALID_INDEX) gl.uniformBlockBinding(program, index, binding);
+}
 
 std::string sceneDefines(unsigned variant) {
   std::string d;
@@ -123,32 +148,23 @@ Renderer::Renderer(Engine& engine, Platform& platform)
   RenderAssets::of(engine);  // so scene loading never adds it inside a subsystem hook
   backend_ = std::make_unique<RenderBackend>(platform.glShared());
   ui_ = std::make_unique<UiRenderer>(*backend_);
+  uniforms_ = std::make_unique<UniformRing>(backend_->gl());
   const GlApi& gl = backend_->gl();
 
   auto u = [&](GLuint p, const char* name) { return gl.getUniformLocation(p, name); };
   for (unsigned v = 0; v < kSceneVariants; ++v) {
     if (!validSceneVariant(v)) continue;
     SceneProgram& s = state_->scene[v];
-    s.id = backend_->buildProgram(shaders::kLitVertex, shaders::kLitFragment, "surface", sceneDefines(v));
-    s.model = u(s.id, "uModel");
-    s.normalMatrix = u(s.id, "uNormalMatrix");
-    s.viewProj = u(s.id, "uViewProj");
-    s.shadowMatrix = u(s.id, "uShadowMatrix");
-    s.texST = u(s.id, "uTexST");
-    s.tex = u(s.id, "uTex");
-    s.shadowMap = u(s.id, "uShadowMap");
-    s.color = u(s.id, "uColor");
-    s.emission = u(s.id, "uEmission");
-    s.specular = u(s.id, "uSpecular");
-    s.sunDir = u(s.id, "uSunDir");
-    s.sunColor = u(s.id, "uSunColor");
-    s.ambientSky = u(s.id, "uAmbientSky");
-    s.ambientGround = u(s.id, "uAmbientGround");
-    s.cameraPos = u(s.id, "uCameraPos");
-    s.fogColor = u(s.id, "uFogColor");
-    s.fog = u(s.id, "uFog");
-    s.shadowTexel = u(s.id, "uShadowTexel");
+    s.id = backend_->buildProgram(shaders::kLitVertex, shaders::kLitFragment, "surface",
+                                  sceneDefines(v) + shaders::kSurfaceBlocks);
+    bindBlock(gl, s.id, "Pass", kPassBinding);
+    bindBlock(gl, s.id, "Draw", kDrawBinding);
+    // Samplers stay on their units for good: the surface texture on 0, the shadow map on 1.
+    gl.useProgram(s.id);
+    gl.uniform1i(u(s.id, "uTex"), 0);
+    gl.uniform1i(u(s.id, "uShadowMap"), 1);
   }
+  gl.useProgram(0);
 
   for (unsigned v = 0; v < kSkyVariants; ++v) {
     SkyProgram& k = state_->sky[v];
@@ -170,8 +186,8 @@ Renderer::Renderer(Engine& engine, Platform& platform)
 
   DepthProgram& d = state_->depth;
   d.id = backend_->buildProgram(shaders::kDepthVertex, shaders::kDepthFragment, "shadow");
-  d.model = u(d.id, "uModel");
   d.viewProj = u(d.id, "uViewProj");
+  bindBlock(gl, d.id, "Caster", kDrawBinding);
   state_->stretch = backend_->buildProgram(shaders::kStretchVertex, shaders::kStretchFragment, "stretch");
   state_->stretchTex = u(state_->stretch, "uTex");
 
@@ -179,6 +195,7 @@ Renderer::Renderer(Engine& engine, Platform& platform)
   state_->opaque.reserve(4096);
   state_->transparent.reserve(1024);
   state_->casters.reserve(4096);
+  state_->drawOffsets.reserve(8192);
   meshRenderers_.reserve(4096);
   sortedCameras_.reserve(16);
   setSky(SkyMaterial::highway());
@@ -214,6 +231,7 @@ Renderer::~Renderer() {
   for (const SkyProgram& k : state_->sky) gl.deleteProgram(k.id);
   gl.deleteProgram(state_->depth.id);
   gl.deleteProgram(state_->stretch);
+  uniforms_.reset();
   ui_.reset();
   backend_.reset();
 }
@@ -248,7 +266,26 @@ void Renderer::removeCamera(Camera& c) { removeItem(cameras_, c); }
 void Renderer::addLight(Light& l) { addUnique(lights_, l); }
 void Renderer::removeLight(Light& l) { removeItem(lights_, l); }
 
+void Renderer::enablePassTimes() {
+  if (!passTimes_) passTimes_ = std::make_unique<PassTimes>();
+}
+
+void Renderer::markPassStart() {
+  if (!passTimes_) return;
+  backend_->gl().finish();
+  passStart_ = SDL_GetPerformanceCounter();
+}
+
+void Renderer::passDone(RenderPass pass) {
+  if (!passTimes_) return;
+  backend_->gl().finish();
+  const std::uint64_t now = SDL_GetPerformanceCounter();
+  passTimes_->add(pass, static_cast<double>(now - passStart_) / static_cast<double>(SDL_GetPerformanceFrequency()));
+  passStart_ = now;
+}
+
 void Renderer::beginFrame() {
+  if (passTimes_ && platform_.lastSwapSeconds() > 0) passTimes_->add(RenderPass::Swap, platform_.lastSwapSeconds());
   const std::uint64_t now = SDL_GetPerformanceCounter();
   const double seconds =
       static_cast<double>(now - lastFrameCounter_) / static_cast<double>(SDL_GetPerformanceFrequency());
@@ -259,10 +296,14 @@ void Renderer::beginFrame() {
 
 void Renderer::render() {
   const SDL_Point size = platform_.screenSize();
+  markPassStart();
   drawFrame(0, size.x, size.y);
   const GuiPass* pass = engine_.get<GuiPass>();
   overlayDrawn_ = overlayVisible_ || (pass && !pass->empty());
-  if (overlayDrawn_) drawOverlay();
+  if (overlayDrawn_) {
+    drawOverlay();
+    passDone(RenderPass::Overlay);
+  }
 }
 
 void Renderer::drawFrame(unsigned targetFramebuffer, int width, int height) {
@@ -301,7 +342,10 @@ void Renderer::drawFrame(unsigned targetFramebuffer, int width, int height) {
     if (!mainCam)
       for (const Camera* c : sortedCameras_)
         if (!c->targetTexture && !c->orthographic) mainCam = c;
-    if (mainCam) drawShadowMap(*mainCam, *sun);
+    if (mainCam) {
+      drawShadowMap(*mainCam, *sun);
+      passDone(RenderPass::ShadowMap);
+    }
   }
 
   drawScreenCameras(targetFramebuffer, width, height, sun);
@@ -310,6 +354,7 @@ void Renderer::drawFrame(unsigned targetFramebuffer, int width, int height) {
   gl.bindFramebuffer(GL_FRAMEBUFFER, targetFramebuffer);
   stats_.uiQuads = static_cast<int>(ui_->quadCount());
   ui_->render(targetFramebuffer, width, height);
+  passDone(RenderPass::UiLayer);
 }
 
 void Renderer::drawScreenCameras(unsigned targetFramebuffer, int width, int height, const Light* sun) {
@@ -330,11 +375,13 @@ void Renderer::drawScreenCameras(unsigned targetFramebuffer, int width, int heig
   }
   if (!scene.framebuffer) {
     for (const Camera* c : sortedCameras_) drawCamera(*c, targetFramebuffer, width, height, sun);
+    passDone(RenderPass::Cameras);
     return;
   }
   // Cameras that render into textures keep their own size; the window's cameras share the
   // smaller buffer, which is then stretched over the window with filtering.
   for (const Camera* c : sortedCameras_) drawCamera(*c, scene.framebuffer, sw, sh, sun);
+  passDone(RenderPass::Cameras);
   gl.bindFramebuffer(GL_FRAMEBUFFER, targetFramebuffer);
   gl.viewport(0, 0, width, height);
   // One filtered triangle over the window; cheaper in a software renderer than a blit.
@@ -349,6 +396,7 @@ void Renderer::drawScreenCameras(unsigned targetFramebuffer, int width, int heig
   gl.drawArrays(GL_TRIANGLES, 0, 3);
   gl.bindVertexArray(0);
   ++stats_.drawCalls;
+  passDone(RenderPass::Stretch);
 }
 
 void Renderer::drawShadowMap(const Camera& mainCamera, const Light& sun) {
@@ -391,17 +439,26 @@ void Renderer::drawShadowMap(const Camera& mainCamera, const Light& sun) {
   gl.polygonOffset(2.0f, 4.0f);
   gl.useProgram(st.depth.id);
   gl.uniformMatrix4fv(st.depth.viewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+  UniformRing& ring = *uniforms_;
+  ring.begin();
+  st.drawOffsets.clear();
+  for (MeshRenderer* m : st.casters) {
+    const CasterBlock block{m->transform().localToWorldMatrix()};
+    st.drawOffsets.push_back(ring.push(&block, sizeof block));
+  }
+  ring.upload();
   const Mesh* boundMesh = nullptr;
   GlMeshView view;
-  for (MeshRenderer* m : st.casters) {
+  for (std::size_t i = 0; i < st.casters.size(); ++i) {
+    const MeshRenderer* m = st.casters[i];
     if (m->mesh.get() != boundMesh) {
       boundMesh = m->mesh.get();
       view = backend_->mesh(*boundMesh);
       gl.bindVertexArray(view.vao);
     }
-    const Mat4 model = m->transform().localToWorldMatrix();
-    gl.uniformMatrix4fv(st.depth.model, 1, GL_FALSE, glm::value_ptr(model));
+    ring.bind(kDrawBinding, st.drawOffsets[i], sizeof(CasterBlock));
     gl.drawElements(GL_TRIANGLES, view.indexCount, GL_UNSIGNED_INT, nullptr);
+    stats_.shadowTriangles += view.indexCount / 3;
     ++stats_.drawCalls;
   }
   gl.disable(GL_POLYGON_OFFSET_FILL);
@@ -462,40 +519,40 @@ void Renderer::drawSky(const Camera& camera, const Light* sun) {
 
 namespace {
 
-// What every mesh of one camera's pass shares.
+// What every mesh of one camera's pass shares, besides its uniform block.
 struct CameraPass {
-  Mat4 viewProj;
-  Vec3 eye;
-  Vec3 toSun;
-  Vec3 sunColor;
-  bool fogOn;
   bool shadowOn;
-  std::uint64_t stamp;
 };
 
-// Draws meshes for one camera, switching program, material, texture and mesh only when the
-// next mesh needs another one.
+// Draws meshes for one camera, switching program, texture and mesh only when the next mesh
+// needs another one; each draw's uniforms are a range of the pass's uniform buffer.
 class MeshDrawer {
  public:
-  MeshDrawer(const GlApi& gl, RenderBackend& backend, RendererGl& st, const CameraPass& pass, const Renderer& renderer,
+  MeshDrawer(const GlApi& gl, RenderBackend& backend, RendererGl& st, const UniformRing& ring, const CameraPass& pass,
              RenderStats& stats)
-      : gl_(gl), backend_(backend), st_(st), pass_(pass), renderer_(renderer), stats_(stats) {}
+      : gl_(gl), backend_(backend), st_(st), ring_(ring), pass_(pass), stats_(stats) {}
 
-  void draw(MeshRenderer* m) {
+  /// Draws `m` with the block at `offset`.
+  void draw(const MeshRenderer* m, std::size_t offset) {
     const Material* mat = m->sharedMaterial().get();
-    SceneProgram& s = st_.scene[sceneVariantFor(*mat, pass_.shadowOn)];
-    if (&s != bound_) bindProgram(s);
-    if (mat != boundMaterial_) bindMaterial(s, *mat);
+    const SceneProgram& s = st_.scene[sceneVariantFor(*mat, pass_.shadowOn)];
+    if (&s != bound_) {
+      bound_ = &s;
+      gl_.useProgram(s.id);
+    }
+    const GLuint tex = mat->mainTexture ? backend_.texture(*mat->mainTexture) : 0;
+    if (tex && tex != boundTexture_) {
+      boundTexture_ = tex;
+      gl_.bindTexture(GL_TEXTURE_2D, tex);
+    }
     if (m->mesh.get() != boundMesh_) {
       boundMesh_ = m->mesh.get();
       view_ = backend_.mesh(*boundMesh_);
       gl_.bindVertexArray(view_.vao);
     }
-    const Mat4 model = m->transform().localToWorldMatrix();
-    const Mat4 normalMatrix = glm::transpose(glm::inverse(model));
-    gl_.uniformMatrix4fv(s.model, 1, GL_FALSE, glm::value_ptr(model));
-    gl_.uniformMatrix4fv(s.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    ring_.bind(kDrawBinding, offset, sizeof(DrawBlock));
     gl_.drawElements(GL_TRIANGLES, view_.indexCount, GL_UNSIGNED_INT, nullptr);
+    stats_.triangles += view_.indexCount / 3;
     ++stats_.drawCalls;
     ++stats_.meshesDrawn;
   }
@@ -508,54 +565,29 @@ class MeshDrawer {
   }
 
  private:
-  void bindProgram(SceneProgram& s) {
-    bound_ = &s;
-    boundMaterial_ = nullptr;
-    gl_.useProgram(s.id);
-    if (s.cameraStamp == pass_.stamp) return;
-    s.cameraStamp = pass_.stamp;
-    const FogSettings& fog = renderer_.fog();
-    const Color sky = renderer_.ambientSky, ground = renderer_.ambientGround;
-    gl_.uniformMatrix4fv(s.viewProj, 1, GL_FALSE, glm::value_ptr(pass_.viewProj));
-    gl_.uniform3f(s.cameraPos, pass_.eye.x, pass_.eye.y, pass_.eye.z);
-    gl_.uniform3f(s.sunDir, pass_.toSun.x, pass_.toSun.y, pass_.toSun.z);
-    gl_.uniform3f(s.sunColor, pass_.sunColor.x, pass_.sunColor.y, pass_.sunColor.z);
-    gl_.uniform3f(s.ambientSky, sky.r, sky.g, sky.b);
-    gl_.uniform3f(s.ambientGround, ground.r, ground.g, ground.b);
-    gl_.uniform3f(s.fogColor, fog.color.r, fog.color.g, fog.color.b);
-    gl_.uniform3f(s.fog, fog.start, 1.0f / std::max(fog.end - fog.start, 0.001f), pass_.fogOn ? 1.0f : 0.0f);
-    gl_.uniform1f(s.shadowTexel, 1.0f / static_cast<float>(backend_.shadowSize()));
-    gl_.uniformMatrix4fv(s.shadowMatrix, 1, GL_FALSE, glm::value_ptr(st_.shadowMatrix));
-    gl_.uniform1i(s.shadowMap, 1);
-    gl_.uniform1i(s.tex, 0);
-  }
-
-  void bindMaterial(const SceneProgram& s, const Material& mat) {
-    boundMaterial_ = &mat;
-    gl_.uniform4f(s.color, mat.color.r, mat.color.g, mat.color.b, mat.color.a);
-    gl_.uniform3f(s.emission, mat.emission.r, mat.emission.g, mat.emission.b);
-    gl_.uniform4f(s.texST, mat.mainTextureScale.x, mat.mainTextureScale.y, mat.mainTextureOffset.x,
-                  mat.mainTextureOffset.y);
-    gl_.uniform1f(s.specular, mat.specular);
-    const GLuint tex = mat.mainTexture ? backend_.texture(*mat.mainTexture) : 0;
-    if (tex && tex != boundTexture_) {
-      boundTexture_ = tex;
-      gl_.bindTexture(GL_TEXTURE_2D, tex);
-    }
-  }
-
   const GlApi& gl_;
   RenderBackend& backend_;
   RendererGl& st_;
+  const UniformRing& ring_;
   const CameraPass& pass_;
-  const Renderer& renderer_;
   RenderStats& stats_;
   const SceneProgram* bound_ = nullptr;
-  const Material* boundMaterial_ = nullptr;
   const Mesh* boundMesh_ = nullptr;
   GLuint boundTexture_ = 0;
   GlMeshView view_;
 };
+
+DrawBlock drawBlockFor(const MeshRenderer& m) {
+  const Material& mat = *m.sharedMaterial();
+  DrawBlock b;
+  b.model = m.transform().localToWorldMatrix();
+  b.normalMatrix = glm::transpose(glm::inverse(b.model));
+  b.color = {mat.color.r, mat.color.g, mat.color.b, mat.color.a};
+  b.emission = rgb4(mat.emission);
+  b.texST = {mat.mainTextureScale.x, mat.mainTextureScale.y, mat.mainTextureOffset.x, mat.mainTextureOffset.y};
+  b.specular = {mat.specular, 0, 0, 0};
+  return b;
+}
 
 /// A perspective camera that clears to the sky gets the sky drawn over every pixel the opaque
 /// surfaces leave, so only its depth needs clearing.
@@ -636,13 +668,8 @@ void Renderer::drawCamera(const Camera& camera, unsigned targetFramebuffer, int 
   const bool fogOn = fog_.enabled && !camera.orthographic;
   sortVisibleMeshes(camera, fogOn);
 
-  const CameraPass pass{camera.viewProjectionMatrix(),
-                        camera.transform().position(),
-                        sun ? -glm::normalize(sun->direction()) : glm::normalize(Vec3(0.3f, 0.8f, 0.4f)),
-                        sun ? rgb(sun->color) * sun->intensity : Vec3(0.9f),
-                        fogOn,
-                        st.shadowValid && !camera.targetTexture && !camera.orthographic,
-                        ++st.cameraStamp};
+  const std::size_t passOffset = fillPassUniforms(camera, sun, fogOn);
+  const CameraPass pass{st.shadowValid && !camera.targetTexture && !camera.orthographic};
   gl.activeTexture(GL_TEXTURE1);
   gl.bindTexture(GL_TEXTURE_2D, backend_->shadowTexture());
   gl.activeTexture(GL_TEXTURE0);
@@ -653,8 +680,10 @@ void Renderer::drawCamera(const Camera& camera, unsigned targetFramebuffer, int 
   // Left-handed view: faces wound counter-clockwise around their outward normal show clockwise.
   gl.frontFace(GL_CW);
 
-  MeshDrawer drawer(gl, *backend_, st, pass, *this, stats_);
-  for (auto& [d, m] : st.opaque) drawer.draw(m);
+  uniforms_->bind(kPassBinding, passOffset, sizeof(PassBlock));
+  MeshDrawer drawer(gl, *backend_, st, *uniforms_, pass, stats_);
+  const std::size_t opaqueCount = st.opaque.size();
+  for (std::size_t i = 0; i < opaqueCount; ++i) drawer.draw(st.opaque[i].second, st.drawOffsets[i]);
   if (drawsSky(camera)) {
     drawSky(camera, sun);
     drawer.forgetBindings();
@@ -664,12 +693,45 @@ void Renderer::drawCamera(const Camera& camera, unsigned targetFramebuffer, int 
     gl.enable(GL_BLEND);
     gl.blendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     gl.depthMask(GL_FALSE);
-    for (auto& [d, m] : st.transparent) drawer.draw(m);
+    for (std::size_t i = 0; i < st.transparent.size(); ++i)
+      drawer.draw(st.transparent[i].second, st.drawOffsets[opaqueCount + i]);
     gl.depthMask(GL_TRUE);
     gl.disable(GL_BLEND);
   }
   gl.bindVertexArray(0);
   gl.disable(GL_CULL_FACE);
+}
+
+std::size_t Renderer::fillPassUniforms(const Camera& camera, const Light* sun, bool fogOn) {
+  RendererGl& st = *state_;
+  UniformRing& ring = *uniforms_;
+  ring.begin();
+  const Vec3 eye = camera.transform().position();
+  const Vec3 toSun = sun ? -glm::normalize(sun->direction()) : glm::normalize(Vec3(0.3f, 0.8f, 0.4f));
+  const Vec3 sunColor = sun ? rgb(sun->color) * sun->intensity : Vec3(0.9f);
+  PassBlock p;
+  p.viewProj = camera.viewProjectionMatrix();
+  p.shadowMatrix = st.shadowMatrix;
+  p.cameraPos = Vec4(eye, 0);
+  p.sunDir = Vec4(toSun, 0);
+  p.sunColor = Vec4(sunColor, 0);
+  p.ambientSky = rgb4(ambientSky);
+  p.ambientGround = rgb4(ambientGround);
+  p.fogColor = rgb4(fog_.color);
+  p.fog = {fog_.start, 1.0f / std::max(fog_.end - fog_.start, 0.001f), fogOn ? 1.0f : 0.0f, 0};
+  p.shadowTexel = {1.0f / static_cast<float>(backend_->shadowSize()), 0, 0, 0};
+  const std::size_t passOffset = ring.push(&p, sizeof p);
+  st.drawOffsets.clear();
+  for (const auto& [d, m] : st.opaque) {
+    const DrawBlock b = drawBlockFor(*m);
+    st.drawOffsets.push_back(ring.push(&b, sizeof b));
+  }
+  for (const auto& [d, m] : st.transparent) {
+    const DrawBlock b = drawBlockFor(*m);
+    st.drawOffsets.push_back(ring.push(&b, sizeof b));
+  }
+  ring.upload();
+  return passOffset;
 }
 
 bool Renderer::saveScreenshot(const std::string& pngPath) {
@@ -790,6 +852,7 @@ void Renderer::drawFrameTimes() {
   ImGui::Text("median %.2f ms   99%% %.2f ms", frameStats_.median() * 1000.0, frameStats_.percentile(0.99) * 1000.0);
   ImGui::Text("draws %d  meshes %d  culled %d  UI quads %d", stats_.drawCalls, stats_.meshesDrawn, stats_.meshesCulled,
               stats_.uiQuads);
+  ImGui::Text("triangles %ld  in the shadow map %ld", stats_.triangles, stats_.shadowTriangles);
   ImGui::Text("3D at %.0f %%%s", resolution_.scale() * 100.0, resolution_.automatic() ? " (automatic)" : "");
   const std::size_t n = std::min<std::size_t>(frameStats_.count(), 240);
   if (n > 1) {

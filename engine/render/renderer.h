@@ -10,6 +10,7 @@
 #include "engine/core/math.h"
 #include "engine/core/subsystem.h"
 #include "engine/render/frame_stats.h"
+#include "engine/render/pass_times.h"
 #include "engine/render/resolution_scale.h"
 #include "engine/render/ui_renderer.h"
 
@@ -23,6 +24,7 @@ class MeshRenderer;
 struct SkyMaterial;
 class RenderBackend;
 struct RendererGl;
+class UniformRing;
 
 struct FogSettings {
   bool enabled = true;
@@ -38,6 +40,9 @@ struct RenderStats {
   int drawCalls = 0;
   int meshesDrawn = 0;
   int meshesCulled = 0;
+  /// Triangles sent for the screen's and textures' cameras, and for the shadow map.
+  long triangles = 0;
+  long shadowTriangles = 0;
   int uiQuads = 0;
 };
 
@@ -73,7 +78,12 @@ class Renderer : public Subsystem {
 
   /// Frame times measured between successive frames (wall clock).
   FrameStats& frameStats() { return frameStats_; }
+  const FrameStats& frameStats() const { return frameStats_; }
   const RenderStats& stats() const { return stats_; }
+  /// Times each pass of every frame from now on, waiting for the GL side after each (see
+  /// pass_times.h); null until switched on.
+  void enablePassTimes();
+  const PassTimes* passTimes() const { return passTimes_.get(); }
   void setOverlayVisible(bool on) { overlayVisible_ = on; }
   bool overlayVisible() const { return overlayVisible_; }
 
@@ -96,15 +106,22 @@ class Renderer : public Subsystem {
   void sortVisibleMeshes(const Camera& camera, bool fogOn);
   void drawScreenCameras(unsigned targetFramebuffer, int width, int height, const Light* sun);
   void drawSky(const Camera& camera, const Light* sun);
+  /// Fills the pass's uniform buffer: the camera's block, then one block per sorted mesh
+  /// (offsets in draw order); returns the camera block's offset.
+  std::size_t fillPassUniforms(const Camera& camera, const Light* sun, bool fogOn);
   /// The immediate-mode pass: the game's test panels, then the frame-time overlay.
   void drawOverlay();
   void drawFrameTimes();
+  /// With pass times on: waits for the GL side and books the time since the last mark.
+  void passDone(RenderPass pass);
+  void markPassStart();
 
   Engine& engine_;
   Platform& platform_;
   std::unique_ptr<RenderBackend> backend_;
   std::unique_ptr<UiRenderer> ui_;
   std::unique_ptr<RendererGl> state_;
+  std::unique_ptr<UniformRing> uniforms_;
   std::vector<MeshRenderer*> meshRenderers_;
   std::vector<Camera*> cameras_;
   std::vector<Light*> lights_;
@@ -118,6 +135,8 @@ class Renderer : public Subsystem {
   FrameStats frameStats_;
   ResolutionScale resolution_;
   RenderStats stats_;
+  std::unique_ptr<PassTimes> passTimes_;
+  std::uint64_t passStart_ = 0;
   std::uint64_t lastFrameCounter_ = 0;
 };
 

@@ -9,19 +9,36 @@ namespace hauler::shaders {
 // branch, so work a surface does not need is left out of its variant rather than skipped
 // at run time. Ambient and diffuse light are worked out per vertex (the surfaces are flat
 // or smooth, low-poly shapes); only the shadow look-up, the highlight and fog are per pixel.
+// What one camera's pass shares and what one draw sets, as uniform blocks (std140) that the
+// renderer fills for a whole pass at once and binds range by range (see uniform_ring.h). Put
+// in front of both surface shaders.
+inline constexpr const char* kSurfaceBlocks = R"(
+layout(std140) uniform Pass {
+  mat4 uViewProj;
+  mat4 uShadowMatrix;   // world to shadow-map texture space
+  vec4 uCameraPos;      // xyz
+  vec4 uSunDir;         // xyz: toward the sun
+  vec4 uSunColor;       // rgb
+  vec4 uAmbientSky;     // rgb
+  vec4 uAmbientGround;  // rgb
+  vec4 uFogColor;       // rgb
+  vec4 uFog;            // start, 1 / (end - start), on (0 or 1)
+  vec4 uShadowTexel;    // x: one texel of the shadow map
+};
+layout(std140) uniform Draw {
+  mat4 uModel;
+  mat4 uNormalMatrix;
+  vec4 uColor;
+  vec4 uEmission;       // rgb
+  vec4 uTexST;          // scale xy, offset zw
+  vec4 uSpecular;       // x
+};
+)";
+
 inline constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-uniform mat4 uModel;
-uniform mat4 uNormalMatrix;
-uniform mat4 uViewProj;
-uniform mat4 uShadowMatrix;  // world to shadow-map texture space
-uniform vec4 uTexST;
-uniform vec3 uSunDir;        // toward the sun
-uniform vec3 uAmbientSky;
-uniform vec3 uAmbientGround;
-uniform vec3 uCameraPos;
 out vec3 vToEye;
 #ifdef TEXTURED
 out vec2 vUv;
@@ -37,14 +54,14 @@ out vec3 vNormal;
 #endif
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
-  vToEye = uCameraPos - world.xyz;
+  vToEye = uCameraPos.xyz - world.xyz;
 #ifdef TEXTURED
   vUv = aUv * uTexST.xy + uTexST.zw;
 #endif
 #ifndef UNLIT
   vec3 n = normalize(mat3(uNormalMatrix) * aNormal);
-  float ndl = max(dot(n, uSunDir), 0.0);
-  vLight = vec4(mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5), ndl);
+  float ndl = max(dot(n, uSunDir.xyz), 0.0);
+  vLight = vec4(mix(uAmbientGround.rgb, uAmbientSky.rgb, n.y * 0.5 + 0.5), ndl);
 #endif
 #ifdef SHADOWS
   vShadowPos = (uShadowMatrix * world).xyz;
@@ -65,22 +82,14 @@ uniform sampler2D uTex;
 #endif
 #ifndef UNLIT
 in vec4 vLight;
-uniform vec3 uSunColor;
 #endif
 #ifdef SHADOWS
 in vec3 vShadowPos;
 uniform sampler2DShadow uShadowMap;
-uniform float uShadowTexel;
 #endif
 #ifdef SPECULAR
 in vec3 vNormal;
-uniform float uSpecular;
-uniform vec3 uSunDir;
 #endif
-uniform vec4 uColor;
-uniform vec3 uEmission;
-uniform vec3 uFogColor;
-uniform vec3 uFog;           // start, 1 / (end - start), on (0 or 1)
 out vec4 fragColor;
 
 #ifdef SHADOWS
@@ -101,7 +110,7 @@ void main() {
   vec4 base = uColor;
 #endif
 #ifdef UNLIT
-  vec3 color = base.rgb + uEmission;
+  vec3 color = base.rgb + uEmission.rgb;
 #else
   float ndl = vLight.w;
 #ifdef SHADOWS
@@ -109,10 +118,10 @@ void main() {
 #else
   float shadow = 1.0;
 #endif
-  vec3 lit = base.rgb * (vLight.rgb + uSunColor * (ndl * shadow));
+  vec3 lit = base.rgb * (vLight.rgb + uSunColor.rgb * (ndl * shadow));
 #ifdef SPECULAR
   vec3 n = normalize(vNormal);
-  vec3 halfway = normalize(normalize(vToEye) + uSunDir);
+  vec3 halfway = normalize(normalize(vToEye) + uSunDir.xyz);
   // x^40 by repeated squaring: far cheaper than pow() in software.
   float x = max(dot(n, halfway), 0.0);
   float x2 = x * x;
@@ -120,19 +129,22 @@ void main() {
   float x8 = x4 * x4;
   float x32 = x8 * x8;
   x32 *= x32;
-  float spec = x32 * x8 * uSpecular * shadow * step(0.001, ndl);
-  lit += uSunColor * spec;
+  float spec = x32 * x8 * uSpecular.x * shadow * step(0.001, ndl);
+  lit += uSunColor.rgb * spec;
 #endif
-  vec3 color = lit + uEmission;
+  vec3 color = lit + uEmission.rgb;
 #endif
   float fog = uFog.z * clamp((length(vToEye) - uFog.x) * uFog.y, 0.0, 1.0);
-  fragColor = vec4(mix(color, uFogColor, fog), base.a);
+  fragColor = vec4(mix(color, uFogColor.rgb, fog), base.a);
 }
 )";
 
+// The shadow casters' placements come in a block of their own, like the surfaces' draws.
 inline constexpr const char* kDepthVertex = R"(
 layout(location = 0) in vec3 aPosition;
-uniform mat4 uModel;
+layout(std140) uniform Caster {
+  mat4 uModel;
+};
 uniform mat4 uViewProj;
 void main() { gl_Position = uViewProj * uModel * vec4(aPosition, 1.0); }
 )";

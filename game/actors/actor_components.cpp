@@ -1,10 +1,12 @@
 #include "game/actors/actor_components.h"
 
 #include "engine/anim/animator.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/component_registry.h"
 #include "game/actors/ai_behaviour_car.h"
 #include "game/actors/animation_handler.h"
 #include "game/actors/arrow_mark.h"
+#include "game/actors/engine_sound.h"
 #include "game/actors/look_at.h"
 #include "game/actors/material_offset.h"
 #include "game/actors/move_train.h"
@@ -31,6 +33,11 @@ void registerActorComponents(ComponentRegistry& r) {
       .field("_goGreenLight", &TrafficSignalController::_goGreenLight)
       .field("_goCrossLIne", &TrafficSignalController::_goCrossLIne)
       .field("miLightTimer", &TrafficSignalController::miLightTimer);
+  r.add<EngineSound>("EngineSound")
+      .field("source", &EngineSound::source)
+      .field("idlePitch", &EngineSound::idlePitch)
+      .field("topPitch", &EngineSound::topPitch)
+      .field("idleLoudness", &EngineSound::idleLoudness);
   r.add<AI_behaviourCar>("AI_behaviourCar").field("_origin", &AI_behaviourCar::_origin);
   r.add<MoveTrain>("MoveTrain")
       .field<bool>("moveTrain", &MoveTrain::moveTrain)

@@ -10,6 +10,7 @@
 #include "engine/app/app_services.h"
 #include "engine/app/engine_setup.h"
 #include "engine/app/frame_pacer.h"
+#include "engine/app/process_memory.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/input/input_system.h"
@@ -153,6 +154,7 @@ int App::addSubsystems() {
     return 1;
   }
   settings_ = engine_->get<SettingsStore>();
+  if (auto* renderer = engine_->get<Renderer>(); renderer && options_.passReport) renderer->enablePassTimes();
   useConfigServer();
   return 0;
 }
@@ -377,6 +379,25 @@ int App::runScenario() {
   return status;
 }
 
+void App::printFrameReport(const Renderer& renderer) const {
+  const FrameStats& stats = renderer.frameStats();
+  std::printf("frame time: median %.2f ms, 99th percentile %.2f ms\n", stats.median() * 1000.0,
+              stats.percentile(0.99) * 1000.0);
+  std::printf("3D resolution at the end: %.0f %% of the window\n", renderer.resolution().scale() * 100.0);
+  if (const PassTimes* passes = renderer.passTimes()) {
+    for (std::size_t i = 0; i < static_cast<std::size_t>(RenderPass::Count); ++i) {
+      const auto pass = static_cast<RenderPass>(i);
+      const FrameStats& p = passes->of(pass);
+      if (p.count() == 0) continue;
+      std::printf("pass %s: median %.2f ms, 99th percentile %.2f ms, in %zu frames\n", renderPassName(pass),
+                  p.median() * 1000.0, p.percentile(0.99) * 1000.0, p.count());
+    }
+  }
+  const ProcessMemory memory = readProcessMemory();
+  std::printf("peak memory: %.1f MiB resident (%.1f MiB at the end)\n",
+              static_cast<double>(memory.peakBytes) / 1048576.0, static_cast<double>(memory.currentBytes) / 1048576.0);
+}
+
 void App::reportMenuDrawn() {
   if (menuDrawnReported_ || engine_->scenes().activeScene().name != "MainMenu") return;
   menuDrawnReported_ = true;
@@ -427,12 +448,7 @@ int App::runWindowed() {
     }
   }
   recorder_->finish();
-  if (options_.frameReport) {
-    const FrameStats& stats = renderer->frameStats();
-    std::printf("frame time: median %.2f ms, 99th percentile %.2f ms\n", stats.median() * 1000.0,
-                stats.percentile(0.99) * 1000.0);
-    std::printf("3D resolution at the end: %.0f %% of the window\n", renderer->resolution().scale() * 100.0);
-  }
+  if (options_.frameReport) printFrameReport(*renderer);
   return 0;
 }
 

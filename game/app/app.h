@@ -16,6 +16,7 @@ class AttemptRecorder;
 class DataFolderLock;
 class Engine;
 class GameManager;
+class Renderer;
 class SettingsStore;
 struct Replay;
 struct ReplayAction;
@@ -59,6 +60,7 @@ class App {
   int runWindowed();
   /// Logs once how long the launch took to the first drawn frame of the menu.
   void reportMenuDrawn();
+  void printFrameReport(const Renderer& renderer) const;
 
   Options options_;
   std::filesystem::path dataDir_;

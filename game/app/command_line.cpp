@@ -66,7 +66,10 @@ std::string usage() {
          "                          NETWORK:KEY=VALUE items joined by commas, NETWORK 1-3, KEY fill (0-1),\n"
          "                          load or video (seconds) or failure (none, never-loads, fails-to-show,\n"
          "                          closes-at-once); e.g. --ads 2:fill=0,3:failure=fails-to-show\n"
-         "  --frame-report          print the median and 99th-percentile frame time after quitting\n"
+         "  --frame-report          print the median and 99th-percentile frame time and the peak\n"
+         "                          memory after quitting\n"
+         "  --pass-report           the frame report with each render pass's median time; waits for\n"
+         "                          the GL side after every pass, so frames are slower than in play\n"
          "  --render-scale S        draw the 3D view at S (0.5 to 1) of the window's resolution, or\n"
          "                          'auto' (the default): lower it while frames are slow\n"
          "\n"
@@ -114,6 +117,8 @@ bool parseFlag(const std::string& a, Options& o) {
     o.offline = true;
   else if (a == "--frame-report")
     o.frameReport = true;
+  else if (a == "--pass-report")
+    o.frameReport = o.passReport = true;
   else if (a == "--autopilot")
     o.autopilot = true;
   else

@@ -12,6 +12,8 @@ struct Options {
   bool windowed = false;  // keep a window even on the first launch
   bool offline = false;
   bool frameReport = false;
+  /// With the frame report: each pass's time too (which slows the frames it measures).
+  bool passReport = false;
   bool autopilot = false;
   int width = 1280;
   int height = 720;

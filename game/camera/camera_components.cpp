@@ -14,6 +14,7 @@
 #include "game/camera/controlls_sound.h"
 #include "game/camera/cross_fade.h"
 #include "game/camera/full_screen_controller.h"
+#include "game/camera/hud_layout.h"
 #include "game/camera/kav_camera_view.h"
 #include "game/camera/level_map_marks.h"
 #include "game/camera/main_gui.h"
@@ -46,6 +47,19 @@ void registerViews(ComponentRegistry& r) {
       .field("LevelFailRoateCam", &CameraTouchMovementControl::LevelFailRoateCam)
       .field("f_PosLerpSpeed", &CameraTouchMovementControl::f_PosLerpSpeed);
   r.add<TouchRegion>("TouchRegion");
+}
+
+void registerLayout(ComponentRegistry& r) {
+  r.add<HudLayout>("HudLayout")
+      .field("bottomUp", &HudLayout::bottomUp)
+      .field("topDown", &HudLayout::topDown)
+      .field("bottomExtras", &HudLayout::bottomExtras)
+      .field("topExtras", &HudLayout::topExtras)
+      .field("panels", &HudLayout::panels)
+      .field("topPanels", &HudLayout::topPanels)
+      .field("followers", &HudLayout::followers)
+      .field("leaders", &HudLayout::leaders)
+      .field("gap", &HudLayout::gap);
 }
 
 void registerMap(ComponentRegistry& r) {
@@ -97,6 +111,7 @@ void registerMotion(ComponentRegistry& r) {
 
 void registerCameraComponents(ComponentRegistry& r) {
   registerViews(r);
+  registerLayout(r);
   registerMap(r);
   registerMotion(r);
 }

@@ -36,6 +36,8 @@ void TrailerTrigger::awake() { _instance.publish(*this); }
 
 void TrailerTrigger::start() {
   trailerAttached = false;
+  trailerMoving = false;
+  live_ = false;
   cargoPlaces_.clear();
   for (auto& g : goodsToTransport) {
     const GameObject* obj = g.get();
@@ -83,7 +85,8 @@ void TrailerTrigger::EnableOriginalTrailer() {
     show(level->directionObj, true);
     show(level->levelCompleteCollider, true);
   }
-  setGoodsKinematic(false);
+  live_ = true;
+  if (!trailerMoving) setGoodsKinematic(false);
   if (level) {
     show(level->timeBoard, true);
     level->StartTimer();
@@ -98,6 +101,13 @@ void TrailerTrigger::EnableMove() {
   for (auto& p : AllPassemgers)
     if (auto* passenger = p.get(); passenger && passenger->gameObject()) passenger->gameObject()->setActive(false);
   if (auto* gm = GameManager::_instance.get()) gm->ShowInstruction_2();
+}
+
+void TrailerTrigger::TrailerHitched(const Vec3& hitch) {
+  trailerMoving = false;
+  trailerAttached = true;
+  hitchOnTruck = hitch;
+  if (live_) setGoodsKinematic(false);
 }
 
 void TrailerTrigger::setGoodsKinematic(bool on) {

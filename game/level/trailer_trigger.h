@@ -32,6 +32,9 @@ class TrailerTrigger : public Component {
   std::vector<Ref<Passengers>> AllPassemgers;
   /// Set by the coupling when the trailer is hitched; read by the camera views.
   bool trailerAttached = false;
+  /// Set by the coupling while it moves the trailer onto the hitch: the cargo stays
+  /// kinematic until TrailerHitched, even once the level is live.
+  bool trailerMoving = false;
   /// Where the trailer hangs on the truck, in the truck's own axes; set with trailerAttached.
   std::optional<Vec3> hitchOnTruck;
 
@@ -41,6 +44,8 @@ class TrailerTrigger : public Component {
   void UnFreezGoodsValues();
   void EnableAllColliders();
   void DetachTrailer();
+  /// Called by the coupling once the trailer hangs on the truck at `hitch` (truck axes).
+  void TrailerHitched(const Vec3& hitch);
   /// For the continue: puts a hitched trailer straight behind `truck` (which already stands
   /// on the save point), hitch on hitch and held still until ReleaseTrailer. Cargo still on
   /// the deck goes back to its place on it; cargo that fell off is lost and hidden.
@@ -57,6 +62,7 @@ class TrailerTrigger : public Component {
   void nextCameraView();
   void putCargoBack(const GameObject& trailer);
   bool pickedUp_ = false;
+  bool live_ = false;
   /// Each cargo body's place on the deck (local to the trailer) as the level was built.
   std::vector<std::pair<Vec3, Quat>> cargoPlaces_;
 };

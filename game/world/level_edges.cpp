@@ -12,6 +12,7 @@
 #include "game/world/build_parts.h"
 #include "game/world/level_materials.h"
 #include "game/world/mesh_batch.h"
+#include "game/world/prop_set.h"
 
 namespace hauler {
 
@@ -54,7 +55,13 @@ void addRoadEnd(Engine& e, GameObject& parent, const std::string& name, const Ve
 // Posts and two rails round the rectangle from `lo` to `hi` (world x/z), one collider a side.
 void addFence(Engine& e, GameObject& parent, Vec2 lo, Vec2 hi, LevelTheme theme) {
   GameObject& fence = e.createObject("Fence", &parent);
-  MeshBatch wood;
+  // The rails run whole sides; the posts go by square of ground, so that those out of view
+  // are not drawn.
+  MeshBatch rails;
+  const Color color = theme == LevelTheme::Highway ? rgb(120, 86, 52) : rgb(140, 104, 70);
+  const std::shared_ptr<Material> material = colorMaterial(e, color, 0.05f);
+  PropSet posts(e);
+  auto post = posts.with(material);
   const Vec2 corners[] = {{lo.x, lo.y}, {hi.x, lo.y}, {hi.x, hi.y}, {lo.x, hi.y}};
   for (int i = 0; i < 4; ++i) {
     const Vec2 a = corners[i], b = corners[(i + 1) % 4];
@@ -63,19 +70,19 @@ void addFence(Engine& e, GameObject& parent, Vec2 lo, Vec2 hi, LevelTheme theme)
     const Vec3 mid{(a.x + b.x) * 0.5f, kGroundTop, (a.y + b.y) * 0.5f};
     const bool alongX = std::abs(d.x) > std::abs(d.y);
     const Vec3 railSize = alongX ? Vec3{len, 0.12f, 0.08f} : Vec3{0.08f, 0.12f, len};
-    for (float y : {0.6f, 1.2f}) wood.add(*meshes::box(railSize), glm::translate(Mat4(1), mid + Vec3{0, y, 0}));
+    for (float y : {0.6f, 1.2f}) rails.add(*meshes::box(railSize), glm::translate(Mat4(1), mid + Vec3{0, y, 0}));
     const int posts = static_cast<int>(len / kFencePostGap);
     for (int k = 0; k < posts; ++k) {
       const Vec2 p = a + d * (static_cast<float>(k) / static_cast<float>(posts));
-      wood.add(*meshes::box({0.16f, kFenceHeight, 0.16f}),
+      post.add(*meshes::box({0.16f, kFenceHeight, 0.16f}),
                glm::translate(Mat4(1), {p.x, kGroundTop + kFenceHeight * 0.5f, p.y}));
     }
     GameObject& side = e.createObject("Side" + std::to_string(i), &fence);
     side.transform().setPosition(mid);
     addBox(side, {0, 2.0f, 0}, alongX ? Vec3{len, 4.0f, 1.0f} : Vec3{1.0f, 4.0f, len}, false);
   }
-  const Color color = theme == LevelTheme::Highway ? rgb(120, 86, 52) : rgb(140, 104, 70);
-  addRenderer(fence, wood.build(), colorMaterial(e, color, 0.05f)).castShadows = false;
+  addRenderer(fence, rails.build(), material).castShadows = false;
+  posts.finish(fence, "Posts", false);
 }
 
 void addFarGround(Engine& e, GameObject& parent, Vec2 lo, Vec2 hi, std::shared_ptr<Material> ground) {

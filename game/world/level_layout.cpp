@@ -12,6 +12,7 @@ namespace {
 constexpr float kSideRoadWidth = 8.0f;
 constexpr float kTrackWidth = 4.0f;
 constexpr float kYardWidth = 6.0f;
+constexpr float kBayLength = 8.0f;
 constexpr float kYardLength = kTrailerLength + 14.0f;
 // Ground is laid in square cells, halved near paved surfaces down to kMinCell.
 constexpr float kTopCell = 32.0f;
@@ -176,7 +177,8 @@ LevelLayout::LevelLayout(const LevelDescription& level)
   strips_.push_back({StripKind::Road, route_.points(), roadWidth_});
 
   start_ = lanePose(level.start);
-  pickup_ = {lanePose(level.pickup), {0.0f, 2.0f, 0.0f}, {roadWidth_ * 0.5f - 0.5f, 4.0f, 6.0f}};
+  // The bay fills the truck's lane, long enough to be hard to miss.
+  pickup_ = {lanePose(level.pickup), {0.0f, 2.0f, 0.0f}, {roadWidth_ * 0.5f, 4.0f, kBayLength}};
 
   // The trailer waits in a yard on the right of the road, level with the pickup.
   const float yardLateral = roadWidth_ * 0.5f + kYardWidth * 0.5f;

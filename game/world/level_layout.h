@@ -122,6 +122,7 @@ class LevelLayout {
 
   /// Where the truck stands at the beginning, on its lane facing along the route.
   const Pose& start() const { return start_; }
+  /// The pickup bay on the truck's lane: the whole marked area is the trigger.
   const PlacedBox& pickupTrigger() const { return pickup_; }
   /// The waiting trailer in the yard beside the pickup, facing along the route.
   const Pose& trailerPark() const { return trailerPark_; }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <deque>
 #include <glm/gtc/matrix_transform.hpp>
 #include <memory>
 #include <string>
@@ -15,6 +14,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "game/world/level_materials.h"
 #include "game/world/mesh_batch.h"
+#include "game/world/prop_set.h"
 
 namespace hauler {
 
@@ -66,64 +66,6 @@ class Clearance {
 
  private:
   const LevelLayout& l_;
-};
-
-// Batches keyed by material and by square of ground, turned into one renderer each at the
-// end: few draws, and the squares out of view are left out whole.
-class PropSet {
- public:
-  static constexpr float kCell = 80.0f;  // metres
-
-  // Adds pieces of one material, each to the batch of the square its placement is in.
-  class Brush {
-   public:
-    Brush(PropSet& set, std::shared_ptr<Material> m) : set_(set), material_(std::move(m)) {}
-    void add(const Mesh& piece, const Mat4& placement) {
-      const Vec3 at(placement[3]);
-      Batch& b = set_.batchFor(material_, at);
-      b.mesh.add(piece, glm::translate(Mat4(1), -b.centre) * placement);
-    }
-
-   private:
-    PropSet& set_;
-    std::shared_ptr<Material> material_;
-  };
-
-  explicit PropSet(Engine& e) : e_(e) {}
-  Brush with(std::shared_ptr<Material> m) { return Brush(*this, std::move(m)); }
-
-  void finish(GameObject& parent, const char* prefix) {
-    int i = 0;
-    for (Batch& b : batches_) {
-      if (b.mesh.empty()) continue;
-      GameObject& o = e_.createObject(prefix + std::to_string(i++), &parent);
-      o.transform().setPosition(b.centre);
-      auto& r = o.addComponent<MeshRenderer>();
-      r.mesh = b.mesh.build();
-      r.setSharedMaterial(b.material);
-    }
-  }
-
- private:
-  struct Batch {
-    std::shared_ptr<Material> material;
-    int cellX, cellZ;
-    Vec3 centre;
-    MeshBatch mesh;
-  };
-
-  Batch& batchFor(const std::shared_ptr<Material>& m, const Vec3& at) {
-    const int cx = static_cast<int>(std::floor(at.x / kCell)), cz = static_cast<int>(std::floor(at.z / kCell));
-    for (Batch& b : batches_)
-      if (b.material == m && b.cellX == cx && b.cellZ == cz) return b;
-    const Vec3 centre((static_cast<float>(cx) + 0.5f) * kCell, 0, (static_cast<float>(cz) + 0.5f) * kCell);
-    batches_.push_back(Batch{m, cx, cz, centre, MeshBatch{}});
-    return batches_.back();
-  }
-
-  Engine& e_;
-  // A deque keeps batches in place while more are added.
-  std::deque<Batch> batches_;
 };
 
 struct Shapes {
@@ -397,7 +339,10 @@ void addScenery(Engine& engine, GameObject& parent, const LevelLayout& layout, i
 
 void addRails(Engine& engine, GameObject& track, const Strip& strip, float top) {
   if (strip.centre.size() < 2) return;
-  MeshBatch steel, wood;
+  // By square of ground, as the props are, so the stretches out of view drop out whole.
+  PropSet set(engine);
+  auto steel = set.with(colorMaterial(engine, rgb(150, 150, 156), 0.7f));
+  auto wood = set.with(colorMaterial(engine, rgb(96, 72, 52)));
   const auto cube = meshes::box({1, 1, 1});
   for (std::size_t k = 0; k + 1 < strip.centre.size(); ++k) {
     const Vec3 a = strip.centre[k], b = strip.centre[k + 1];
@@ -412,14 +357,7 @@ void addRails(Engine& engine, GameObject& track, const Strip& strip, float top) 
     for (float z = 0.35f; z < len; z += 0.75f)
       wood.add(*cube, standing(onGround(a) + Vec3(0, top - 0.02f, 0) + dir * z, yaw, {2.4f, 0.08f, 0.25f}));
   }
-  GameObject& rails = engine.createObject("Rails", &track);
-  auto& r = rails.addComponent<MeshRenderer>();
-  r.mesh = steel.build();
-  r.setSharedMaterial(colorMaterial(engine, rgb(150, 150, 156), 0.7f));
-  GameObject& sleepers = engine.createObject("Sleepers", &track);
-  auto& w = sleepers.addComponent<MeshRenderer>();
-  w.mesh = wood.build();
-  w.setSharedMaterial(colorMaterial(engine, rgb(96, 72, 52)));
+  set.finish(track, "Rails");
 }
 
 }  // namespace hauler

@@ -177,16 +177,17 @@ std::shared_ptr<Material> bayMarkerMaterial(Engine& e) {
   });
 }
 
-// A glowing frame round the pickup bay (exactly the trigger's footprint) with arrows on the
-// road pointing into it, so the player sees where to stop.
+// A glowing frame round the pickup bay with arrows on the road pointing into it, so the
+// player sees where to stop. The frame lies just inside the trigger's footprint: wherever the
+// truck touches the lit bay, the pickup starts.
 void addBayFrame(Engine& e, GameObject& pickup, const PlacedBox& box) {
   constexpr float kLine = 0.3f, kLift = 0.05f;
-  const float hx = box.size.x * 0.5f, hz = box.size.z * 0.5f;
+  const float hx = (box.size.x - kLine) * 0.5f, hz = (box.size.z - kLine) * 0.5f;
   const Vec3 c{box.center.x, kLift, box.center.z};
   MeshBatch frame;
   for (float side : {-1.0f, 1.0f}) {
-    frame.add(*meshes::box({kLine, 0.03f, box.size.z + kLine}), at(c + Vec3{side * hx, 0, 0}));
-    frame.add(*meshes::box({box.size.x + kLine, 0.03f, kLine}), at(c + Vec3{0, 0, side * hz}));
+    frame.add(*meshes::box({kLine, 0.03f, box.size.z}), at(c + Vec3{side * hx, 0, 0}));
+    frame.add(*meshes::box({box.size.x, 0.03f, kLine}), at(c + Vec3{0, 0, side * hz}));
   }
   MeshBatch arrows;
   for (int i = 0; i < 3; ++i) {

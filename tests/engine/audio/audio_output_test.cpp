@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <optional>
+#include <vector>
 
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
@@ -38,33 +39,53 @@ class ScopedEnv {
 
 class DiskOutputTest : public EngineFixture {
  protected:
-  /// Plays the chime for a moment of wall time at this master volume; returns the loudest
-  /// sample the driver wrote.
-  int loudestSampleWritten(float master) {
+  /// Plays a clip for a moment of wall time at this master volume and pitch; returns the
+  /// left channel of what the driver wrote.
+  std::vector<std::int16_t> written(const std::string& clip, float master, float pitch = 1, bool loop = false) {
     const auto file = dir.path() / "mix.raw";
+    if (!engine) engine = std::make_unique<Engine>();  // each play closes its device
     {
       ScopedEnv driver("SDL_AUDIODRIVER", "disk");
       ScopedEnv output("SDL_DISKAUDIOFILE", file.string());
       auto& audio = engine->addSubsystem<AudioSystem>();
       EXPECT_EQ(audio.driverName(), "disk");
       audio.setMasterVolume(master);
-      auto& s = engine->createObject("Bell").addComponent<AudioSource>();
-      s.clip = audio.loadClip(kDataDir + "/audio/chime.wav");
+      auto& s = engine->createObject("Speaker").addComponent<AudioSource>();
+      s.clip = audio.loadClip(clip);
+      s.loop = loop;
+      s.setPitch(pitch);
       s.play();
       engine->frame(1.0 / 60.0);
       SDL_Delay(300);  // the driver's thread writes in real time
       engine.reset();  // closes the device and the file
     }
     std::ifstream in(file, std::ios::binary);
+    std::vector<std::int16_t> left;
+    std::int16_t frame[2] = {0, 0};
+    while (in.read(reinterpret_cast<char*>(frame), sizeof frame)) left.push_back(frame[0]);
+    EXPECT_GT(left.size(), 2048u) << "the driver wrote almost nothing";
+    return left;
+  }
+  int loudestSampleWritten(float master) {
     int loudest = 0;
-    std::int16_t sample = 0;
-    std::size_t count = 0;
-    while (in.read(reinterpret_cast<char*>(&sample), sizeof sample)) {
-      loudest = std::max(loudest, std::abs(static_cast<int>(sample)));
-      ++count;
-    }
-    EXPECT_GT(count, 4096u) << "the driver wrote almost nothing";
+    for (std::int16_t v : written(kDataDir + "/audio/chime.wav", master))
+      loudest = std::max(loudest, std::abs(static_cast<int>(v)));
     return loudest;
+  }
+  /// Upward zero crossings of the square-wave clip (20-frame half periods at 8 kHz) per
+  /// sample written while it sounded.
+  double crossingRate(float pitch) {
+    const auto wav = dir.path() / "square.wav";
+    std::ofstream(wav, std::ios::binary) << makeWav({.rate = 8000, .channels = 1, .frames = 8000});
+    const std::vector<std::int16_t> out = written(wav.string(), 1, pitch, true);
+    int crossings = 0;
+    std::size_t first = 0, last = 0;
+    for (std::size_t i = 1; i < out.size(); ++i)
+      if (out[i - 1] < 0 && out[i] >= 0) {
+        if (crossings++ == 0) first = i;
+        last = i;
+      }
+    return crossings > 1 ? (crossings - 1) / static_cast<double>(last - first) : 0.0;
   }
   TempDir dir;
 };
@@ -72,6 +93,13 @@ class DiskOutputTest : public EngineFixture {
 TEST_F(DiskOutputTest, PlayingSourceProducesSamples) { EXPECT_GT(loudestSampleWritten(1), 5000); }
 
 TEST_F(DiskOutputTest, MasterVolumeZeroIsSilent) { EXPECT_EQ(loudestSampleWritten(0), 0); }
+
+TEST_F(DiskOutputTest, PitchRaisesTheToneByItsRate) {
+  // 8000 / 40 = 200 Hz as recorded; the device runs at 44.1 kHz.
+  EXPECT_NEAR(crossingRate(1) * 44100, 200, 10);
+  EXPECT_NEAR(crossingRate(2) * 44100, 400, 20);
+  EXPECT_NEAR(crossingRate(0.5f) * 44100, 100, 5);
+}
 
 }  // namespace
 }  // namespace hauler::test

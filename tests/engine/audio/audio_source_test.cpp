@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 #include <gmock/gmock.h>
 
+#include <cmath>
 #include <set>
 
 #include "engine/audio/audio_components.h"
@@ -91,6 +92,46 @@ TEST_F(AudioSourceTest, LoopingClipKeepsPlayingAndItsTimeWraps) {
   seconds(3.25);
   EXPECT_TRUE(s.isPlaying());
   EXPECT_NEAR(s.time(), 0.25, 1e-3);
+  EXPECT_EQ(Mix_Playing(s.mixerChannel()), 1);
+}
+
+TEST_F(AudioSourceTest, PitchSetsTheRateTheClipsTimeAndItsEndFollow) {
+  // Two seconds of clip: at double rate the first second of wall time plays 1.5 s of it
+  // (half a second at 1, half at 2), then half a second at half rate plays 0.25 s more.
+  auto& s = speaker(std::make_shared<AudioClip>("tone", 2.0f));
+  s.play();
+  seconds(0.5);
+  s.setPitch(2);
+  seconds(0.5);
+  EXPECT_NEAR(s.time(), 1.5, 1e-3);
+  s.pause();
+  seconds(1);
+  EXPECT_NEAR(s.time(), 1.5, 1e-3);  // a pause holds the place whatever the rate
+  s.unPause();
+  s.setPitch(0.5f);
+  seconds(0.5);
+  EXPECT_NEAR(s.time(), 1.75, 1e-3);
+  EXPECT_TRUE(s.isPlaying());
+  seconds(0.5 + kFrame);
+  EXPECT_FALSE(s.isPlaying());  // the last quarter second of clip took half a second
+
+  struct Case {
+    float asked, kept;
+  };
+  for (const Case c : {Case{10, AudioSource::kMaxPitch}, Case{0, AudioSource::kMinPitch},
+                       Case{-3, AudioSource::kMinPitch}, Case{std::nanf(""), 1}, Case{1.25f, 1.25f}}) {
+    s.setPitch(c.asked);
+    EXPECT_EQ(s.pitch(), c.kept) << c.asked;
+  }
+}
+
+TEST_F(AudioSourceTest, APitchedLoopPlaysOnItsChannel) {
+  auto& s = speaker(fileClip("engine_hum.wav"), true);
+  s.setPitch(1.25f);
+  s.play();
+  seconds(2);
+  EXPECT_TRUE(s.isPlaying());
+  EXPECT_NEAR(s.time(), std::fmod(2.5, s.clip->length()), 1e-3);
   EXPECT_EQ(Mix_Playing(s.mixerChannel()), 1);
 }
 

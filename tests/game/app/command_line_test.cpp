@@ -31,6 +31,10 @@ TEST(CommandLineTest, GoodCommandLines) {
   EXPECT_TRUE(parse({"--help"}).options.help);
   EXPECT_TRUE(parse({"--windowed"}).options.windowed);
   EXPECT_FALSE(parse({}).options.windowed);
+  // The pass report is a frame report with more in it.
+  const Options passes = parse({"--pass-report"}).options;
+  EXPECT_TRUE(passes.frameReport && passes.passReport);
+  EXPECT_FALSE(parse({"--frame-report"}).options.passReport);
 
   EXPECT_FLOAT_EQ(*parse({"--render-scale", "0.75"}).options.renderScale, 0.75f);
   EXPECT_FALSE(parse({"--render-scale", "auto"}).options.renderScale.has_value());

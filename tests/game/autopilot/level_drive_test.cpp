@@ -1,6 +1,8 @@
 // Driving a built level with the autopilot: the coupling at the pickup and a drive to the finish.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/physics/joint.h"
 #include "engine/vehicle/vehicle_trailer.h"
 #include "game/level/trailer_trigger.h"
@@ -32,16 +34,53 @@ class LevelDriveTest : public test::EngineFixture {
   TrailerCoupler& coupler() { return *scene.root->findChild("Pickup")->getComponent<TrailerCoupler>(); }
 };
 
-TEST_F(LevelDriveTest, TheTrailerIsHitchedAtThePickupWithItsCargoAboard) {
+TEST_F(LevelDriveTest, TheTrailerIsBackedOntoTheHitchWhileTheTruckIsHeld) {
   scene.load(1, 1, shortLevel());
   Autopilot& pilot = scene.autopilot();
-  while (!coupler().coupled() && engine->time().timeExact() < 30) engine->frame(DriveScene::kFrame);
-  ASSERT_TRUE(coupler().coupled());
+  while (!coupler().coupling() && engine->time().timeExact() < 30) engine->frame(DriveScene::kFrame);
+  ASSERT_TRUE(coupler().coupling());
+  EXPECT_FALSE(coupler().coupled());
   engine->frame(DriveScene::kFrame);
   EXPECT_EQ(pilot.phase(), Autopilot::Phase::Loading);
 
+  // The trailer travels from the yard in small steps, its cargo kinematic aboard, and its
+  // last stretch runs along the truck's heading, as if backed on.
+  auto* trigger = scene.root->findChild("Pickup")->getComponent<TrailerTrigger>();
+  const Vec3 yard = trailer().transform().position();
+  Vec3 last = yard;
+  float longestStep = 0;
+  int frames = 0;
+  Vec3 lastStep{0};
+  while (!coupler().coupled() && frames < 600) {
+    engine->frame(DriveScene::kFrame);
+    ++frames;
+    const Vec3 now = trailer().transform().position();
+    longestStep = std::max(longestStep, glm::length(now - last));
+    if (glm::length(now - last) > 1e-4f) lastStep = now - last;
+    last = now;
+    if (!coupler().coupled()) {
+      for (const auto& g : trigger->goodsToTransport) EXPECT_TRUE(g->getComponent<Rigidbody>()->isKinematic());
+    }
+    // It never passes through the truck: while level with it, its nose is never further
+    // forward than it reaches once hitched (over the truck's rear, behind the cab).
+    const Transform& truck = scene.truck->transform();
+    const float overhang = kTrailerLength * 0.5f - trailer().getComponent<VehicleTrailer>()->hitchPoint.z;
+    const Vec3 nose = truck.inverseTransformPoint(trailer().transform().transformPoint({0, 1, kTrailerLength * 0.5f}));
+    const Vec3 middle = truck.inverseTransformPoint(now);
+    if (std::abs(middle.x) < kTrailerWidth) {
+      EXPECT_LT(nose.z, truckHitchPoint(*scene.truck).z + overhang + 0.1f) << "frame " << frames;
+    }
+  }
+  ASSERT_TRUE(coupler().coupled());
+  EXPECT_NEAR(frames * DriveScene::kFrame, TrailerCoupler::kCoupleSeconds, 2 * DriveScene::kFrame);
+  EXPECT_GT(glm::length(last - yard), 3.0f);  // it did come from the yard
+  EXPECT_LT(longestStep, 0.5f);               // and never jumped
+  const Vec3 heading = scene.truck->transform().forward();
+  EXPECT_GT(glm::dot(glm::normalize(lastStep), glm::normalize(Vec3{heading.x, 0, heading.z})), 0.95f);
+  EXPECT_TRUE(trigger->trailerAttached);
+
   // Held for the loading; by its end the hitch points meet and the cargo still rides on the deck.
-  test::EngineFixture::seconds(3.5);
+  test::EngineFixture::seconds(3.5 - TrailerCoupler::kCoupleSeconds);
   auto* vt = trailer().getComponent<VehicleTrailer>();
   EXPECT_TRUE(vt->isCoupled());
   const Vec3 truckHitch = scene.truck->transform().transformPoint(truckHitchPoint(*scene.truck));
@@ -49,7 +88,6 @@ TEST_F(LevelDriveTest, TheTrailerIsHitchedAtThePickupWithItsCargoAboard) {
   EXPECT_LT(glm::length(truckHitch - trailerHitch), 0.15f);
   EXPECT_FALSE(trailer().getComponent<Rigidbody>()->isKinematic());
   const LevelLayout& layout = *scene.builder->layout();
-  auto* trigger = scene.root->findChild("Pickup")->getComponent<TrailerTrigger>();
   for (std::size_t i = 0; i < trigger->goodsToTransport.size(); ++i) {
     GameObject& crate = *trigger->goodsToTransport[i];
     EXPECT_FALSE(crate.getComponent<Rigidbody>()->isKinematic());
@@ -67,6 +105,8 @@ TEST_F(LevelDriveTest, TheAutopilotDrivesAShortLevelToTheFinishInTime) {
   scene.runUntilDone(90);
   EXPECT_TRUE(scene.gm->isLevelComplete);
   EXPECT_FALSE(scene.gm->isLevelFail || scene.gm->isPreLevelFail);
+  // The pilot notices in its next physics step; at 60 frames a second one frame may hold none.
+  engine->frame(DriveScene::kFrame);
   engine->frame(DriveScene::kFrame);
   EXPECT_EQ(pilot.phase(), Autopilot::Phase::Done);
   EXPECT_GT(scene.data->timeToReach, 0);

@@ -70,6 +70,16 @@ TEST_F(LevelBuilderTest, BuildsEveryPartOfTheLevelUnderItsRoot) {
   ASSERT_NE(trigger, nullptr);
   EXPECT_TRUE(pickup.getComponent<BoxCollider>()->isTrigger());
   EXPECT_NE(pickup.getComponent<MeshRenderer>(), nullptr);
+  // The lit frame lies inside the trigger: touching any of it starts the pickup.
+  {
+    auto* box = pickup.getComponent<BoxCollider>();
+    const Bounds frame = child("Pickup/BayFrame").getComponent<MeshRenderer>()->mesh->bounds();
+    for (int axis : {0, 2}) {
+      EXPECT_GE(frame.min[axis], box->center()[axis] - box->size()[axis] * 0.5f - 1e-3f) << axis;
+      EXPECT_LE(frame.max[axis], box->center()[axis] + box->size()[axis] * 0.5f + 1e-3f) << axis;
+      EXPECT_GT(frame.size()[axis], box->size()[axis] - 0.01f) << axis;
+    }
+  }
   EXPECT_EQ(pickup.getComponent<TrailerCoupler>()->trailer.get(), &child("Trailer"));
   EXPECT_EQ(trigger->truckTrailer.get(), &child("Trailer"));
   EXPECT_EQ(trigger->wheelColliderObject.get(), &child("Trailer/Wheels"));

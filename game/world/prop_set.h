@@ -1,0 +1,75 @@
+#pragma once
+// Static pieces batched by material and by square of ground, turned into one renderer each
+// at the end: few draws, and the squares out of view are left out whole.
+#include <cmath>
+#include <deque>
+#include <glm/gtc/matrix_transform.hpp>
+#include <memory>
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/render/mesh_renderer.h"
+#include "game/world/mesh_batch.h"
+
+namespace hauler {
+
+class PropSet {
+ public:
+  static constexpr float kCell = 80.0f;  // metres
+
+  // Adds pieces of one material, each to the batch of the square its placement is in.
+  class Brush {
+   public:
+    Brush(PropSet& set, std::shared_ptr<Material> m) : set_(set), material_(std::move(m)) {}
+    void add(const Mesh& piece, const Mat4& placement) {
+      const Vec3 at(placement[3]);
+      Batch& b = set_.batchFor(material_, at);
+      b.mesh.add(piece, glm::translate(Mat4(1), -b.centre) * placement);
+    }
+
+   private:
+    PropSet& set_;
+    std::shared_ptr<Material> material_;
+  };
+
+  explicit PropSet(Engine& e) : e_(e) {}
+  Brush with(std::shared_ptr<Material> m) { return Brush(*this, std::move(m)); }
+
+  /// One child of `parent` per batch, named `prefix` and a number.
+  void finish(GameObject& parent, const char* prefix, bool castShadows = true) {
+    int i = 0;
+    for (Batch& b : batches_) {
+      if (b.mesh.empty()) continue;
+      GameObject& o = e_.createObject(prefix + std::to_string(i++), &parent);
+      o.transform().setPosition(b.centre);
+      auto& r = o.addComponent<MeshRenderer>();
+      r.mesh = b.mesh.build();
+      r.setSharedMaterial(b.material);
+      r.castShadows = castShadows;
+    }
+  }
+
+ private:
+  struct Batch {
+    std::shared_ptr<Material> material;
+    int cellX, cellZ;
+    Vec3 centre;
+    MeshBatch mesh;
+  };
+
+  Batch& batchFor(const std::shared_ptr<Material>& m, const Vec3& at) {
+    const int cx = static_cast<int>(std::floor(at.x / kCell)), cz = static_cast<int>(std::floor(at.z / kCell));
+    for (Batch& b : batches_)
+      if (b.material == m && b.cellX == cx && b.cellZ == cz) return b;
+    const Vec3 centre((static_cast<float>(cx) + 0.5f) * kCell, 0, (static_cast<float>(cz) + 0.5f) * kCell);
+    batches_.push_back(Batch{m, cx, cz, centre, MeshBatch{}});
+    return batches_.back();
+  }
+
+  Engine& e_;
+  // A deque keeps batches in place while more are added.
+  std::deque<Batch> batches_;
+};
+
+}  // namespace hauler
