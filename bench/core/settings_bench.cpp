@@ -1,5 +1,6 @@
-// Cost of the settings store on the frame: a read (from memory) and a frame that writes
-// one value and commits it to disk. `allocs` counts our heap allocations per iteration
+// Cost of the settings store on the frame: a read (from memory), a write committed and
+// waited for on disk, and a frame that writes one value and ends (its writer thread takes it
+// to disk). `allocs` counts our heap allocations per iteration
 // (SQLite allocates with malloc, which the counter does not see).
 #include <benchmark/benchmark.h>
 
@@ -66,6 +67,23 @@ void BM_SettingsFrameWithOneSetIntAndCommit(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(bench::allocationCount() - before), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_SettingsFrameWithOneSetIntAndCommit)->Unit(benchmark::kMicrosecond);
+
+/// What a game frame pays: the frame's end hands the write to the writer thread, which
+/// batches whatever arrives while it waits for the disk.
+void BM_SettingsFrameWithOneSetIntAndEndFrame(benchmark::State& state) {
+  ScratchFile scratch;
+  auto store = SettingsStore::open(scratch.file());
+  fillTypicalKeys(*store);
+  int coins = 0;
+  const long before = bench::allocationCount();
+  for (auto _ : state) {
+    store->setInt("totalCoins", ++coins);
+    store->endFrame();
+  }
+  state.counters["allocs"] =
+      benchmark::Counter(static_cast<double>(bench::allocationCount() - before), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_SettingsFrameWithOneSetIntAndEndFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace hauler

@@ -10,15 +10,12 @@
 #include <vector>
 
 #include "bench/support/alloc_counter.h"
+#include "bench/support/busy_street.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/path/path_mover.h"
-#include "engine/physics/collider.h"
 #include "engine/physics/physics_allocator.h"
 #include "engine/physics/physics_world.h"
-#include "engine/physics/rigidbody.h"
-#include "engine/vehicle/vehicle_controller.h"
-#include "engine/vehicle/vehicle_trailer.h"
 #include "game/actors/ai_behaviour_car.h"
 
 namespace hauler::bench {
@@ -26,43 +23,12 @@ namespace {
 
 long heapAllocations() { return allocationCount() + PhysicsAllocator::heapAllocations(); }
 
-template <class T>
-Ref<T> refOf(T& c) {
-  return Ref<T>(std::static_pointer_cast<T>(c.shared_from_this()));
-}
-
-void buildRig(Engine& e) {
-  GameObject& ground = e.createObject("Ground");
-  ground.transform().setPosition({0, -0.5f, 0});
-  ground.addComponent<BoxCollider>().setSize({2000, 1, 2000});
-  GameObject& truck = e.createObject("Truck");
-  truck.transform().setPosition({0, 1.2f, 0});
-  e.createObject("Chassis", &truck).addComponent<BoxCollider>().setSize({2.4f, 1.2f, 7});
-  truck.addComponent<Rigidbody>();
-  auto& controller = truck.addComponent<VehicleController>();
-  GameObject& trailer = e.createObject("Trailer");
-  trailer.transform().setPosition({0, 1.2f, -8});
-  trailer.addComponent<BoxCollider>().setSize({2.4f, 1.2f, 8});
-  trailer.addComponent<Rigidbody>();
-  trailer.addComponent<VehicleTrailer>().truck = refOf(*truck.getComponent<Rigidbody>());
-  for (int i = 0; i < 10; ++i) {
-    GameObject& crate = e.createObject("Cargo");
-    crate.transform().setPosition({(i % 2) * 1.1f - 0.55f, 2.4f + (i / 5) * 1.05f, -10.5f + (i % 5) * 1.2f});
-    crate.addComponent<BoxCollider>();
-    crate.addComponent<Rigidbody>().setMass(100);
-  }
-  controller.controls().throttle = 0.5f;
-  controller.controls().steer = 0.2f;
-}
-
 // Cars in pairs on closed loops of their own, away from the truck's circle; the second of a
 // pair follows the first closely enough to stop behind it now and then.
 void buildTraffic(Engine& e, int cars) {
   for (int i = 0; i < cars; ++i) {
     const float x = -300.0f + static_cast<float>(i / 2) * 24.0f;
-    GameObject& car = e.createObject("TrafficCar");
-    car.addComponent<BoxCollider>().setSize({1.8f, 1.4f, 4.2f});
-    car.addComponent<Rigidbody>().setKinematic(true);
+    GameObject& car = addTrafficCarBody(e, {x, 0.8f, 0});
     auto& mover = car.addComponent<PathMover>();
     mover.speed = i % 2 ? 9.0f : 8.0f;
     const float z0 = i % 2 ? 0.0f : 8.0f;

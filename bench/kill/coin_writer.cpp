@@ -1,13 +1,17 @@
-// Stores coins as fast as it can so that it can be killed in the middle of a write.
-//   hauler_coin_writer write FILE   adds one coin per commit for ever, printing "acked N"
-//                                   once the balance N is on disk
+// Stores coins in quick frames so that it can be killed in the middle of a write.
+//   hauler_coin_writer write FILE   adds one coin a frame (a frame every 2 ms) for ever, the
+//                                   frame's end handing it to the store's writer thread as a
+//                                   game frame does, and prints "acked N" at the end of a
+//                                   frame once the balance N is on disk
 //   hauler_coin_writer check FILE   prints "integrity <result> coins <N>" for the file as a
 //                                   fresh start of the game finds it
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "engine/settings/settings_store.h"
 
@@ -18,8 +22,9 @@ int write(const char* file) {
   if (!store.persistent()) return 1;
   for (int coins = store.getInt("totalCoins");;) {
     store.setInt("totalCoins", ++coins);
-    store.commit();
-    if (store.unsavedChanges() != 0) continue;  // busy: not on disk yet
+    store.endFrame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    if (store.unsavedChanges() != 0) continue;  // on its way or busy: not on disk yet
     std::printf("acked %d\n", coins);
     std::fflush(stdout);
   }

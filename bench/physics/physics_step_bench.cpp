@@ -6,13 +6,10 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/support/alloc_counter.h"
+#include "bench/support/busy_street.h"
 #include "engine/core/engine.h"
-#include "engine/physics/collider.h"
 #include "engine/physics/physics_allocator.h"
 #include "engine/physics/physics_world.h"
-#include "engine/physics/rigidbody.h"
-#include "engine/vehicle/vehicle_controller.h"
-#include "engine/vehicle/vehicle_trailer.h"
 
 namespace hauler::bench {
 namespace {
@@ -42,37 +39,12 @@ void BM_PhysicsStepBusyLevel(benchmark::State& state) {
     Engine e;
     e.time().setFixedDeltaTime(0.02f);
     auto& world = e.addSubsystem<PhysicsWorld>(e);
-    GameObject& ground = e.createObject("Ground");
-    ground.transform().setPosition({0, -0.5f, 0});
-    ground.addComponent<BoxCollider>().setSize({2000, 1, 2000});
-
-    GameObject& truck = e.createObject("Truck");
-    truck.transform().setPosition({0, 1.2f, 0});
-    e.createObject("Chassis", &truck).addComponent<BoxCollider>().setSize({2.4f, 1.2f, 7});
-    truck.addComponent<Rigidbody>();
-    auto& controller = truck.addComponent<VehicleController>();
-    GameObject& trailer = e.createObject("Trailer");
-    trailer.transform().setPosition({0, 1.2f, -8});
-    trailer.addComponent<BoxCollider>().setSize({2.4f, 1.2f, 8});
-    trailer.addComponent<Rigidbody>();
-    trailer.addComponent<VehicleTrailer>().truck =
-        Ref<Rigidbody>(std::static_pointer_cast<Rigidbody>(truck.getComponent<Rigidbody>()->shared_from_this()));
-    for (int i = 0; i < 10; ++i) {
-      GameObject& crate = e.createObject("Cargo");
-      crate.transform().setPosition({(i % 2) * 1.1f - 0.55f, 2.4f + (i / 5) * 1.05f, -10.5f + (i % 5) * 1.2f});
-      crate.addComponent<BoxCollider>();
-      crate.addComponent<Rigidbody>().setMass(100);
-    }
+    buildRig(e);
     for (int i = 0; i < 30; ++i) {
-      GameObject& car = e.createObject("TrafficCar");
       // Their own lanes, away from the truck's circle: no new overlaps once running.
-      car.transform().setPosition({-200.0f + (i % 6) * 6, 0.8f, -100.0f + (i / 6) * 30});
-      car.addComponent<BoxCollider>().setSize({1.8f, 1.4f, 4.2f});
-      car.addComponent<Rigidbody>().setKinematic(true);
-      car.addComponent<TrafficProbe>().world = &world;
+      addTrafficCarBody(e, {-200.0f + (i % 6) * 6, 0.8f, -100.0f + (i / 6) * 30}).addComponent<TrafficProbe>().world =
+          &world;
     }
-    controller.controls().throttle = 0.5f;
-    controller.controls().steer = 0.2f;
     for (int i = 0; i < 200; ++i) e.frame(0.02);  // settle: pools and buffers reach their size
 
     const long before = heapAllocations();

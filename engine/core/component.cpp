@@ -17,7 +17,7 @@ const Time& Component::time() const { return engine_->time(); }
 void Component::setEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
-  if (engine_) engine_->structureChanged();
+  if (engine_ && frameHooks_ != 0) engine_->structureChanged();
   if (!object_ || !object_->activeInHierarchy()) return;
   if (on) {
     object_->activateComponent(*this);

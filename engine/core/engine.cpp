@@ -12,6 +12,7 @@ Engine::Engine() {
   fixedPass_.reserve(256);
   updatePass_.reserve(1024);
   latePass_.reserve(256);
+  moved_.reserve(kMovedCapacity);
 }
 
 Engine::~Engine() {
@@ -181,6 +182,26 @@ void Engine::refreshPassLists() {
     for (auto& ch : o.children_) self(self, *ch);
   };
   for (auto& r : roots_) walk(walk, *r);
+}
+
+void Engine::noteMoved(GameObject& obj) {
+  if (obj.moveNoted_ || movedFull_) return;
+  std::weak_ptr<GameObject> self = obj.weak_from_this();
+  // Not yet owned by the tree (still being made): nothing can have seen its old placement,
+  // but list-full is the safe answer all the same.
+  if (moved_.size() == kMovedCapacity || self.expired()) {
+    movedFull_ = true;
+    return;
+  }
+  obj.moveNoted_ = true;
+  moved_.push_back(std::move(self));
+}
+
+void Engine::clearMoved() {
+  for (auto& w : moved_)
+    if (auto o = w.lock()) o->moveNoted_ = false;
+  moved_.clear();
+  movedFull_ = false;
 }
 
 ClockState Engine::clockState() const {

@@ -54,6 +54,15 @@ class Engine {
   ClockState clockState() const;
   /// Objects and components call this when what a frame pass visits may have changed.
   void structureChanged() { ++structureVersion_; }
+
+  /// Objects whose placement changed (and with it their descendants') since clearMoved: the
+  /// physics world looks only at these for moved colliders instead of at every one. When more
+  /// moved than the list holds, `movedListFull()` says so and anything may have moved.
+  const std::vector<std::weak_ptr<GameObject>>& movedObjects() const { return moved_; }
+  bool movedListFull() const { return movedFull_; }
+  void clearMoved();
+  /// Called by an object whose own placement or parent changes.
+  void noteMoved(GameObject& obj);
   void restoreClockState(const ClockState& state);
   Scheduler& scheduler() { return scheduler_; }
   SceneManager& scenes() { return scenes_; }
@@ -138,6 +147,9 @@ class Engine {
   std::vector<std::weak_ptr<Component>> componentDestroyQueue_;
   double fixedAccumulator_ = 0;
   bool shuttingDown_ = false;
+  static constexpr std::size_t kMovedCapacity = 4096;
+  std::vector<std::weak_ptr<GameObject>> moved_;
+  bool movedFull_ = false;
 };
 
 }  // namespace hauler

@@ -27,7 +27,10 @@ void GameObject::refreshActive(bool parentActive) {
     const bool now = pa && o.activeSelf_ && !o.destroyed_;
     if (now == o.activeInHierarchy_) return;
     o.activeInHierarchy_ = now;
-    o.engine_.structureChanged();
+    // Only components with a frame hook are in the frame passes' lists; a lamp or a prop
+    // switched on or off leaves them as they are.
+    if (std::any_of(o.components_.begin(), o.components_.end(), [](const auto& c) { return c->frameHooks() != 0; }))
+      o.engine_.structureChanged();
     changed.push_back(&o);
     for (auto& ch : o.children_) self(self, *ch, now);
   };
@@ -94,6 +97,7 @@ void GameObject::setParent(GameObject* newParent, bool keepWorldPlacement) {
   const int scene = sceneHandle();
 
   engine_.structureChanged();
+  engine_.noteMoved(*this);
   std::shared_ptr<GameObject> self;
   if (parent_) {
     auto& sib = parent_->children_;

@@ -54,6 +54,11 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   /// Moves this object under `newParent` (null: to the top of its scene). With
   /// `keepWorldPlacement` its world position, rotation and scale stay as they were.
   void setParent(GameObject* newParent, bool keepWorldPlacement = true);
+  /// Components that follow this object's moves from outside (a collider with a physics
+  /// object of its own) count themselves here, so a walk over moved objects skips the rest.
+  void addMoveWatcher() { ++moveWatchers_; }
+  void removeMoveWatcher() { --moveWatchers_; }
+  int moveWatchers() const { return moveWatchers_; }
   /// A direct child by name, or a path of names separated by '/'. Inactive ones count.
   GameObject* findChild(std::string_view path) const;
   /// A descendant (any depth) by name, active or not.
@@ -114,6 +119,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
  private:
   friend class Engine;
   friend class Component;
+  friend class Transform;
   Component& attach(std::shared_ptr<Component> c);
   void refreshActive(bool parentActive);
   void activateComponent(Component& c);
@@ -126,6 +132,8 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool destroyed_ = false;
+  bool moveNoted_ = false;  // listed in the engine's moved objects
+  int moveWatchers_ = 0;
   int sceneHandle_ = 0;  // meaningful on top-level objects
   GameObject* parent_ = nullptr;
   std::vector<std::shared_ptr<GameObject>> children_;

@@ -2,6 +2,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 
 namespace hauler {
@@ -9,6 +10,11 @@ namespace hauler {
 Transform* Transform::parent() const {
   GameObject* p = owner_.parent();
   return p ? &p->transform() : nullptr;
+}
+
+void Transform::touch() {
+  ++stamp_;
+  if (!owner_.moveNoted_) owner_.engine().noteMoved(owner_);
 }
 
 void Transform::setLocalPosition(const Vec3& p) {

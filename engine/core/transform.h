@@ -66,7 +66,7 @@ class Transform {
 
  private:
   friend class GameObject;
-  void touch() { ++stamp_; }
+  void touch();
   GameObject& owner_;
   Vec3 localPosition_{0, 0, 0};
   Quat localRotation_{1, 0, 0, 0};

@@ -59,7 +59,8 @@ struct ColliderState {
   bool inWorld = false;
   std::uint64_t id = 0;  // order of entry into the world, for deterministic sorting
   std::uint64_t seenStamp = ~0ull;
-  btTransform offset;  // own object's frame -> shape frame (centre, no scale)
+  bool staticProxyOnly = false;  // static geometry: in the broadphase, not in Bullet's object list
+  btTransform offset;            // own object's frame -> shape frame (centre, no scale)
 };
 
 struct JointState {
@@ -113,9 +114,12 @@ struct PhysicsWorldImpl {
 
   std::vector<Rigidbody*> bodies;
   std::vector<Collider*> colliders;
+  std::vector<Collider*> moved;  // scratch of syncFromTransforms
   std::vector<Joint*> joints;
   std::vector<btActionInterface*> actions;
   std::uint64_t nextColliderId = 1;
+  int staticLeavesAtRebuild = 0;
+  int staticProxies = 0;  // standalone static colliders kept out of Bullet's object list
 
   std::vector<ContactPair> current, previous, events;
   bool dispatching = false;
@@ -145,6 +149,8 @@ struct PhysicsWorldImpl {
   Rigidbody* nearestBody(const Collider& c) const;
 
   void syncFromTransforms();
+  /// Rebuilds the tree of what does not move once it has grown or shrunk by an eighth.
+  void rebalanceStaticTree();
   void updateJoints();
   void applyDrag(float dt);
   void writeBack();

@@ -4,6 +4,7 @@
 #include <LinearMath/btTransformUtil.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <stdexcept>
 
@@ -11,6 +12,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/physics/physics_internal.h"
+#include "engine/physics/ray_bounds.h"
 
 namespace hauler {
 
@@ -86,12 +88,24 @@ void buildShape(Collider& c) {
   }
 }
 
+/// Whether a ray through `mask` and the trigger switch could report this object: a collider
+/// of its own is judged whole; a body's compound children are judged one by one on a hit.
+bool mayReport(const btCollisionObject& obj, std::uint32_t mask, bool triggers) {
+  const auto* tag = static_cast<const ObjectTag*>(obj.getUserPointer());
+  if (!tag) return false;
+  const Collider* c = tag->collider;
+  if (!c) return true;
+  return (triggers || !c->isTrigger()) && (mask & (1u << c->gameObject()->layer()));
+}
+
 /// Nearest hit through a mask, trigger switch and a deterministic tie-break.
 struct NearestHit : btCollisionWorld::RayResultCallback {
-  NearestHit(const PhysicsWorldImpl& impl, std::uint32_t mask, bool triggers)
-      : impl_(impl), mask_(mask), triggers_(triggers) {}
+  NearestHit(const PhysicsWorldImpl& impl, std::uint32_t mask, bool triggers, const btVector3& from,
+             const btVector3& to)
+      : impl_(impl), mask_(mask), triggers_(triggers), from_(from), to_(to) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserPointer() != nullptr;
+    const auto& obj = *static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    return mayReport(obj, mask_, triggers_) && segmentNearsShape(obj, from_, to_);
   }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
     const int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
@@ -111,6 +125,7 @@ struct NearestHit : btCollisionWorld::RayResultCallback {
   const PhysicsWorldImpl& impl_;
   std::uint32_t mask_;
   bool triggers_;
+  btVector3 from_, to_;
   Collider* best = nullptr;
   btVector3 normal{0, 1, 0};
 };
@@ -158,6 +173,7 @@ PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld& w, int capacity) : owner(w), ca
   world.setGravity(toBt(w.gravity()));
   bodies.reserve(256);
   colliders.reserve(1024);
+  moved.reserve(256);
   joints.reserve(32);
   current.reserve(1024);
   previous.reserve(1024);
@@ -172,6 +188,8 @@ PhysicsWorldImpl::~PhysicsWorldImpl() {
       c.reset();
     }
   for (btActionInterface* a : actions) world.removeAction(a);
+  for (Collider* c : colliders)
+    if (c->state().staticProxyOnly) detachStandalone(*c);
   for (int i = world.getNumCollisionObjects() - 1; i >= 0; --i)
     world.removeCollisionObject(world.getCollisionObjectArray()[i]);
   for (Rigidbody* rb : bodies) {
@@ -200,7 +218,7 @@ Collider* PhysicsWorldImpl::colliderOf(const btCollisionObject* obj, int childIn
 }
 
 void PhysicsWorldImpl::requireRoom(const Component& forWhom) const {
-  if (world.getNumCollisionObjects() < capacity) return;
+  if (world.getNumCollisionObjects() + staticProxies < capacity) return;
   const GameObject* o = forWhom.gameObject();
   throw PhysicsCapacityError("the physics world is full (" + std::to_string(capacity) +
                              " bodies and colliders): no room for '" + (o ? o->name() : std::string("?")) + "'");
@@ -212,6 +230,7 @@ void PhysicsWorldImpl::attachStandalone(Collider& c) {
   s.object->setCollisionShape(s.shape.get());
   s.tag = ObjectTag{c.isTrigger() ? s.body : nullptr, &c};
   s.object->setUserPointer(&s.tag);
+  c.gameObject()->addMoveWatcher();
   if (c.isTrigger()) {
     s.object->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE | btCollisionObject::CF_KINEMATIC_OBJECT);
     // Always awake, so a resting body inside a trigger keeps its contact.
@@ -224,13 +243,37 @@ void PhysicsWorldImpl::attachStandalone(Collider& c) {
   s.object->setFriction(0.8);
   s.object->setWorldTransform(objectPose(c.transform()) * s.offset);
   s.seenStamp = c.transform().worldStamp();
-  world.addCollisionObject(s.object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+  if (c.isTrigger()) {
+    world.addCollisionObject(s.object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    return;
+  }
+  // Static geometry joins the broadphase only. Bullet's world walks its list of objects
+  // several times a step (bounding boxes, islands, kinematic state), so a level's thousands
+  // of resting colliders would cost every step in proportion to the level's size; pairs, ray
+  // casts and contacts all go through the broadphase, where they are found as before.
+  btVector3 lo, hi;
+  s.shape->getAabb(s.object->getWorldTransform(), lo, hi);
+  s.object->setBroadphaseHandle(broadphase.createProxy(lo, hi, s.shape->getShapeType(), s.object.get(),
+                                                       btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter,
+                                                       &dispatcher));
+  s.staticProxyOnly = true;
+  ++staticProxies;
 }
 
 void PhysicsWorldImpl::detachStandalone(Collider& c) {
   ColliderState& s = c.state();
   if (!s.object) return;
-  world.removeCollisionObject(s.object.get());
+  if (GameObject* o = c.gameObject()) o->removeMoveWatcher();
+  if (s.staticProxyOnly) {
+    btBroadphaseProxy* proxy = s.object->getBroadphaseHandle();
+    broadphase.getOverlappingPairCache()->cleanProxyFromPairs(proxy, &dispatcher);
+    broadphase.destroyProxy(proxy, &dispatcher);
+    s.object->setBroadphaseHandle(nullptr);
+    s.staticProxyOnly = false;
+    --staticProxies;
+  } else {
+    world.removeCollisionObject(s.object.get());
+  }
   s.object.reset();
 }
 
@@ -453,15 +496,51 @@ void PhysicsWorldImpl::syncFromTransforms() {
       s.seenStamp = stamp;
     }
   }
-  for (Collider* c : colliders) {
+  // Colliders of their own (static geometry, triggers) follow their objects when game code
+  // moves them. Only those under an object the engine lists as moved can have moved, so a
+  // level's thousands of resting colliders cost nothing here; they are updated in the order
+  // they joined the world, as a walk over all of them would.
+  moved.clear();
+  auto consider = [&](Collider& c) {
+    ColliderState& s = c.state();
+    if (!s.object) return;
+    const std::uint64_t stamp = c.transform().worldStamp();
+    if (stamp == s.seenStamp) return;
+    s.seenStamp = stamp;
+    moved.push_back(&c);
+  };
+  Engine& engine = owner.engine();
+  if (engine.movedListFull()) {
+    for (Collider* c : colliders) consider(*c);
+  } else {
+    auto visit = [&](auto&& self, const GameObject& o) -> void {
+      if (o.moveWatchers() > 0)
+        for (const auto& comp : o.components())
+          if (auto* c = dynamic_cast<Collider*>(comp.get())) consider(*c);
+      for (const auto& child : o.children()) self(self, *child);
+    };
+    for (const auto& w : engine.movedObjects())
+      if (auto o = w.lock()) visit(visit, *o);
+    std::sort(moved.begin(), moved.end(),
+              [](const Collider* a, const Collider* b) { return a->state().id < b->state().id; });
+  }
+  engine.clearMoved();
+  for (Collider* c : moved) {
     ColliderState& s = c->state();
-    if (!s.object) continue;
-    const std::uint64_t stamp = c->transform().worldStamp();
-    if (stamp == s.seenStamp) continue;
     s.object->setWorldTransform(objectPose(c->transform()) * s.offset);
     world.updateSingleAabb(s.object.get());
-    s.seenStamp = stamp;
   }
+}
+
+void PhysicsWorldImpl::rebalanceStaticTree() {
+  // Static colliders move into this tree one by one as they settle, and a tree built by single
+  // insertions is lopsided: every ray and every moving box then visits far more nodes than it
+  // needs to. Rebuilding it whole when its size has changed markedly keeps it balanced.
+  btDbvt& fixed = broadphase.m_sets[1];
+  const int change = std::abs(fixed.m_leaves - staticLeavesAtRebuild);
+  if (change <= std::max(32, staticLeavesAtRebuild / 8)) return;
+  fixed.optimizeTopDown();
+  staticLeavesAtRebuild = fixed.m_leaves;
 }
 
 void PhysicsWorldImpl::updateJoints() {
@@ -743,6 +822,7 @@ void PhysicsWorld::fixedStep(float dt) {
   w.syncFromTransforms();
   w.updateJoints();
   w.applyDrag(dt);
+  w.rebalanceStaticTree();
   w.world.stepSimulation(dt, 0, dt);
   w.writeBack();
   w.collectContacts();
@@ -758,7 +838,7 @@ bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float maxD
   const double reach = std::min<double>(maxDistance, 1e5);
   const btVector3 from = toBt(origin);
   const btVector3 to = from + toBt(direction / len) * reach;
-  NearestHit cb(*impl_, layerMask, hitTriggers);
+  NearestHit cb(*impl_, layerMask, hitTriggers, from, to);
   impl_->world.rayTest(from, to, cb);
   if (!cb.best) return false;
   const double fraction = cb.m_closestHitFraction;
@@ -769,6 +849,64 @@ bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float maxD
   hit.rigidbody = cb.best->state().body;
   hit.gameObject = hit.rigidbody ? hit.rigidbody->gameObject() : cb.best->gameObject();
   return true;
+}
+
+namespace {
+
+/// Looks through the broadphase with a box swept along one ray for any object that one of a
+/// set of parallel rays could report.
+struct AnyNearRays : btBroadphaseRayCallback {
+  AnyNearRays(std::span<const btVector3> from, const btVector3& delta, std::uint32_t mask, bool triggers)
+      : from_(from), delta_(delta), mask_(mask), triggers_(triggers) {}
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (found) return false;
+    const auto& obj = *static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (!mayReport(obj, mask_, triggers_)) return true;
+    for (const btVector3& f : from_)
+      if (segmentNearsShape(obj, f, f + delta_)) {
+        found = true;
+        return false;
+      }
+    return true;
+  }
+  std::span<const btVector3> from_;
+  btVector3 delta_;
+  std::uint32_t mask_;
+  bool triggers_;
+  bool found = false;
+};
+
+}  // namespace
+
+int PhysicsWorld::raycastFirst(std::span<const Vec3> origins, const Vec3& direction, float maxDistance, RaycastHit& hit,
+                               std::uint32_t layerMask, bool hitTriggers) {
+  constexpr std::size_t kMaxRays = 8;
+  const float len = glm::length(direction);
+  if (origins.empty() || !(len > 0) || !(maxDistance > 0)) return -1;
+  if (origins.size() <= kMaxRays) {
+    const btVector3 dir = toBt(direction / len);
+    const btVector3 delta = dir * std::min<double>(maxDistance, 1e5);
+    std::array<btVector3, kMaxRays> from;
+    btVector3 lo = toBt(origins[0]), hi = lo;
+    for (std::size_t i = 0; i < origins.size(); ++i) {
+      from[i] = toBt(origins[i]);
+      lo.setMin(from[i]);
+      hi.setMax(from[i]);
+    }
+    // The centre ray with a box around it that holds every ray's start.
+    const btVector3 centre = (lo + hi) * 0.5;
+    AnyNearRays near(std::span<const btVector3>(from.data(), origins.size()), delta, layerMask, hitTriggers);
+    for (int i = 0; i < 3; ++i) {
+      near.m_rayDirectionInverse[i] = dir[i] == 0.0 ? BT_LARGE_FLOAT : 1.0 / dir[i];
+      near.m_signs[i] = near.m_rayDirectionInverse[i] < 0.0;
+    }
+    near.m_lambda_max = dir.dot(delta);
+    impl_->broadphase.rayTest(centre, centre + delta, near, lo - centre, hi - centre);
+    if (!near.found) return -1;
+  }
+  for (std::size_t i = 0; i < origins.size(); ++i)
+    if (raycast(origins[i], direction, maxDistance, hit, layerMask, hitTriggers)) return static_cast<int>(i);
+  return -1;
 }
 
 void PhysicsWorld::afterLateUpdate() {

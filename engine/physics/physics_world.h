@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <stdexcept>
 
 #include "engine/core/math.h"
@@ -52,6 +53,11 @@ class PhysicsWorld : public Subsystem {
   /// reports the nearest collider on a layer in `layerMask`. Triggers count only with `hitTriggers`.
   bool raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit,
                std::uint32_t layerMask = kDefaultRaycastLayers, bool hitTriggers = false);
+  /// Casts rays of one direction from `origins` in turn, as that many `raycast` calls stopping
+  /// at the first hit would, and returns the index of the ray that hit (or -1). When nothing
+  /// lies near any of them, one pass through the broadphase answers for all.
+  int raycastFirst(std::span<const Vec3> origins, const Vec3& direction, float maxDistance, RaycastHit& hit,
+                   std::uint32_t layerMask = kDefaultRaycastLayers, bool hitTriggers = false);
 
   Vec3 gravity() const { return gravity_; }
   void setGravity(const Vec3& g);

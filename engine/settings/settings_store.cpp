@@ -1,11 +1,13 @@
 #include "engine/settings/settings_store.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <system_error>
 
 #include "engine/core/log.h"
 #include "engine/settings/settings_database.h"
+#include "engine/settings/settings_writer.h"
 
 namespace hauler {
 namespace {
@@ -63,14 +65,15 @@ SettingsStore::SettingsStore(const std::filesystem::path& file) { openFile(file)
 SettingsStore::~SettingsStore() { finalCommit(); }
 
 void SettingsStore::finalCommit() {
-  if (dirty_.empty()) return;
+  if (unsavedChanges() == 0) return;
   // Frames never wait for another writer; the end of the run may, briefly.
-  if (database_) database_->setBusyWait(2000);
+  if (writer_) writer_->setBusyWait(2000);
   commit();
-  if (dirty_.empty()) return;
+  const std::vector<std::string> lost = unsavedKeys();
+  if (lost.empty()) return;
   std::string keys;
-  for (const auto& it : dirty_) keys += (keys.empty() ? "\"" : ", \"") + it->first + "\"";
-  logError("settings: ", dirty_.size(), " change(s) could not be saved before the game ended and are lost (", keys, ")",
+  for (const auto& key : lost) keys += (keys.empty() ? "\"" : ", \"") + key + "\"";
+  logError("settings: ", lost.size(), " change(s) could not be saved before the game ended and are lost (", keys, ")",
            lastCommitError_.empty() ? std::string() : ": " + lastCommitError_);
 }
 
@@ -136,6 +139,7 @@ bool SettingsStore::readWithoutWriting(const std::filesystem::path& file, const 
 void SettingsStore::load(const std::filesystem::path& file) {
   values_.clear();
   dirty_.clear();
+  writer_.reset();
   database_.reset();
   auto database = std::make_unique<SettingsDatabase>(file);
   Map loaded;
@@ -144,6 +148,7 @@ void SettingsStore::load(const std::filesystem::path& file) {
   values_ = std::move(loaded);
   unreadable_ = database->unreadableKeys();
   database_ = std::move(database);
+  writer_ = std::make_unique<SettingsWriter>(*database_);
 }
 
 int SettingsStore::getInt(std::string_view key, int defaultValue) const {
@@ -193,26 +198,57 @@ void SettingsStore::markDirty(Map::iterator it) {
   dirty_.push_back(it);
 }
 
-void SettingsStore::commit() {
-  if (dirty_.empty()) return;
-  if (database_) {
-    try {
-      noteOverwrittenUnreadable();
-      database_->beginWrite();
-      for (const auto& it : dirty_) database_->put(it->first, it->second.value);
-      database_->endWrite();
-    } catch (const SettingsDatabaseError& e) {
-      database_->abandonWrite();
-      if (!commitFailing_) logError(e.what(), "; the changes stay in memory and are retried every frame");
-      commitFailing_ = true;
-      lastCommitError_ = e.what();
-      return;
-    }
-    if (commitFailing_) logInfo("settings saved again after earlier failures");
-    commitFailing_ = false;
+void SettingsStore::handOver() {
+  if (!dirty_.empty() && writer_) {
+    noteOverwrittenUnreadable();
+    for (const auto& it : dirty_) writer_->queue(it->first, it->second.value);
   }
   for (const auto& it : dirty_) it->second.dirty = false;
   dirty_.clear();
+}
+
+void SettingsStore::commit() {
+  handOver();
+  if (!writer_) return;
+  writer_->wait();
+  reportWrites();
+}
+
+void SettingsStore::endFrame() {
+  handOver();
+  if (!writer_) return;
+  writer_->flush();  // also retries rows a failed write kept
+  reportWrites();
+}
+
+void SettingsStore::reportWrites() {
+  const SettingsWriter::Outcome outcome = writer_->takeOutcome();
+  if (outcome.failed) {
+    if (!commitFailing_) logError(outcome.error, "; the changes stay in memory and are retried every frame");
+    commitFailing_ = true;
+    lastCommitError_ = outcome.error;
+  }
+  if (commitFailing_ && !outcome.failingNow && writer_->unsaved() == 0) {
+    logInfo("settings saved again after earlier failures");
+    commitFailing_ = false;
+  }
+}
+
+std::vector<std::string> SettingsStore::unsavedKeys() const {
+  std::vector<std::string> keys;
+  for (const auto& it : dirty_) keys.push_back(it->first);
+  if (writer_)
+    for (std::string& key : writer_->unsavedKeys())
+      if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(std::move(key));
+  return keys;
+}
+
+std::size_t SettingsStore::unsavedChanges() const {
+  if (!writer_) return dirty_.size();
+  std::size_t n = dirty_.size();
+  for (const std::string& key : writer_->unsavedKeys())
+    if (const auto it = values_.find(key); it == values_.end() || !it->second.dirty) ++n;
+  return n;
 }
 
 void SettingsStore::noteOverwrittenUnreadable() {

@@ -4,9 +4,11 @@
 // default they assume for a missing one.
 //
 // Reads come from a map loaded when the store opens, so a read never touches the disk.
-// Writes change the map at once and reach the database file together, in one transaction,
-// when the frame ends (endFrame calls commit). A committed write survives the process
-// being killed. Main thread only.
+// Writes change the map at once; when the frame ends they are handed to the store's writer
+// thread, which puts them in the database file together, in one transaction, while the next
+// frames run (a frame never waits for the disk). commit() hands them over and waits until
+// they are on disk; a write on disk survives the process being killed. Called from the main
+// thread only.
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -23,6 +25,7 @@
 namespace hauler {
 
 class SettingsDatabase;
+class SettingsWriter;
 
 class SettingsStore : public Subsystem {
  public:
@@ -56,12 +59,13 @@ class SettingsStore : public Subsystem {
 
   /// Writes the changes made since the last commit durably, in one transaction; returns
   /// when they are on disk. Does nothing when nothing changed. A failed write is logged
-  /// once and retried at the next commit, with the values kept in memory meanwhile; a file
-  /// another process is writing is not waited for, so a frame never stalls on it.
+  /// once and retried at the next commit or frame end, with the values kept in memory
+  /// meanwhile; a file another process is writing is not waited for.
   void commit();
-  /// Keys changed in memory that have not reached the file yet.
-  std::size_t unsavedChanges() const { return dirty_.size(); }
-  void endFrame() override { commit(); }
+  /// Keys changed in memory that have not reached the file yet (also those on their way).
+  std::size_t unsavedChanges() const;
+  /// Hands this frame's changes to the writer thread without waiting for them.
+  void endFrame() override;
 
   /// Every key and value, for the scenario runner's `prefs` command: {"key": 3, "other":
   /// "text"}, keys sorted.
@@ -88,11 +92,17 @@ class SettingsStore : public Subsystem {
   void noteOverwrittenUnreadable();
   /// Last chance at exit: waits a little for a busy file, then reports what is lost.
   void finalCommit();
+  /// Moves the changed values into the writer's queue and starts it writing.
+  void handOver();
+  /// Logs what the writer's latest tries came to.
+  void reportWrites();
+  std::vector<std::string> unsavedKeys() const;
 
   Map values_;
   /// Entries changed since the last commit, each once; map iterators stay valid.
   std::vector<Map::iterator> dirty_;
   std::unique_ptr<SettingsDatabase> database_;
+  std::unique_ptr<SettingsWriter> writer_;  // goes before the database it writes to
   bool commitFailing_ = false;
   std::string lastCommitError_;
   /// Keys whose stored rows were skipped at open (wrong type), until something replaces them.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/physics/ray_bounds.h"
+
 namespace hauler {
 
 namespace {
@@ -11,7 +13,8 @@ struct WheelRay : btCollisionWorld::ClosestRayResultCallback {
       : ClosestRayResultCallback(from, to), own_(own), other_(other) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    return obj != own_ && obj != other_ && obj->hasContactResponse() && obj->getUserPointer();
+    return obj != own_ && obj != other_ && obj->hasContactResponse() && obj->getUserPointer() &&
+           segmentNearsShape(*obj, m_rayFromWorld, m_rayToWorld);
   }
   const btCollisionObject* own_;
   const btCollisionObject* other_;

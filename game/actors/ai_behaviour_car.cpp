@@ -1,5 +1,7 @@
 #include "game/actors/ai_behaviour_car.h"
 
+#include <array>
+
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/path/path_mover.h"
@@ -14,31 +16,25 @@ void AI_behaviourCar::start() {
 
 void AI_behaviourCar::fixedUpdate() { LineCastForColiision(); }
 
-bool AI_behaviourCar::probe(const Vec3& from, const Vec3& direction) {
-  RaycastHit hit;
-  // Trigger volumes count: a red light's stop line is one. Triggers that traffic must pass
-  // through are kept off the ray cast layers, and save points are passed over by name.
-  if (!physics_->raycast(from, direction, kProbeLength, hit, kDefaultRaycastLayers, true)) return false;
-  _hit = hit;
-  return true;
-}
-
 void AI_behaviourCar::LineCastForColiision() {
   GameObject* origin = _origin.get();
   if (!origin || !physics_) return;
   const Transform& t = origin->transform();
   const Vec3 p = t.position();
-  const Vec3 forward = t.forward();
   const Vec3 right = t.right();
-  const bool hit =
-      probe(p, forward) || probe(p - right * kSideOffset, forward) || probe(p + right * kSideOffset, forward);
-  if (!hit) {
+  // Centre, left, right, stopping at the first that hits. Trigger volumes count: a red light's
+  // stop line is one. Triggers that traffic must pass through are kept off the ray cast
+  // layers, and save points are passed over by name.
+  const std::array<Vec3, 3> from{p, p - right * kSideOffset, p + right * kSideOffset};
+  RaycastHit hit;
+  if (physics_->raycastFirst(from, t.forward(), kProbeLength, hit, kDefaultRaycastLayers, true) < 0) {
     if (mbPause) {
       mbPause = false;
       if (mover_) mover_->resume();
     }
     return;
   }
+  _hit = hit;
   // Only the first hit counts: a save point trigger in front hides what lies beside it.
   if (_hit.gameObject && _hit.gameObject->name() == "SavePointCollider") return;
   if (mover_) mover_->pause();

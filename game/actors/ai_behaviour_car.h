@@ -35,7 +35,6 @@ class AI_behaviourCar : public Component {
   void fixedUpdate() override;
 
  private:
-  bool probe(const Vec3& from, const Vec3& direction);
   PathMover* mover_ = nullptr;
   PhysicsWorld* physics_ = nullptr;
 };

@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <cmath>
+#include <vector>
+
 #include "tests/engine/physics/physics_fixture.h"
 
 namespace hauler::test {
@@ -91,6 +94,62 @@ TEST_F(RaycastTest, StaticColliderMovedByGameCodeIsFoundAtItsNewPlace) {
   platform.transform().setPosition({0, 0, 60});
   steps(100);
   EXPECT_NEAR(box.transform().position().y, 1.0f, 0.05f) << "resting on the platform's top at y = 0.5";
+}
+
+TEST_F(RaycastTest, StaticCollidersFollowAMovedAncestorAlsoWhenTooManyMovedToList) {
+  car->setActive(false);
+  GameObject& post = engine->createObject("Post");
+  staticBox("Plank", {0, 0, 30}, {4, 4, 1}, &post);
+  wall->setActive(false);
+  steps(3);
+  RaycastHit hit;
+  post.transform().setPosition({0, 0, 10});  // the plank itself is not touched
+  steps(1);
+  ASSERT_TRUE(world->raycast({0, 0, 0}, {0, 0, 1}, 100, hit));
+  EXPECT_NEAR(hit.distance, 39.5f, 1e-3f);
+
+  // More objects move in one step than the engine lists: every collider is looked at.
+  for (int i = 0; i < 5000; ++i) engine->createObject("Mover").transform().setPosition({0, 100, float(i)});
+  post.transform().setPosition({0, 0, -10});
+  steps(1);
+  ASSERT_TRUE(world->raycast({0, 0, 0}, {0, 0, 1}, 100, hit));
+  EXPECT_NEAR(hit.distance, 19.5f, 1e-3f);
+}
+
+TEST_F(RaycastTest, FirstOfSeveralRaysAnswersAsRaysCastInTurnWould) {
+  struct Case {
+    const char* what;
+    std::vector<Vec3> from;
+    float reach;
+    bool triggers;
+    int ray;
+    const char* object;
+    float distance;
+  };
+  const std::vector<Case> cases = {
+      {"nothing near any ray", {{0, 0, 0}, {-0.6f, 0, 0}, {0.6f, 0, 0}}, 3, true, -1, "", 0},
+      {"the first ray misses, the second hits", {{5, 0, 6}, {0, 0, 6}, {-5, 0, 6}}, 3, false, 1, "Car", 2.5f},
+      {"a trigger counts when asked", {{0, 0, 3}}, 3, true, 0, "SavePointCollider", 1.5f},
+      {"and is passed through otherwise", {{0, 0, 3}}, 3, false, -1, "", 0},
+      {"beyond the reach", {{0, 0, 6}}, 2.4f, false, -1, "", 0},
+  };
+  for (const Case& c : cases) {
+    RaycastHit hit;
+    const int ray = world->raycastFirst(c.from, {0, 0, 1}, c.reach, hit, kDefaultRaycastLayers, c.triggers);
+    EXPECT_EQ(ray, c.ray) << c.what;
+    if (ray < 0 || c.ray < 0) continue;
+    EXPECT_EQ(hit.gameObject->name(), c.object) << c.what;
+    EXPECT_NEAR(hit.distance, c.distance, 1e-3f) << c.what;
+  }
+  // Rays sliding past the bumper's side (x = +-1): a hit exactly where the box is, in both forms.
+  for (float x = -1.5f; x <= 1.5f; x += 0.01f) {
+    if (std::abs(std::abs(x) - 1.0f) < 0.015f) continue;  // the exact test's own tolerance
+    RaycastHit one, first;
+    const bool inside = std::abs(x) < 1.0f;
+    EXPECT_EQ(world->raycast({x, 0, 6}, {0, 0, 1}, 3, one), inside) << x;
+    const std::vector<Vec3> from = {{x, 0, 6}, {x, 0.3f, 6}};
+    EXPECT_EQ(world->raycastFirst(from, {0, 0, 1}, 3, first), inside ? 0 : -1) << x;
+  }
 }
 
 }  // namespace

@@ -3,8 +3,10 @@
 #include <gmock/gmock.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <climits>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -131,7 +133,7 @@ TEST(SettingsStore, ValuesAndTypesSurviveReopening) {
   EXPECT_EQ(store->getInt("uncommitted"), 12);
 }
 
-TEST(SettingsStore, WritesReachTheFileWhenTheFrameEnds) {
+TEST(SettingsStore, WritesLeaveWithTheFrameAndReachTheFileOffIt) {
   TempFolder folder;
   const auto file = folder / "settings.db";
   Engine engine;
@@ -140,9 +142,13 @@ TEST(SettingsStore, WritesReachTheFileWhenTheFrameEnds) {
   store.setInt("totalCoins", 40);
   store.setString("HELP", "true");
   EXPECT_FALSE(SettingsStore::open(file)->hasKey("totalCoins")) << "written before the frame ended";
+  EXPECT_EQ(store.unsavedChanges(), 2u);
 
-  engine.frame(1.0 / 60.0);
-  auto other = SettingsStore::open(file);  // a second connection sees the committed frame
+  engine.frame(1.0 / 60.0);  // hands both to the writer thread without waiting for the disk
+  for (int i = 0; i < 5000 && store.unsavedChanges() != 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_EQ(store.unsavedChanges(), 0u) << "still not on disk after five seconds";
+  auto other = SettingsStore::open(file);  // a second connection sees the written frame
   EXPECT_EQ(other->getInt("totalCoins"), 40);
   EXPECT_EQ(other->getString("HELP"), "true");
 }
