@@ -107,7 +107,7 @@ TEST_F(ControlsMotionTest, MoveUISlidesEachControlInAfterItsTurn) {
   move.easetype = Ease::Linear;
   std::vector<GameObject*> row;
   for (int i = 0; i < 3; ++i) {
-    row.push_back(&element("B" + std::to_string(i), &panel, {0.5f, 0.5f}, {100, 100}));
+    row.push_back(&element(std::string("B").append(std::to_string(i)), &panel, {0.5f, 0.5f}, {100, 100}));
     move.button.push_back(row.back()->ref());
   }
   panel.setActive(true);
@@ -141,7 +141,7 @@ TEST_F(ControlsMotionTest, ScaleUIPopsControlsUpInTurn) {
   auto& pop = panel.addComponent<ScaleUI>();
   std::vector<GameObject*> row;
   for (int i = 0; i < 3; ++i) {
-    row.push_back(&element("B" + std::to_string(i), &panel, {0.5f, 0.5f}, {100, 100}));
+    row.push_back(&element(std::string("B").append(std::to_string(i)), &panel, {0.5f, 0.5f}, {100, 100}));
     pop.buttons.push_back(row.back()->ref());
   }
   panel.setActive(true);
