@@ -7,30 +7,14 @@
 #include <thread>
 
 #include "tests/support/hostile_server.h"
+#include "tests/support/http_test_limits.h"
 
 namespace hauler::test {
 namespace {
 
+HttpLimits testLimits() { return shortHttpLimits(HttpLimits::document(), 4000); }
+
 using Clock = std::chrono::steady_clock;
-
-// Short limits so that a stalled case ends in about a second.
-HttpLimits testLimits() {
-  HttpLimits l = HttpLimits::document();
-  l.connectTimeoutMs = 1000;
-  l.totalTimeoutMs = 4000;
-  l.lowSpeedBytesPerSecond = 100;
-  l.lowSpeedSeconds = 1;
-  return l;
-}
-
-// Pumps at the game's frame rate until the request ends or 10 s have passed.
-void pumpUntilDone(HttpClient& client, const std::shared_ptr<const HttpRequest>& r) {
-  const auto end = Clock::now() + std::chrono::seconds(10);
-  while (!r->done() && Clock::now() < end) {
-    client.pump();
-    std::this_thread::sleep_for(std::chrono::microseconds(1000000 / 60));
-  }
-}
 
 void headersThen(HostileServer& s, int fd, const std::string& headers) {
   HostileServer::send(fd, "HTTP/1.1 200 OK\r\n" + headers + "\r\n");

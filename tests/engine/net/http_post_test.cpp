@@ -9,28 +9,14 @@
 
 #include "engine/net/http_client.h"
 #include "tests/support/hostile_server.h"
+#include "tests/support/http_test_limits.h"
 
 namespace hauler::test {
 namespace {
 
+HttpLimits shortLimits() { return shortHttpLimits(HttpLimits::post(), 3000); }
+
 using Clock = std::chrono::steady_clock;
-
-HttpLimits shortLimits() {
-  HttpLimits l = HttpLimits::post();
-  l.connectTimeoutMs = 1000;
-  l.totalTimeoutMs = 3000;
-  l.lowSpeedBytesPerSecond = 100;
-  l.lowSpeedSeconds = 1;
-  return l;
-}
-
-void pumpUntilDone(HttpClient& client, const std::shared_ptr<const HttpRequest>& r) {
-  const auto end = Clock::now() + std::chrono::seconds(10);
-  while (!r->done() && Clock::now() < end) {
-    client.pump();
-    std::this_thread::sleep_for(std::chrono::microseconds(1000000 / 60));
-  }
-}
 
 /// What the server saw of each request: its first line, its head and its body.
 struct Seen {

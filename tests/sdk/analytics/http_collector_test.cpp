@@ -19,21 +19,15 @@
 #include "sdk/analytics/analytics_standin.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/hostile_server.h"
+#include "tests/support/http_test_limits.h"
 #include "tests/support/temp_dir.h"
 
 namespace hauler::test {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+HttpLimits shortLimits() { return shortHttpLimits(HttpLimits::post(), 3000); }
 
-HttpLimits shortLimits() {
-  HttpLimits l = HttpLimits::post();
-  l.connectTimeoutMs = 1000;
-  l.totalTimeoutMs = 3000;
-  l.lowSpeedBytesPerSecond = 100;
-  l.lowSpeedSeconds = 1;
-  return l;
-}
+using Clock = std::chrono::steady_clock;
 
 /// How the collector treats a post.
 enum class Mood { Takes, Fails500, Stalls, TakesThenHangsUp };
