@@ -18,6 +18,14 @@ class MeshRenderer : public Component, public AlphaTarget {
 
   std::shared_ptr<Mesh> mesh;
   bool castShadows = true;
+  /// A plainer version of `mesh` drawn when the bounds' centre is at least `farDistance`
+  /// from the camera, where the fog hides the lost detail (none: always `mesh`). Shadows
+  /// and colliders keep using `mesh`.
+  std::shared_ptr<Mesh> farMesh;
+  float farDistance = 0;
+
+  /// The mesh to draw seen from `distance` away.
+  const Mesh* meshAt(float distance) const { return farMesh && distance >= farDistance ? farMesh.get() : mesh.get(); }
 
   /// This renderer's own material: the first call replaces the shared one with a copy, so
   /// changes (texture offset, colour, fade) touch no other renderer.

@@ -532,8 +532,8 @@ class MeshDrawer {
              RenderStats& stats)
       : gl_(gl), backend_(backend), st_(st), ring_(ring), pass_(pass), stats_(stats) {}
 
-  /// Draws `m` with the block at `offset`.
-  void draw(const MeshRenderer* m, std::size_t offset) {
+  /// Draws `m`, seen from `distance` away, with the block at `offset`.
+  void draw(const MeshRenderer* m, std::size_t offset, float distance) {
     const Material* mat = m->sharedMaterial().get();
     const SceneProgram& s = st_.scene[sceneVariantFor(*mat, pass_.shadowOn)];
     if (&s != bound_) {
@@ -545,8 +545,8 @@ class MeshDrawer {
       boundTexture_ = tex;
       gl_.bindTexture(GL_TEXTURE_2D, tex);
     }
-    if (m->mesh.get() != boundMesh_) {
-      boundMesh_ = m->mesh.get();
+    if (const Mesh* mesh = m->meshAt(distance); mesh != boundMesh_) {
+      boundMesh_ = mesh;
       view_ = backend_.mesh(*boundMesh_);
       gl_.bindVertexArray(view_.vao);
     }
@@ -683,7 +683,7 @@ void Renderer::drawCamera(const Camera& camera, unsigned targetFramebuffer, int 
   uniforms_->bind(kPassBinding, passOffset, sizeof(PassBlock));
   MeshDrawer drawer(gl, *backend_, st, *uniforms_, pass, stats_);
   const std::size_t opaqueCount = st.opaque.size();
-  for (std::size_t i = 0; i < opaqueCount; ++i) drawer.draw(st.opaque[i].second, st.drawOffsets[i]);
+  for (std::size_t i = 0; i < opaqueCount; ++i) drawer.draw(st.opaque[i].second, st.drawOffsets[i], st.opaque[i].first);
   if (drawsSky(camera)) {
     drawSky(camera, sun);
     drawer.forgetBindings();
@@ -694,7 +694,7 @@ void Renderer::drawCamera(const Camera& camera, unsigned targetFramebuffer, int 
     gl.blendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     gl.depthMask(GL_FALSE);
     for (std::size_t i = 0; i < st.transparent.size(); ++i)
-      drawer.draw(st.transparent[i].second, st.drawOffsets[opaqueCount + i]);
+      drawer.draw(st.transparent[i].second, st.drawOffsets[opaqueCount + i], st.transparent[i].first);
     gl.depthMask(GL_TRUE);
     gl.disable(GL_BLEND);
   }

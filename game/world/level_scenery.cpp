@@ -73,6 +73,10 @@ struct Shapes {
   std::shared_ptr<Mesh> cylinder = meshes::cylinder(0.5f, 1, 10);
   std::shared_ptr<Mesh> ball = meshes::sphere(0.5f, 6, 10);
   std::shared_ptr<Mesh> disc = meshes::cylinder(0.5f, 1, 20);
+  // The round shapes with fewer facets, for squares seen through the fog.
+  std::shared_ptr<Mesh> farCylinder = meshes::cylinder(0.5f, 1, 6);
+  std::shared_ptr<Mesh> farBall = meshes::sphere(0.5f, 4, 6);
+  std::shared_ptr<Mesh> farDisc = meshes::cylinder(0.5f, 1, 10);
 };
 
 std::shared_ptr<Material> lightPoolMaterial(Engine& e) {
@@ -201,15 +205,16 @@ class Decorator {
       // The arm reaches from the post over the road's edge.
       const Vec3 in = onGround(route.offsetPoint(s, side * (halfRoad() + kOut - kArm))) - p;
       const float yaw = headingOfDirection(in);
-      props_.with(steel).add(*shapes_.cylinder, standing(p, 0, {0.2f, kHeight, 0.2f}));
+      props_.with(steel).add(*shapes_.cylinder, standing(p, 0, {0.2f, kHeight, 0.2f}), shapes_.farCylinder.get());
       props_.with(steel).add(*shapes_.cube,
                              standing(p + in * 0.5f + Vec3(0, kHeight - 0.1f, 0), yaw, {0.1f, 0.1f, kArm}));
       const Vec3 head = p + in + Vec3(0, kHeight - 0.22f, 0);
       props_.with(lamp).add(*shapes_.cube, standing(head, yaw, {0.45f, 0.14f, 0.8f}));
       const Vec3 below = onGround(route.offsetPoint(s, side * (halfRoad() - 1.5f))) + Vec3(0, kRoadTop + 0.012f, 0);
       // A brighter core under the lamp, fading to the pool's rim.
-      props_.with(pool).add(*shapes_.disc, standing(below, 0, {11.0f, 0.01f, 11.0f}));
-      props_.with(pool).add(*shapes_.disc, standing(below + Vec3(0, 0.004f, 0), 0, {6.0f, 0.01f, 6.0f}));
+      props_.with(pool).add(*shapes_.disc, standing(below, 0, {11.0f, 0.01f, 11.0f}), shapes_.farDisc.get());
+      props_.with(pool).add(*shapes_.disc, standing(below + Vec3(0, 0.004f, 0), 0, {6.0f, 0.01f, 6.0f}),
+                            shapes_.farDisc.get());
       solid(p, 0, {0.25f, kHeight, 0.25f});
     }
   }
@@ -233,13 +238,16 @@ class Decorator {
     Vec3 p;
     if (!spot(s + dice_.range(-4, 4), side * (halfRoad() + dice_.range(6, 55)), 4.0f, p)) return;
     const float h = dice_.range(2.0f, 3.5f), r = dice_.range(1.4f, 2.6f);
-    props_.with(colorMaterial(e_, rgb(104, 72, 44))).add(*shapes_.cylinder, standing(p, 0, {0.5f, h, 0.5f}));
+    props_.with(colorMaterial(e_, rgb(104, 72, 44)))
+        .add(*shapes_.cylinder, standing(p, 0, {0.5f, h, 0.5f}), shapes_.farCylinder.get());
     solid(p, 0, {0.45f, h, 0.45f});
     static constexpr Color kLeaves[] = {rgb(58, 122, 52), rgb(44, 100, 46), rgb(86, 140, 60)};
     auto leaves = colorMaterial(e_, kLeaves[static_cast<int>(dice_.range(0, 2.99f))]);
-    props_.with(leaves).add(*shapes_.ball, standing(p + Vec3(0, h - r * 0.4f, 0), dice_.range(0, 360), Vec3(r * 2)));
+    props_.with(leaves).add(*shapes_.ball, standing(p + Vec3(0, h - r * 0.4f, 0), dice_.range(0, 360), Vec3(r * 2)),
+                            shapes_.farBall.get());
     if (dice_.chance(0.5f))
-      props_.with(leaves).add(*shapes_.ball, standing(p + Vec3(0, h + r * 0.9f, 0), 0, Vec3(r * 1.3f)));
+      props_.with(leaves).add(*shapes_.ball, standing(p + Vec3(0, h + r * 0.9f, 0), 0, Vec3(r * 1.3f)),
+                              shapes_.farBall.get());
   }
 
   void building(float s, float side) {
@@ -267,9 +275,9 @@ class Decorator {
     auto green = colorMaterial(e_, dice_.chance(0.5f) ? rgb(70, 130, 70) : rgb(92, 142, 74));
     const float h = dice_.range(2.5f, 4.5f);
     auto b = props_.with(green);
-    b.add(*shapes_.cylinder, standing(p, 0, {0.6f, h, 0.6f}));
+    b.add(*shapes_.cylinder, standing(p, 0, {0.6f, h, 0.6f}), shapes_.farCylinder.get());
     solid(p, 0, {0.55f, h, 0.55f});
-    b.add(*shapes_.ball, standing(p + Vec3(0, h - 0.3f, 0), 0, Vec3(0.6f)));
+    b.add(*shapes_.ball, standing(p + Vec3(0, h - 0.3f, 0), 0, Vec3(0.6f)), shapes_.farBall.get());
     const float yaw = dice_.range(0, 180);
     const Vec3 across = directionOfHeading(yaw + 90);
     for (float arm : {-1.0f, 1.0f}) {
@@ -277,7 +285,8 @@ class Decorator {
       const float y = dice_.range(h * 0.35f, h * 0.6f);
       const Vec3 elbow = p + across * (arm * 0.75f) + Vec3(0, y, 0);
       b.add(*shapes_.cube, standing(p + across * (arm * 0.4f) + Vec3(0, y - 0.2f, 0), yaw, {0.8f, 0.4f, 0.4f}));
-      b.add(*shapes_.cylinder, standing(elbow - Vec3(0, 0.2f, 0), 0, {0.4f, h * 0.35f, 0.4f}));
+      b.add(*shapes_.cylinder, standing(elbow - Vec3(0, 0.2f, 0), 0, {0.4f, h * 0.35f, 0.4f}),
+            shapes_.farCylinder.get());
     }
   }
 
@@ -288,7 +297,8 @@ class Decorator {
     const float turn = dice_.range(0, 360);
     static constexpr Color kStone[] = {rgb(150, 100, 70), rgb(176, 120, 84), rgb(128, 90, 66)};
     props_.with(colorMaterial(e_, kStone[static_cast<int>(dice_.range(0, 2.99f))]))
-        .add(*shapes_.ball, standing(p - Vec3(0, r * 0.3f, 0), turn, {r * 2.2f, r * 1.3f, r * 1.7f}));
+        .add(*shapes_.ball, standing(p - Vec3(0, r * 0.3f, 0), turn, {r * 2.2f, r * 1.3f, r * 1.7f}),
+             shapes_.farBall.get());
     solid(p, turn, {r * 1.6f, r * 0.9f, r * 1.2f});
   }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Static pieces batched by material and by square of ground, turned into one renderer each
-// at the end: few draws, and the squares out of view are left out whole.
+// at the end: few draws, and the squares out of view are left out whole. Squares far in the
+// fog are drawn with plainer shapes where a piece has one.
 #include <cmath>
 #include <deque>
 #include <glm/gtc/matrix_transform.hpp>
@@ -17,15 +18,22 @@ namespace hauler {
 class PropSet {
  public:
   static constexpr float kCell = 80.0f;  // metres
+  // From this far (to a square's centre) the fog has taken over a third of a prop's colour
+  // and a round shape's facets no longer show.
+  static constexpr float kFarDistance = 250.0f;
 
   // Adds pieces of one material, each to the batch of the square its placement is in.
   class Brush {
    public:
     Brush(PropSet& set, std::shared_ptr<Material> m) : set_(set), material_(std::move(m)) {}
-    void add(const Mesh& piece, const Mat4& placement) {
+    /// `farPiece`, if given, is a plainer `piece` for squares seen from afar.
+    void add(const Mesh& piece, const Mat4& placement, const Mesh* farPiece = nullptr) {
       const Vec3 at(placement[3]);
       Batch& b = set_.batchFor(material_, at);
-      b.mesh.add(piece, glm::translate(Mat4(1), -b.centre) * placement);
+      const Mat4 local = glm::translate(Mat4(1), -b.centre) * placement;
+      b.mesh.add(piece, local);
+      b.far.add(farPiece ? *farPiece : piece, local);
+      b.hasFar = b.hasFar || farPiece;
     }
 
    private:
@@ -47,6 +55,10 @@ class PropSet {
       r.mesh = b.mesh.build();
       r.setSharedMaterial(b.material);
       r.castShadows = castShadows;
+      if (b.hasFar) {
+        r.farMesh = b.far.build();
+        r.farDistance = kFarDistance;
+      }
     }
   }
 
@@ -56,6 +68,8 @@ class PropSet {
     int cellX, cellZ;
     Vec3 centre;
     MeshBatch mesh;
+    MeshBatch far;  // the same pieces, the round ones plainer
+    bool hasFar = false;
   };
 
   Batch& batchFor(const std::shared_ptr<Material>& m, const Vec3& at) {
@@ -63,7 +77,7 @@ class PropSet {
     for (Batch& b : batches_)
       if (b.material == m && b.cellX == cx && b.cellZ == cz) return b;
     const Vec3 centre((static_cast<float>(cx) + 0.5f) * kCell, 0, (static_cast<float>(cz) + 0.5f) * kCell);
-    batches_.push_back(Batch{m, cx, cz, centre, MeshBatch{}});
+    batches_.push_back(Batch{m, cx, cz, centre, MeshBatch{}, MeshBatch{}, false});
     return batches_.back();
   }
 
