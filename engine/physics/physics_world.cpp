@@ -831,15 +831,9 @@ void PhysicsWorld::fixedStep(float dt) {
   w.dispatchContacts();
 }
 
-bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit,
-                           std::uint32_t layerMask, bool hitTriggers) {
-  const float len = glm::length(direction);
-  if (!(len > 0) || !(maxDistance > 0)) return false;
-  const double reach = std::min<double>(maxDistance, 1e5);
-  const btVector3 from = toBt(origin);
-  const btVector3 to = from + toBt(direction / len) * reach;
-  NearestHit cb(*impl_, layerMask, hitTriggers, from, to);
-  impl_->world.rayTest(from, to, cb);
+namespace {
+
+bool takeHit(const NearestHit& cb, const btVector3& from, const btVector3& to, double reach, RaycastHit& hit) {
   if (!cb.best) return false;
   const double fraction = cb.m_closestHitFraction;
   hit.point = toVec3(from.lerp(to, fraction));
@@ -851,21 +845,38 @@ bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float maxD
   return true;
 }
 
+}  // namespace
+
+bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit,
+                           std::uint32_t layerMask, bool hitTriggers) {
+  const float len = glm::length(direction);
+  if (!(len > 0) || !(maxDistance > 0)) return false;
+  const double reach = std::min<double>(maxDistance, 1e5);
+  const btVector3 from = toBt(origin);
+  const btVector3 to = from + toBt(direction / len) * reach;
+  NearestHit cb(*impl_, layerMask, hitTriggers, from, to);
+  impl_->world.rayTest(from, to, cb);
+  return takeHit(cb, from, to, reach, hit);
+}
+
 namespace {
 
-/// Looks through the broadphase with a box swept along one ray for any object that one of a
-/// set of parallel rays could report.
-struct AnyNearRays : btBroadphaseRayCallback {
-  AnyNearRays(std::span<const btVector3> from, const btVector3& delta, std::uint32_t mask, bool triggers)
+/// Collects, with one walk of the broadphase by a box swept along the centre ray, every object
+/// that one of a set of parallel rays could report, so the rays need no walks of their own.
+struct NearRays : btBroadphaseRayCallback {
+  static constexpr std::size_t kMaxCandidates = 16;
+  NearRays(std::span<const btVector3> from, const btVector3& delta, std::uint32_t mask, bool triggers)
       : from_(from), delta_(delta), mask_(mask), triggers_(triggers) {}
   bool process(const btBroadphaseProxy* proxy) override {
-    if (found) return false;
-    const auto& obj = *static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (!mayReport(obj, mask_, triggers_)) return true;
+    auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (overflow || !mayReport(*obj, mask_, triggers_)) return true;
     for (const btVector3& f : from_)
-      if (segmentNearsShape(obj, f, f + delta_)) {
-        found = true;
-        return false;
+      if (segmentNearsShape(*obj, f, f + delta_)) {
+        if (count == kMaxCandidates)
+          overflow = true;
+        else
+          candidates[count++] = obj;
+        break;
       }
     return true;
   }
@@ -873,7 +884,9 @@ struct AnyNearRays : btBroadphaseRayCallback {
   btVector3 delta_;
   std::uint32_t mask_;
   bool triggers_;
-  bool found = false;
+  std::array<btCollisionObject*, kMaxCandidates> candidates{};
+  std::size_t count = 0;
+  bool overflow = false;
 };
 
 }  // namespace
@@ -883,27 +896,46 @@ int PhysicsWorld::raycastFirst(std::span<const Vec3> origins, const Vec3& direct
   constexpr std::size_t kMaxRays = 8;
   const float len = glm::length(direction);
   if (origins.empty() || !(len > 0) || !(maxDistance > 0)) return -1;
-  if (origins.size() <= kMaxRays) {
-    const btVector3 dir = toBt(direction / len);
-    const btVector3 delta = dir * std::min<double>(maxDistance, 1e5);
-    std::array<btVector3, kMaxRays> from;
-    btVector3 lo = toBt(origins[0]), hi = lo;
-    for (std::size_t i = 0; i < origins.size(); ++i) {
-      from[i] = toBt(origins[i]);
-      lo.setMin(from[i]);
-      hi.setMax(from[i]);
-    }
-    // The centre ray with a box around it that holds every ray's start.
-    const btVector3 centre = (lo + hi) * 0.5;
-    AnyNearRays near(std::span<const btVector3>(from.data(), origins.size()), delta, layerMask, hitTriggers);
-    for (int i = 0; i < 3; ++i) {
-      near.m_rayDirectionInverse[i] = dir[i] == 0.0 ? BT_LARGE_FLOAT : 1.0 / dir[i];
-      near.m_signs[i] = near.m_rayDirectionInverse[i] < 0.0;
-    }
-    near.m_lambda_max = dir.dot(delta);
-    impl_->broadphase.rayTest(centre, centre + delta, near, lo - centre, hi - centre);
-    if (!near.found) return -1;
+  if (origins.size() > kMaxRays) return raycastEach(origins, direction, maxDistance, hit, layerMask, hitTriggers);
+  const double reach = std::min<double>(maxDistance, 1e5);
+  const btVector3 dir = toBt(direction / len);
+  const btVector3 delta = dir * reach;
+  std::array<btVector3, kMaxRays> from;
+  btVector3 lo = toBt(origins[0]), hi = lo;
+  for (std::size_t i = 0; i < origins.size(); ++i) {
+    from[i] = toBt(origins[i]);
+    lo.setMin(from[i]);
+    hi.setMax(from[i]);
   }
+  // The centre ray with a box around it that holds every ray's start.
+  const btVector3 centre = (lo + hi) * 0.5;
+  NearRays near(std::span<const btVector3>(from.data(), origins.size()), delta, layerMask, hitTriggers);
+  for (int i = 0; i < 3; ++i) {
+    near.m_rayDirectionInverse[i] = dir[i] == 0.0 ? BT_LARGE_FLOAT : 1.0 / dir[i];
+    near.m_signs[i] = near.m_rayDirectionInverse[i] < 0.0;
+  }
+  near.m_lambda_max = dir.dot(delta);
+  impl_->broadphase.rayTest(centre, centre + delta, near, lo - centre, hi - centre);
+  if (near.overflow) return raycastEach(origins, direction, maxDistance, hit, layerMask, hitTriggers);
+  for (std::size_t i = 0; i < origins.size() && near.count > 0; ++i) {
+    const btVector3 to = from[i] + delta;
+    NearestHit cb(*impl_, layerMask, hitTriggers, from[i], to);
+    btTransform fromPose = btTransform::getIdentity(), toPose = btTransform::getIdentity();
+    fromPose.setOrigin(from[i]);
+    toPose.setOrigin(to);
+    // The same exact tests, in the same order, as a ray's own walk of the broadphase makes.
+    for (std::size_t c = 0; c < near.count && cb.m_closestHitFraction > 0; ++c) {
+      btCollisionObject* obj = near.candidates[c];
+      if (cb.needsCollision(obj->getBroadphaseHandle()))
+        btCollisionWorld::rayTestSingle(fromPose, toPose, obj, obj->getCollisionShape(), obj->getWorldTransform(), cb);
+    }
+    if (takeHit(cb, from[i], to, reach, hit)) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+int PhysicsWorld::raycastEach(std::span<const Vec3> origins, const Vec3& direction, float maxDistance, RaycastHit& hit,
+                              std::uint32_t layerMask, bool hitTriggers) {
   for (std::size_t i = 0; i < origins.size(); ++i)
     if (raycast(origins[i], direction, maxDistance, hit, layerMask, hitTriggers)) return static_cast<int>(i);
   return -1;

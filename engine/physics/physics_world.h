@@ -54,8 +54,8 @@ class PhysicsWorld : public Subsystem {
   bool raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit,
                std::uint32_t layerMask = kDefaultRaycastLayers, bool hitTriggers = false);
   /// Casts rays of one direction from `origins` in turn, as that many `raycast` calls stopping
-  /// at the first hit would, and returns the index of the ray that hit (or -1). When nothing
-  /// lies near any of them, one pass through the broadphase answers for all.
+  /// at the first hit would, and returns the index of the ray that hit (or -1). One pass
+  /// through the broadphase finds what lies near any of them for all.
   int raycastFirst(std::span<const Vec3> origins, const Vec3& direction, float maxDistance, RaycastHit& hit,
                    std::uint32_t layerMask = kDefaultRaycastLayers, bool hitTriggers = false);
 
@@ -77,6 +77,9 @@ class PhysicsWorld : public Subsystem {
   PhysicsWorldImpl& impl() { return *impl_; }
 
  private:
+  int raycastEach(std::span<const Vec3> origins, const Vec3& direction, float maxDistance, RaycastHit& hit,
+                  std::uint32_t layerMask, bool hitTriggers);
+
   Engine& engine_;
   // First in, last out: Bullet's memory comes from the recycling allocator from before the
   // first Bullet object of this world is made until after the last one is gone.

@@ -249,7 +249,7 @@ out vec4 fragColor;
 void main() { fragColor = vColor; }
 #elif defined(COPY)
 uniform sampler2D uTex;
-void main() { fragColor = texelFetch(uTex, ivec2(gl_FragCoord.xy), 0); }
+void main() { fragColor = texelFetch(uTex, ivec2(vUv), 0); }
 #else
 uniform sampler2D uTex;
 void main() { fragColor = texture(uTex, vUv) * vColor; }

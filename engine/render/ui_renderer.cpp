@@ -380,7 +380,11 @@ void UiRenderer::composite(std::uint32_t framebuffer, int width, int height) {
     const auto x0 = static_cast<float>(r.x0), y0 = static_cast<float>(r.y0);
     const auto x1 = static_cast<float>(r.x1), y1 = static_cast<float>(r.y1);
     const Vec2 corners[4] = {{x0, y1}, {x0, y0}, {x1, y0}, {x1, y1}};
-    for (int k : {0, 1, 2, 0, 2, 3}) vertices_.insert(vertices_.end(), {corners[k].x, corners[k].y, 0, 0, 1, 1, 1, 1});
+    // Each corner carries its own texel address in the layer (rows counted from the bottom,
+    // as GL stores them), so the copy never depends on how a framebuffer reports positions.
+    const auto h = static_cast<float>(height);
+    for (int k : {0, 1, 2, 0, 2, 3})
+      vertices_.insert(vertices_.end(), {corners[k].x, corners[k].y, corners[k].x, h - corners[k].y, 1, 1, 1, 1});
   }
   gl.viewport(0, 0, width, height);
   gl.disable(GL_DEPTH_TEST);

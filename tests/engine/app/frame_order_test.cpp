@@ -83,18 +83,25 @@ TEST(FrameOrderTest, InputUiPhysicsUpdateTweensRenderThenSettingsCommit) {
   j.tweened = &engine.createObject("Tweened");
   engine.createObject("Probe").addComponent<Probe>().j = &j;
   engine.get<TweenSystem>()->moveX(*j.tweened, 60, 1.0f).setEase(Ease::Linear);
-  engine.frame(1.0 / 60.0);
+  // Each frame's end hands its settings to the writer thread; waiting for the disk after it
+  // lets the next frame's render read what the previous frame committed.
+  auto* settings = engine.get<SettingsStore>();
+  auto frameAndWaitForDisk = [&] {
+    engine.frame(1.0 / 60.0);
+    settings->commit();
+  };
+  frameAndWaitForDisk();
   j.lines.clear();
   j.heightBefore = j.falling->transform().position().y;
 
   // The finger goes down in one frame; the key and the finger's lift come before the next.
   auto* input = engine.get<InputSystem>();
   input->injectPointerDown({640, 360});
-  engine.frame(1.0 / 60.0);
+  frameAndWaitForDisk();
   j.lines.clear();
   input->injectKey(Key::Space, true);
   input->injectPointerUp({640, 360});
-  engine.frame(1.0 / 60.0);
+  frameAndWaitForDisk();
   EXPECT_THAT(j.lines, ElementsAre("click key=held", "fixedUpdate", "update key=held fell=yes", "lateUpdate x=2",
                                    "render x=3 stored=2"));
   EXPECT_EQ(SettingsStore::open(setup.settingsFile)->getInt("frames", 0), 3) << "committed when the frame ended";

@@ -149,6 +149,28 @@ TEST_F(RaycastTest, FirstOfSeveralRaysAnswersAsRaysCastInTurnWould) {
     EXPECT_EQ(world->raycast({x, 0, 6}, {0, 0, 1}, 3, one), inside) << x;
     const std::vector<Vec3> from = {{x, 0, 6}, {x, 0.3f, 6}};
     EXPECT_EQ(world->raycastFirst(from, {0, 0, 1}, 3, first), inside ? 0 : -1) << x;
+    if (inside) {
+      EXPECT_EQ(first.distance, one.distance) << x;
+    }
+  }
+}
+
+TEST_F(RaycastTest, FirstOfSeveralRaysAmongManyNearbyObjectsAnswersAsSingleRays) {
+  // Small posts left and right of a middle ray that passes them all; more of them than one
+  // look through the broadphase keeps in hand, and fewer.
+  for (const int posts : {6, 40}) {
+    const Vec3 base{30.0f * float(posts), 0, 0};
+    for (int i = 0; i < posts; ++i)
+      staticBox("Post", base + Vec3{(i % 2) ? 0.8f : -0.8f, 0, 2.0f + float(i)}, {0.5f, 0.5f, 0.5f});
+    steps(1);
+    const std::vector<Vec3> from = {base, base + Vec3{0.8f, 0, 0}, base + Vec3{-0.8f, 0, 0}};
+    RaycastHit first, single;
+    ASSERT_EQ(world->raycastFirst(from, {0, 0, 1}, 100, first), 1) << posts;
+    ASSERT_TRUE(world->raycast(from[1], {0, 0, 1}, 100, single));
+    EXPECT_EQ(first.collider, single.collider) << posts;
+    EXPECT_EQ(first.distance, single.distance) << posts;
+    EXPECT_NEAR(first.distance, 2.75f, 1e-3f) << posts;
+    EXPECT_EQ(world->raycastFirst(std::vector<Vec3>{base}, {0, 0, 1}, 100, first), -1) << posts;
   }
 }
 
