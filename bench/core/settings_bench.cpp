@@ -53,7 +53,10 @@ class ScratchFile {
   std::filesystem::path folder_;
 };
 
-void BM_SettingsFrameWithOneSetIntAndCommit(benchmark::State& state) {
+// One coin change a frame, ended by `finish`: a commit that waits for the disk, or the
+// frame's end that hands the write to the writer thread (which batches whatever arrives while
+// it waits for the disk).
+void oneSetIntAFrame(benchmark::State& state, void (SettingsStore::*finish)()) {
   ScratchFile scratch;
   auto store = SettingsStore::open(scratch.file());
   fillTypicalKeys(*store);
@@ -61,27 +64,18 @@ void BM_SettingsFrameWithOneSetIntAndCommit(benchmark::State& state) {
   const long before = bench::allocationCount();
   for (auto _ : state) {
     store->setInt("totalCoins", ++coins);
-    store->commit();
+    ((*store).*finish)();
   }
   state.counters["allocs"] =
       benchmark::Counter(static_cast<double>(bench::allocationCount() - before), benchmark::Counter::kAvgIterations);
 }
+
+void BM_SettingsFrameWithOneSetIntAndCommit(benchmark::State& state) { oneSetIntAFrame(state, &SettingsStore::commit); }
 BENCHMARK(BM_SettingsFrameWithOneSetIntAndCommit)->Unit(benchmark::kMicrosecond);
 
-/// What a game frame pays: the frame's end hands the write to the writer thread, which
-/// batches whatever arrives while it waits for the disk.
+/// What a game frame pays.
 void BM_SettingsFrameWithOneSetIntAndEndFrame(benchmark::State& state) {
-  ScratchFile scratch;
-  auto store = SettingsStore::open(scratch.file());
-  fillTypicalKeys(*store);
-  int coins = 0;
-  const long before = bench::allocationCount();
-  for (auto _ : state) {
-    store->setInt("totalCoins", ++coins);
-    store->endFrame();
-  }
-  state.counters["allocs"] =
-      benchmark::Counter(static_cast<double>(bench::allocationCount() - before), benchmark::Counter::kAvgIterations);
+  oneSetIntAFrame(state, &SettingsStore::endFrame);
 }
 BENCHMARK(BM_SettingsFrameWithOneSetIntAndEndFrame)->Unit(benchmark::kMicrosecond);
 
