@@ -97,11 +97,15 @@ class LayerPairFilter : public btOverlapFilterCallback {
 
 struct PhysicsWorldImpl {
   PhysicsWorldImpl(PhysicsWorld& w, int capacity);
+  /// Contact and pair pools sized for a level's busiest moments (a few hundred touching
+  /// pairs) rather than Bullet's 4096 of each, which fill some 7 MiB at start; past them
+  /// Bullet takes single blocks from the heap, so a larger crowd still works.
+  static btDefaultCollisionConstructionInfo poolSizes();
   ~PhysicsWorldImpl();
 
   PhysicsWorld& owner;
   const int capacity;  // bodies plus standalone colliders
-  btDefaultCollisionConfiguration config;
+  btDefaultCollisionConfiguration config{poolSizes()};
   btCollisionDispatcher dispatcher{&config};
   // Bounding-volume trees: they grow with the level, with no bounds or slot count fixed in
   // advance, and keep what does not move in a tree of its own that a step does not revisit.

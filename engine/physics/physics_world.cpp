@@ -24,6 +24,9 @@ constexpr double kTeleportDistance = 5.0;
 // Solid contacts count while the surfaces are within this gap (Bullet keeps points a little
 // apart), so resting bodies do not flicker between touching and not; triggers need overlap.
 constexpr double kContactGap = 0.01;
+// Contact manifolds and pair algorithms Bullet keeps ready in pools of its own (the busiest
+// level touches under 50 pairs at once).
+constexpr int kContactPool = 512;
 
 btTransform objectPose(const Transform& t) { return btTransform(toBt(t.rotation()), toBt(t.position())); }
 
@@ -165,6 +168,13 @@ bool LayerPairFilter::needBroadphaseCollision(btBroadphaseProxy* pa, btBroadphas
   const int la = ta->collider ? ta->collider->gameObject()->layer() : ta->body->gameObject()->layer();
   const int lb = tb->collider ? tb->collider->gameObject()->layer() : tb->body->gameObject()->layer();
   return world_.layersCollide(la, lb);
+}
+
+btDefaultCollisionConstructionInfo PhysicsWorldImpl::poolSizes() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = kContactPool;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = kContactPool;
+  return info;
 }
 
 PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld& w, int capacity) : owner(w), capacity(capacity) {

@@ -24,6 +24,7 @@ Mesh::Mesh(std::vector<Vec3> positions, std::vector<Vec3> normals, std::vector<V
 }
 
 void Mesh::finish() {
+  triangles_ = indices_.size() / 3;
   if (positions_.empty()) {
     bounds_ = {};
   } else {
@@ -36,7 +37,21 @@ void Mesh::finish() {
   ++version_;
 }
 
+void Mesh::requireCpuData() const {
+  if (released_) throw RenderError("mesh data was freed after its upload and cannot be merged again");
+}
+
+void Mesh::releaseCpuData() const {
+  std::vector<Vec3>().swap(positions_);
+  std::vector<Vec3>().swap(normals_);
+  std::vector<Vec2>().swap(uvs_);
+  std::vector<std::uint32_t>().swap(indices_);
+  released_ = true;
+}
+
 void Mesh::append(const Mesh& other, const Mat4& placement) {
+  requireCpuData();
+  other.requireCpuData();
   const auto base = static_cast<std::uint32_t>(positions_.size());
   const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(placement)));
   for (std::size_t i = 0; i < other.positions_.size(); ++i) {

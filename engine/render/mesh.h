@@ -1,7 +1,8 @@
 #pragma once
 // Triangle mesh kept on the CPU (the physics layer builds mesh colliders from positions()
-// and indices()) and uploaded by the renderer on first use. Triangles wind so that the
-// cross product (b - a) × (c - a) points out of the front face.
+// and indices()) and uploaded by the renderer on first use; a mesh marked with
+// releaseAfterUpload() gives its CPU copy up once it is on the GPU. Triangles wind so that
+// the cross product (b - a) × (c - a) points out of the front face.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -28,23 +29,39 @@ class Mesh {
   const std::vector<Vec3>& normals() const { return normals_; }
   const std::vector<Vec2>& uvs() const { return uvs_; }
   const std::vector<std::uint32_t>& indices() const { return indices_; }
-  std::size_t triangleCount() const { return indices_.size() / 3; }
+  std::size_t triangleCount() const { return triangles_; }
   const Bounds& bounds() const { return bounds_; }
   std::uint64_t version() const { return version_; }
 
   /// Appends another mesh moved by `placement` (for merging static pieces into one draw).
   void append(const Mesh& other, const Mat4& placement = Mat4(1));
 
+  /// For meshes nothing reads again once they are drawn (level geometry, whose colliders
+  /// copy what they need when built): the renderer frees the vertex arrays after the upload,
+  /// keeping the bounds and the triangle count.
+  void releaseAfterUpload() { releaseAfterUpload_ = true; }
+  bool releasesAfterUpload() const { return releaseAfterUpload_; }
+  /// False once the arrays were freed; such a mesh cannot be merged or drawn by a new context.
+  bool hasCpuData() const { return !released_; }
+  /// Throws RenderError when the arrays were freed (for code that reads them).
+  void requireCpuData() const;
+  /// Called by the renderer once the GPU holds the mesh (const: the GPU copy is what counts).
+  void releaseCpuData() const;
+
   mutable std::unique_ptr<GpuResource> gpu;
 
  private:
   void finish();
-  std::vector<Vec3> positions_;
-  std::vector<Vec3> normals_;
-  std::vector<Vec2> uvs_;
-  std::vector<std::uint32_t> indices_;
+  // Mutable so the renderer can free them after the upload.
+  mutable std::vector<Vec3> positions_;
+  mutable std::vector<Vec3> normals_;
+  mutable std::vector<Vec2> uvs_;
+  mutable std::vector<std::uint32_t> indices_;
   Bounds bounds_;
+  std::size_t triangles_ = 0;
   std::uint64_t version_ = 1;
+  bool releaseAfterUpload_ = false;
+  mutable bool released_ = false;
 };
 
 /// Primitive shapes, centred on the origin unless said otherwise.

@@ -223,6 +223,8 @@ GlMeshView RenderBackend::mesh(const Mesh& m) {
     g.bindVertexArray(0);
     r->count = static_cast<GLsizei>(m.indices().size());
     r->uploadedVersion = m.version();
+    // A released mesh met by a new context has nothing left to upload and draws nothing.
+    if (m.releasesAfterUpload()) m.releaseCpuData();
   }
   return {r->vao, r->count};
 }

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
-#include <tuple>
+#include <utility>
 
 namespace hauler {
 
@@ -94,18 +94,33 @@ std::string FontLibrary::findFontFile(std::string_view family) {
 }
 
 struct FontLibrary::Impl {
+  // One face per family and outline, set to each size as it is asked for: a face per size
+  // holds its own copy of the font's tables and glyph cache, and text pictures are cached
+  // above this, so changing sizes costs little.
+  struct Open {
+    TTF_Font* font = nullptr;
+    int size = 0;
+  };
   bool ttfStarted = false;
-  std::map<std::string, std::string> files;                     // family -> path
-  std::map<std::tuple<std::string, int, int>, TTF_Font*> open;  // (family, size, outline)
+  std::map<std::string, std::string> files;          // family -> path
+  std::map<std::pair<std::string, int>, Open> open;  // (family, outline)
 
   ~Impl() {
-    for (auto& [key, f] : open) TTF_CloseFont(f);
+    for (auto& [key, f] : open) TTF_CloseFont(f.font);
     if (ttfStarted) TTF_Quit();
   }
 
   TTF_Font* font(const std::string& family, int size, int outline) {
-    const auto key = std::make_tuple(family, size, outline);
-    if (auto it = open.find(key); it != open.end()) return it->second;
+    const auto key = std::make_pair(family, outline);
+    if (auto it = open.find(key); it != open.end()) {
+      Open& f = it->second;
+      if (f.size != size) {
+        if (TTF_SetFontSize(f.font, size) != 0)
+          throw FontError("cannot size font '" + family + "' to " + std::to_string(size) + ": " + TTF_GetError());
+        f.size = size;
+      }
+      return f.font;
+    }
     if (!ttfStarted) {
       if (TTF_Init() != 0) throw FontError(std::string("cannot start the font renderer: ") + TTF_GetError());
       ttfStarted = true;
@@ -115,7 +130,7 @@ struct FontLibrary::Impl {
     TTF_Font* f = TTF_OpenFont(fit->second.c_str(), size);
     if (!f) throw FontError("cannot open font '" + fit->second + "': " + TTF_GetError());
     if (outline > 0) TTF_SetFontOutline(f, outline);
-    open.emplace(key, f);
+    open.emplace(key, Open{f, size});
     return f;
   }
 };

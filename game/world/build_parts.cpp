@@ -12,6 +12,8 @@ namespace hauler {
 MeshRenderer& addRenderer(GameObject& o, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material,
                           bool castShadows) {
   auto& r = o.addComponent<MeshRenderer>();
+  // Built content is drawn, never read back: its CPU copy goes once it is on the GPU.
+  if (mesh) mesh->releaseAfterUpload();
   r.mesh = std::move(mesh);
   r.setSharedMaterial(std::move(material));
   r.castShadows = castShadows;
@@ -27,6 +29,7 @@ BoxCollider& addBox(GameObject& o, const Vec3& center, const Vec3& size, bool tr
 }
 
 void addMeshCollider(GameObject& o, const Mesh& mesh) {
+  mesh.requireCpuData();
   o.addComponent<MeshCollider>().setMesh(mesh.positions(), mesh.indices());
 }
 

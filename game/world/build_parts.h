@@ -16,6 +16,7 @@ class BoxCollider;
 class MeshBatch;
 class MeshRenderer;
 
+/// A renderer of `mesh`, whose CPU copy is freed once it is on the GPU (see Mesh::releaseAfterUpload).
 MeshRenderer& addRenderer(GameObject& o, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material,
                           bool castShadows = true);
 BoxCollider& addBox(GameObject& o, const Vec3& center, const Vec3& size, bool trigger);

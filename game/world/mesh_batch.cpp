@@ -5,6 +5,7 @@
 namespace hauler {
 
 void MeshBatch::add(const Mesh& piece, const Mat4& placement) {
+  piece.requireCpuData();
   const auto base = static_cast<std::uint32_t>(positions_.size());
   const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(placement)));
   const auto& p = piece.positions();
@@ -32,6 +33,11 @@ void MeshBatch::quad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d,
 }
 
 std::shared_ptr<Mesh> MeshBatch::build() {
+  // Exact sizes: the arrays grew by doubling, and a level keeps hundreds of these meshes.
+  positions_.shrink_to_fit();
+  normals_.shrink_to_fit();
+  uvs_.shrink_to_fit();
+  indices_.shrink_to_fit();
   auto mesh = std::make_shared<Mesh>(std::move(positions_), std::move(normals_), std::move(uvs_), std::move(indices_));
   positions_.clear();
   normals_.clear();

@@ -31,9 +31,14 @@ class PropSet {
       const Vec3 at(placement[3]);
       Batch& b = set_.batchFor(material_, at);
       const Mat4 local = glm::translate(Mat4(1), -b.centre) * placement;
+      // The far batch starts as a copy of the near one at its first plainer piece, so squares
+      // without any hold their pieces once while the level is built.
+      if (farPiece && !b.hasFar) {
+        b.far = b.mesh;
+        b.hasFar = true;
+      }
       b.mesh.add(piece, local);
-      b.far.add(farPiece ? *farPiece : piece, local);
-      b.hasFar = b.hasFar || farPiece;
+      if (b.hasFar) b.far.add(farPiece ? *farPiece : piece, local);
     }
 
    private:
@@ -53,10 +58,12 @@ class PropSet {
       o.transform().setPosition(b.centre);
       auto& r = o.addComponent<MeshRenderer>();
       r.mesh = b.mesh.build();
+      r.mesh->releaseAfterUpload();
       r.setSharedMaterial(b.material);
       r.castShadows = castShadows;
       if (b.hasFar) {
         r.farMesh = b.far.build();
+        r.farMesh->releaseAfterUpload();
         r.farDistance = kFarDistance;
       }
     }

@@ -30,6 +30,16 @@ TEST_F(MaterialTest, OwnMaterialIsACopyMadeOnce) {
   EXPECT_TRUE(b.sharedMaterial()->blends());
 }
 
+TEST(MeshReleaseTest, FreedMeshRefusesToBeMergedEitherWay) {
+  auto freed = meshes::box({1, 1, 1});
+  freed->releaseCpuData();
+  EXPECT_EQ(freed->triangleCount(), 12u);
+  auto other = meshes::box({1, 1, 1});
+  EXPECT_THROW(other->append(*freed), RenderError);
+  EXPECT_THROW(freed->append(*other), RenderError);
+  EXPECT_EQ(other->triangleCount(), 12u) << "a refused merge changes nothing";
+}
+
 TEST(RoadStripTest, StraightRoadHasWidthAndUvsAlongIt) {
   auto road = meshes::roadStrip({{0, 0, 0}, {0, 0, 10}, {0, 0, 25}}, 8, 5);
   ASSERT_EQ(road->positions().size(), 6u);

@@ -25,20 +25,42 @@ TEST_F(PropSetTest, FarMeshHoldsThePlainerPiecesOfItsSquareOnly) {
   brush.add(*ball, placeYaw({10, 0, 10}, 0), plainBall.get());
   brush.add(*cube, placeYaw({20, 0, 10}, 30));
   brush.add(*cube, placeYaw({200, 0, 10}, 0));  // another square, nothing round in it
+  // A square whose first round piece comes after plain ones: its far mesh holds them too.
+  brush.add(*cube, placeYaw({10, 0, 200}, 0));
+  brush.add(*cube, placeYaw({20, 0, 200}, 0));
+  brush.add(*ball, placeYaw({30, 0, 200}, 0), plainBall.get());
   set.finish(parent, "Props");
 
-  ASSERT_EQ(parent.children().size(), 2u);
+  ASSERT_EQ(parent.children().size(), 3u);
   const auto* mixed = parent.children()[0]->getComponent<MeshRenderer>();
   const auto* boxes = parent.children()[1]->getComponent<MeshRenderer>();
+  const auto* late = parent.children()[2]->getComponent<MeshRenderer>();
   ASSERT_NE(mixed->farMesh, nullptr);
   EXPECT_EQ(mixed->mesh->triangleCount(), ball->triangleCount() + cube->triangleCount());
   EXPECT_EQ(mixed->farMesh->triangleCount(), plainBall->triangleCount() + cube->triangleCount());
   EXPECT_EQ(boxes->farMesh, nullptr);
+  ASSERT_NE(late->farMesh, nullptr);
+  EXPECT_EQ(late->farMesh->triangleCount(), 2 * cube->triangleCount() + plainBall->triangleCount());
+  // The near pieces come first in the far mesh, in the order they were added.
+  ASSERT_GE(late->farMesh->positions().size(), 2 * cube->positions().size());
+  for (std::size_t i = 0; i < 2 * cube->positions().size(); ++i)
+    EXPECT_EQ(late->farMesh->positions()[i], late->mesh->positions()[i]);
+  // Built scenery gives its CPU copy up once drawn.
+  EXPECT_TRUE(late->mesh->releasesAfterUpload());
+  EXPECT_TRUE(late->farMesh->releasesAfterUpload());
 
   const float far = PropSet::kFarDistance;
   EXPECT_EQ(mixed->meshAt(far - 0.01f), mixed->mesh.get());
   EXPECT_EQ(mixed->meshAt(far), mixed->farMesh.get());
   EXPECT_EQ(boxes->meshAt(far * 4), boxes->mesh.get());
+}
+
+TEST(MeshBatchTest, RefusesAPieceWhoseArraysWereFreed) {
+  auto piece = meshes::box({1, 1, 1});
+  piece->releaseCpuData();
+  MeshBatch batch;
+  EXPECT_THROW(batch.add(*piece, Mat4(1)), RenderError);
+  EXPECT_TRUE(batch.empty());
 }
 
 TEST(LevelSceneryTest, FarRoundPropsHaveFewerTriangles) {
