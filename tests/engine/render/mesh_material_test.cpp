@@ -30,7 +30,7 @@ TEST_F(MaterialTest, OwnMaterialIsACopyMadeOnce) {
   EXPECT_TRUE(b.sharedMaterial()->blends());
 }
 
-TEST(MeshReleaseTest, FreedMeshRefusesToBeMergedEitherWay) {
+TEST(FreedMeshTest, RefusesToBeMergedEitherWay) {
   auto freed = meshes::box({1, 1, 1});
   freed->releaseCpuData();
   EXPECT_EQ(freed->triangleCount(), 12u);
