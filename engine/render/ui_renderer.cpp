@@ -46,6 +46,23 @@ Vec4 solidCore(const std::uint8_t* rgba, int w, int h) {
   return {u0, std::max(v0, 1 - v1), u1, std::min(v1, 1 - v0)};
 }
 
+// Text and the built-in shapes are white, their shape all in the alpha.
+bool allWhite(const std::uint8_t* rgba, int w, int h) {
+  const std::size_t n = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+  for (std::size_t i = 0; i < n; ++i)
+    if (rgba[i * 4] != 255 || rgba[i * 4 + 1] != 255 || rgba[i * 4 + 2] != 255) return false;
+  return true;
+}
+
+// White pictures sample their one channel as (1, 1, 1, red); the others as they are. An id
+// can go from a white picture to a coloured one, so both set every channel.
+void setSwizzle(const GlApi& gl, bool whiteFromRed) {
+  gl.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, whiteFromRed ? GL_ONE : GL_RED);
+  gl.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, whiteFromRed ? GL_ONE : GL_GREEN);
+  gl.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, whiteFromRed ? GL_ONE : GL_BLUE);
+  gl.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, whiteFromRed ? GL_RED : GL_ALPHA);
+}
+
 bool inside(const Vec4& uv, const Vec4& core) {
   const float u0 = std::min(uv.x, uv.z), u1 = std::max(uv.x, uv.z);
   const float v0 = std::min(uv.y, uv.w), v1 = std::max(uv.y, uv.w);
@@ -150,7 +167,17 @@ void UiRenderer::updateTexture(TextureId id, const std::uint8_t* rgba, int w, in
   const GlApi& gl = backend_.gl();
   gl.bindTexture(GL_TEXTURE_2D, glTextures_[id - 1]);
   gl.pixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  gl.texImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  if (w > 0 && h > 0 && allWhite(rgba, w, h)) {
+    // A quarter of the memory: one channel, read back as white with that alpha, so the
+    // picture samples exactly as its RGBA form would.
+    alphaScratch_.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    for (std::size_t i = 0; i < alphaScratch_.size(); ++i) alphaScratch_[i] = rgba[i * 4 + 3];
+    gl.texImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, alphaScratch_.data());
+    setSwizzle(gl, true);
+  } else {
+    gl.texImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    setSwizzle(gl, false);
+  }
   sizes_[id - 1] = {static_cast<float>(w), static_cast<float>(h)};
   solidCores_[id - 1] = solidCore(rgba, w, h);
   layerStale_ = true;

@@ -102,7 +102,8 @@ class UiRenderer {
   std::vector<int> clipStack_;             // indices into clips_
   std::vector<std::uint32_t> glTextures_;  // by TextureId - 1; 0 marks a free slot
   std::vector<Vec2> sizes_;
-  std::vector<Vec4> solidCores_;  // by TextureId - 1: uv rect of opaque white texels, empty if none
+  std::vector<Vec4> solidCores_;            // by TextureId - 1: uv rect of opaque white texels, empty if none
+  std::vector<std::uint8_t> alphaScratch_;  // kept between uploads of white pictures
   std::vector<float> vertices_;
   bool drawn_ = false;
   // The layer: what it holds, and where it is copied to.

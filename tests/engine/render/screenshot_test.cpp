@@ -65,6 +65,31 @@ TEST_F(ScreenshotTest, UiTexturesAreExactAtTheirOwnSizeAndFilteredWhenStretched)
   ui.releaseTexture(tex);
 }
 
+TEST_F(ScreenshotTest, WhitePicturesKeepTheirAlphaAndAnIdCanTurnColoured) {
+  // White texels at full, half and no alpha (stored in one channel), then the same id with
+  // coloured pixels (stored as they are).
+  const std::uint8_t white[12] = {255, 255, 255, 255, 255, 255, 255, 128, 255, 255, 255, 0};
+  const std::uint8_t coloured[12] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255};
+  const Color purple{0.5f, 0.0f, 0.5f, 1};
+  UiRenderer& ui = renderer->ui();
+  const TextureId tex = ui.uploadTexture(white, 3, 1);
+  ui.drawRect(0, 0, 1280, 720, 0, purple);
+  ui.drawRect(100, 100, 3, 1, tex, {1, 1, 1, 1});
+  auto shot = screenshot(tempPng("hauler_ui_white.png"));
+  EXPECT_LT(distance(shot->pixel(100, 100), {1, 1, 1, 1}), 0.01f);
+  EXPECT_LT(distance(shot->pixel(101, 100), {0.75f, 0.5f, 0.75f, 1}), 0.02f);
+  EXPECT_LT(distance(shot->pixel(102, 100), purple), 0.01f);
+
+  ui.updateTexture(tex, coloured, 3, 1);
+  ui.drawRect(0, 0, 1280, 720, 0, purple);
+  ui.drawRect(100, 100, 3, 1, tex, {1, 1, 1, 1});
+  shot = screenshot(tempPng("hauler_ui_coloured.png"));
+  EXPECT_LT(distance(shot->pixel(100, 100), {1, 0, 0, 1}), 0.01f);
+  EXPECT_LT(distance(shot->pixel(101, 100), {0, 1, 0, 1}), 0.01f);
+  EXPECT_LT(distance(shot->pixel(102, 100), {0, 0, 1, 1}), 0.01f);
+  ui.releaseTexture(tex);
+}
+
 TEST_F(ScreenshotTest, UiLayerRedrawsOnlyWhatChangedAndLeavesNothingBehind) {
   UiRenderer& ui = renderer->ui();
   const Color black{0, 0, 0, 1}, red{0.9f, 0.1f, 0.1f, 1};
