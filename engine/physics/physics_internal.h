@@ -97,9 +97,9 @@ class LayerPairFilter : public btOverlapFilterCallback {
 
 struct PhysicsWorldImpl {
   PhysicsWorldImpl(PhysicsWorld& w, int capacity);
-  /// Contact and pair pools sized for a level's busiest moments (a few hundred touching
-  /// pairs) rather than Bullet's 4096 of each, which fill some 7 MiB at start; past them
-  /// Bullet takes single blocks from the heap, so a larger crowd still works.
+  /// Contact and pair pools of 512, ten times a level's busiest moment, rather than Bullet's
+  /// 4096 of each, which fill some 7 MiB at start; past them Bullet takes single blocks from
+  /// the heap, so a larger crowd still works.
   static btDefaultCollisionConstructionInfo poolSizes();
   ~PhysicsWorldImpl();
 
