@@ -33,7 +33,9 @@ struct TextPictures {
 class TextCache {
  public:
   /// Pixels kept for texts no label shows any more, beyond which the least recently used go.
-  static constexpr std::size_t kIdleBudgetBytes = 8u << 20;
+  /// Room for the values a HUD keeps coming back to (some hundred speeds and gears); a
+  /// countdown's past values never come back, and over a level they would fill any budget.
+  static constexpr std::size_t kIdleBudgetBytes = 2u << 20;
 
   /// The pictures of a text, rendered now if the cache does not hold them. A font that cannot
   /// be used gives failed pictures, logged once per text.
