@@ -823,6 +823,7 @@ void PhysicsWorld::fixedStep(float dt) {
   w.updateJoints();
   w.applyDrag(dt);
   w.rebalanceStaticTree();
+  w.broadphase.setStep(dt);
   w.world.stepSimulation(dt, 0, dt);
   w.writeBack();
   w.collectContacts();
