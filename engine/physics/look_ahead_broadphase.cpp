@@ -1,6 +1,8 @@
 #include "engine/physics/look_ahead_broadphase.h"
 
+#include <BulletCollision/CollisionDispatch/btCollisionObject.h>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
+#include <LinearMath/btAabbUtil2.h>
 
 #include <algorithm>
 
@@ -32,6 +34,20 @@ void LookAheadBroadphase::setAabb(btBroadphaseProxy* absProxy, const btVector3& 
       hi[i] += r;
   }
   btDbvtBroadphase::setAabb(absProxy, lo, hi, dispatcher);
+  // The tree keeps the stretched box; the proxy keeps the body's own, for nearCallback.
+  proxy->m_aabbMin = aabbMin;
+  proxy->m_aabbMax = aabbMax;
+}
+
+void LookAheadBroadphase::nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                                       const btDispatcherInfo& info) {
+  if (!pair.m_algorithm) {
+    const btBroadphaseProxy& a = *pair.m_pProxy0;
+    const btBroadphaseProxy& b = *pair.m_pProxy1;
+    const btVector3 gap(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    if (!TestAabbAgainstAabb2(a.m_aabbMin - gap, a.m_aabbMax + gap, b.m_aabbMin, b.m_aabbMax)) return;
+  }
+  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
 }  // namespace hauler

@@ -169,6 +169,7 @@ bool LayerPairFilter::needBroadphaseCollision(btBroadphaseProxy* pa, btBroadphas
 
 PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld& w, int capacity) : owner(w), capacity(capacity) {
   world.getPairCache()->setOverlapFilterCallback(&filter);
+  dispatcher.setNearCallback(&LookAheadBroadphase::nearCallback);
   world.setForceUpdateAllAabbs(false);
   world.setGravity(toBt(w.gravity()));
   bodies.reserve(256);

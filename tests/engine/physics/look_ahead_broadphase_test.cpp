@@ -70,5 +70,21 @@ TEST_F(LookAheadBroadphaseTest, StretchedBoxesStillMeetWhatIsAheadAndWhatIsBehin
   EXPECT_EQ(journal.front(), "car.collisionEnter:Behind");
 }
 
+TEST_F(LookAheadBroadphaseTest, NoCollisionWorkIsDoneForAPairUntilItsBodiesAreClose) {
+  dynamicBox("Ahead", {0, 0, 0});  // near face at x = -0.5
+  PhysicsWorldImpl& w = world->impl();
+  bool pairedEarly = false;
+  for (int i = 0; i < 60 && journal.empty(); ++i) {
+    steps(1);
+    const float gap = -0.5f - (car->transform().position().x + 2);
+    if (gap < 0.1f) continue;
+    if (w.broadphase.getOverlappingPairCache()->getNumOverlappingPairs() > 0) pairedEarly = true;
+    EXPECT_EQ(w.dispatcher.getNumManifolds(), 0) << "a gap of " << gap << " m";
+  }
+  EXPECT_TRUE(pairedEarly) << "the stretched box should reach the crate before the car does";
+  ASSERT_FALSE(journal.empty());
+  EXPECT_GE(w.dispatcher.getNumManifolds(), 1);
+}
+
 }  // namespace
 }  // namespace hauler::test
