@@ -847,27 +847,6 @@ bool takeHit(const NearestHit& cb, const btVector3& from, const btVector3& to, d
   return true;
 }
 
-/// One ray's walk of the broadphase, testing each object it passes near as it goes, in the
-/// order and with the early end of btCollisionWorld::rayTest.
-struct OneRay : btBroadphaseRayCallback {
-  OneRay(const btVector3& from, const btVector3& to, NearestHit& hit) : from_(from), to_(to), hit_(hit) {
-    const btVector3 dir = (to - from).normalized();
-    for (int i = 0; i < 3; ++i) {
-      m_rayDirectionInverse[i] = dir[i] == 0.0 ? BT_LARGE_FLOAT : 1.0 / dir[i];
-      m_signs[i] = m_rayDirectionInverse[i] < 0.0;
-    }
-    m_lambda_max = dir.dot(to - from);
-  }
-  bool process(const btBroadphaseProxy* proxy) override {
-    if (hit_.m_closestHitFraction == 0) return false;
-    auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
-    if (hit_.needsCollision(obj->getBroadphaseHandle())) rayTestObject(*obj, from_, to_, hit_);
-    return true;
-  }
-  btVector3 from_, to_;
-  NearestHit& hit_;
-};
-
 }  // namespace
 
 bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit,
@@ -878,8 +857,7 @@ bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float maxD
   const btVector3 from = toBt(origin);
   const btVector3 to = from + toBt(direction / len) * reach;
   NearestHit cb(*impl_, layerMask, hitTriggers, from, to);
-  OneRay walk(from, to, cb);
-  impl_->broadphase.rayTest(from, to, walk);
+  rayTestBroadphase(impl_->broadphase, from, to, cb);
   return takeHit(cb, from, to, reach, hit);
 }
 

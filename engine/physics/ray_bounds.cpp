@@ -29,6 +29,26 @@ void reportBox(const btCollisionObject& object, const btBoxShape& box, const btT
   result.addSingleResult(hit, true);
 }
 
+struct OneRay : btBroadphaseRayCallback {
+  OneRay(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& result)
+      : from_(from), to_(to), result_(result) {
+    const btVector3 dir = (to - from).normalized();
+    for (int i = 0; i < 3; ++i) {
+      m_rayDirectionInverse[i] = dir[i] == 0.0 ? BT_LARGE_FLOAT : 1.0 / dir[i];
+      m_signs[i] = m_rayDirectionInverse[i] < 0.0;
+    }
+    m_lambda_max = dir.dot(to - from);
+  }
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (result_.m_closestHitFraction == 0) return false;
+    auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (result_.needsCollision(obj->getBroadphaseHandle())) rayTestObject(*obj, from_, to_, result_);
+    return true;
+  }
+  btVector3 from_, to_;
+  btCollisionWorld::RayResultCallback& result_;
+};
+
 }  // namespace
 
 bool segmentNearsShape(const btCollisionObject& object, const btVector3& from, const btVector3& to) {
@@ -113,6 +133,12 @@ void rayTestObject(const btCollisionObject& object, const btVector3& from, const
   toPose.setOrigin(to);
   btCollisionWorld::rayTestSingle(fromPose, toPose, const_cast<btCollisionObject*>(&object),
                                   const_cast<btCollisionShape*>(shape), pose, result);
+}
+
+void rayTestBroadphase(btBroadphaseInterface& broadphase, const btVector3& from, const btVector3& to,
+                       btCollisionWorld::RayResultCallback& result) {
+  OneRay walk(from, to, result);
+  broadphase.rayTest(from, to, walk);
 }
 
 }  // namespace hauler

@@ -22,4 +22,10 @@ bool segmentEntersBox(const btVector3& halfExtents, const btTransform& pose, con
 void rayTestObject(const btCollisionObject& object, const btVector3& from, const btVector3& to,
                    btCollisionWorld::RayResultCallback& result);
 
+/// One ray's walk of the broadphase: every object the callback accepts is tested with
+/// rayTestObject as the walk meets it, in the order and with the early end (a hit at the very
+/// start) of btCollisionWorld::rayTest.
+void rayTestBroadphase(btBroadphaseInterface& broadphase, const btVector3& from, const btVector3& to,
+                       btCollisionWorld::RayResultCallback& result);
+
 }  // namespace hauler

@@ -121,16 +121,12 @@ void* WheelSet::Raycaster::castRay(const btVector3& from, const btVector3& to, b
   if (owner_.nextRay_ == 0) owner_.gatherNearWheels();
   WheelRay ray(from, to, owner_.body_.state().body.get(), owner_.ignored_);
   if (owner_.nearOverflow_) {
-    owner_.world_.impl().world.rayTest(from, to, ray);
+    rayTestBroadphase(owner_.world_.impl().broadphase, from, to, ray);
   } else {
-    btTransform fromPose = btTransform::getIdentity(), toPose = btTransform::getIdentity();
-    fromPose.setOrigin(from);
-    toPose.setOrigin(to);
     // The same exact tests, in the same order, as the ray's own walk of the broadphase makes.
     for (std::size_t c = 0; c < owner_.nearCount_ && ray.m_closestHitFraction > 0; ++c) {
       auto* obj = const_cast<btCollisionObject*>(owner_.near_[c]);
-      if (ray.needsCollision(obj->getBroadphaseHandle()))
-        btCollisionWorld::rayTestSingle(fromPose, toPose, obj, obj->getCollisionShape(), obj->getWorldTransform(), ray);
+      if (ray.needsCollision(obj->getBroadphaseHandle())) rayTestObject(*obj, from, to, ray);
     }
   }
   const std::size_t wheel = owner_.nextRay_++;
