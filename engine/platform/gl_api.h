@@ -41,6 +41,7 @@ namespace hauler {
   X(void, depthFunc, glDepthFunc, (GLenum))                                                                       \
   X(void, depthMask, glDepthMask, (GLboolean))                                                                    \
   X(void, disable, glDisable, (GLenum))                                                                           \
+  X(void, disableVertexAttribArray, glDisableVertexAttribArray, (GLuint))                                         \
   X(void, drawArrays, glDrawArrays, (GLenum, GLint, GLsizei))                                                     \
   X(void, drawBuffers, glDrawBuffers, (GLsizei, const GLenum*))                                                   \
   X(void, drawElements, glDrawElements, (GLenum, GLsizei, GLenum, const void*))                                   \

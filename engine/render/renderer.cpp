@@ -36,7 +36,8 @@ enum SceneVariant : unsigned {
   kShadowed = 2,
   kSpecular = 4,
   kUnlit = 8,
-  kSceneVariants = 16,
+  kPainted = 16,
+  kSceneVariants = 32,
 };
 
 struct SceneProgram {
@@ -125,18 +126,23 @@ std::string sceneDefines(unsigned variant) {
   if (variant & kShadowed) d += "#define SHADOWS\n";
   if (variant & kSpecular) d += "#define SPECULAR\n";
   if (variant & kUnlit) d += "#define UNLIT\n";
+  if (variant & kPainted) d += "#define PAINTED\n";
   return d;
 }
 
 bool validSceneVariant(unsigned variant) {
-  // Unlit surfaces take no light, so no shadow and no highlight.
+  // Unlit surfaces take no light, so no shadow and no highlight; painted ones are lit,
+  // untextured and always have the highlight (its strength is per vertex).
+  if (variant & kPainted) return !(variant & (kUnlit | kTextured)) && (variant & kSpecular);
   return !(variant & kUnlit) || !(variant & (kShadowed | kSpecular));
 }
 
-unsigned sceneVariantFor(const Material& m, bool shadowOn) {
+unsigned sceneVariantFor(const Material& m, bool shadowOn, bool painted) {
   if (m.unlit) return kUnlit | (m.mainTexture ? kTextured : 0u);
   unsigned v = m.mainTexture ? kTextured : 0u;
   if (shadowOn) v |= kShadowed;
+  // A textured material ignores a mesh's paint.
+  if (painted && !m.mainTexture) return v | kPainted | kSpecular;
   if (m.specular > 0) v |= kSpecular;
   return v;
 }
@@ -535,7 +541,12 @@ class MeshDrawer {
   /// Draws `m`, seen from `distance` away, with the block at `offset`.
   void draw(const MeshRenderer* m, std::size_t offset, float distance) {
     const Material* mat = m->sharedMaterial().get();
-    const SceneProgram& s = st_.scene[sceneVariantFor(*mat, pass_.shadowOn)];
+    if (const Mesh* mesh = m->meshAt(distance); mesh != boundMesh_) {
+      boundMesh_ = mesh;
+      view_ = backend_.mesh(*boundMesh_);
+      gl_.bindVertexArray(view_.vao);
+    }
+    const SceneProgram& s = st_.scene[sceneVariantFor(*mat, pass_.shadowOn, view_.painted)];
     if (&s != bound_) {
       bound_ = &s;
       gl_.useProgram(s.id);
@@ -544,11 +555,6 @@ class MeshDrawer {
     if (tex && tex != boundTexture_) {
       boundTexture_ = tex;
       gl_.bindTexture(GL_TEXTURE_2D, tex);
-    }
-    if (const Mesh* mesh = m->meshAt(distance); mesh != boundMesh_) {
-      boundMesh_ = mesh;
-      view_ = backend_.mesh(*boundMesh_);
-      gl_.bindVertexArray(view_.vao);
     }
     ring_.bind(kDrawBinding, offset, sizeof(DrawBlock));
     gl_.drawElements(GL_TRIANGLES, view_.indexCount, GL_UNSIGNED_INT, nullptr);
