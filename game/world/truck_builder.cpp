@@ -15,6 +15,7 @@
 #include "engine/scene/asset_folder.h"
 #include "engine/vehicle/vehicle_controller.h"
 #include "game/level/lf.h"
+#include "game/world/build_parts.h"
 #include "game/world/level_materials.h"
 #include "game/world/mesh_batch.h"
 
@@ -158,12 +159,9 @@ void TruckBuilder::buildParts() {
     const WheelSpec& w = vc.spec.wheels[i];
     GameObject& wheel = e.createObject("Wheel" + std::to_string(i), &wheels);
     wheel.transform().setLocalPosition(w.position - Vec3(0, w.suspensionRestLength, 0));
-    auto& r = wheel.addComponent<MeshRenderer>();
-    r.mesh = tyreMesh;
-    r.setSharedMaterial(colorMaterial(e, t.wheels.color, 0.05f));
-    auto& h = e.createObject("Hub", &wheel).addComponent<MeshRenderer>();
-    h.mesh = hubMesh;
-    h.setSharedMaterial(colorMaterial(e, rgb(190, 190, 196), 0.6f));
+    addPaintedLooks(e, wheel,
+                    {{tyreMesh, colorMaterial(e, t.wheels.color, 0.05f), "Tyre"},
+                     {hubMesh, colorMaterial(e, rgb(190, 190, 196), 0.6f), "Hub"}});
     vc.wheelVisuals.push_back(wheel.ref());
   }
 
