@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 
 #include "engine/render/camera.h"
@@ -12,6 +11,7 @@
 #include "game/world/level_materials.h"
 #include "game/world/mesh_batch.h"
 #include "tests/engine/render/window_fixture.h"
+#include "tests/support/screenshot_path.h"
 
 namespace hauler {
 namespace {
@@ -48,7 +48,7 @@ class PaintedPropsScreenshotTest : public test::WindowFixture {
 
   std::shared_ptr<Texture> shot(const char* file) {
     frames(2);
-    return screenshot((std::filesystem::temp_directory_path() / file).string());
+    return screenshot(test::screenshotPath(file));
   }
 
   std::vector<Piece> pieces_;
