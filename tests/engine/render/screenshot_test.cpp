@@ -96,6 +96,28 @@ TEST_F(ScreenshotTest, UiLayerRedrawsOnlyWhatChangedAndLeavesNothingBehind) {
   EXPECT_LT(distance(moved->pixel(320, 120), black), 0.03f);
 }
 
+TEST_F(ScreenshotTest, UiLayerRedrawsChangesFarApartEachOnItsOwn) {
+  UiRenderer& ui = renderer->ui();
+  const Color black{0, 0, 0, 1}, red{0.9f, 0.1f, 0.1f, 1}, blue{0.1f, 0.2f, 0.9f, 1};
+  auto submit = [&](Color corner) {
+    ui.drawRect(0, 0, 1280, 720, 0, black);
+    ui.drawRect(600, 300, 80, 80, 0, {0.1f, 0.8f, 0.2f, 1});  // stays as it is
+    ui.drawRect(40, 40, 40, 40, 0, corner);
+    ui.drawRect(1200, 640, 40, 40, 0, corner);
+  };
+  submit(red);
+  screenshot(tempPng("hauler_ui_apart_1.png"));
+  submit(blue);
+  auto shot = screenshot(tempPng("hauler_ui_apart_2.png"));
+  // Two corners of the screen: a few cells each, not the rectangle spanning both.
+  EXPECT_GT(ui.lastRedrawnPixels(), 0);
+  EXPECT_LE(ui.lastRedrawnPixels(), 2 * 96 * 96);
+  EXPECT_LT(distance(shot->pixel(60, 60), blue), 0.03f);
+  EXPECT_LT(distance(shot->pixel(1220, 660), blue), 0.03f);
+  EXPECT_LT(distance(shot->pixel(640, 340), {0.1f, 0.8f, 0.2f, 1}), 0.03f);
+  EXPECT_LT(distance(shot->pixel(90, 60), black), 0.03f);
+}
+
 TEST_F(ScreenshotTest, ReducedResolutionStretchesTheViewAndKeepsTheUiSharp) {
   buildDemoScene(*engine);
   frames(2);
