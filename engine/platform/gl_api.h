@@ -24,6 +24,7 @@ namespace hauler {
   X(void, bufferSubData, glBufferSubData, (GLenum, GLintptr, GLsizeiptr, const void*))                            \
   X(GLenum, checkFramebufferStatus, glCheckFramebufferStatus, (GLenum))                                           \
   X(void, clear, glClear, (GLbitfield))                                                                           \
+  X(void, clearBufferfv, glClearBufferfv, (GLenum, GLint, const GLfloat*))                                        \
   X(void, clearColor, glClearColor, (GLfloat, GLfloat, GLfloat, GLfloat))                                         \
   X(void, colorMask, glColorMask, (GLboolean, GLboolean, GLboolean, GLboolean))                                   \
   X(void, compileShader, glCompileShader, (GLuint))                                                               \

@@ -91,6 +91,8 @@ struct RendererGl {
   std::vector<std::pair<float, MeshRenderer*>> opaque;
   std::vector<std::pair<float, MeshRenderer*>> transparent;
   std::vector<MeshRenderer*> casters;
+  /// Pixels of the 3D view (bottom-left origin) that solid UI hides this frame.
+  std::vector<PixelRect> uiMask;
   /// Offset of each draw's block in the pass's uniform buffer, in draw order.
   std::vector<std::size_t> drawOffsets;
   std::shared_ptr<SkyMaterial> skyMaterial;
@@ -202,6 +204,7 @@ Renderer::Renderer(Engine& engine, Platform& platform)
   state_->transparent.reserve(1024);
   state_->casters.reserve(4096);
   state_->drawOffsets.reserve(8192);
+  state_->uiMask.reserve(256);
   meshRenderers_.reserve(4096);
   sortedCameras_.reserve(16);
   setSky(SkyMaterial::highway());
@@ -379,6 +382,7 @@ void Renderer::drawScreenCameras(unsigned targetFramebuffer, int width, int heig
       resolution_.setFixed(ResolutionScale::kMax);
     }
   }
+  maskUnderSolidUi(width, height, scene.framebuffer ? sw : width, scene.framebuffer ? sh : height);
   if (!scene.framebuffer) {
     for (const Camera* c : sortedCameras_) drawCamera(*c, targetFramebuffer, width, height, sun);
     passDone(RenderPass::Cameras);
@@ -403,6 +407,26 @@ void Renderer::drawScreenCameras(unsigned targetFramebuffer, int width, int heig
   gl.bindVertexArray(0);
   ++stats_.drawCalls;
   passDone(RenderPass::Stretch);
+}
+
+void Renderer::maskUnderSolidUi(int width, int height, int sceneWidth, int sceneHeight) {
+  std::vector<PixelRect>& mask = state_->uiMask;
+  ui_->opaqueRects(width, height, mask);
+  const bool stretched = sceneWidth != width || sceneHeight != height;
+  const float kx = static_cast<float>(sceneWidth) / static_cast<float>(width);
+  const float ky = static_cast<float>(sceneHeight) / static_cast<float>(height);
+  std::size_t kept = 0;
+  for (const PixelRect& r : mask) {
+    // A stretched view's pixel colours the window's pixels up to one of its own away, so only
+    // those whose reach lies under the UI are left out.
+    const int grow = stretched ? 1 : 0;
+    PixelRect s{static_cast<int>(std::ceil(static_cast<float>(r.x0) * kx)) + grow,
+                static_cast<int>(std::ceil(static_cast<float>(height - r.y1) * ky)) + grow,
+                static_cast<int>(std::floor(static_cast<float>(r.x1) * kx)) - grow,
+                static_cast<int>(std::floor(static_cast<float>(height - r.y0) * ky)) - grow};
+    if (!s.empty()) mask[kept++] = s;
+  }
+  mask.resize(kept);
 }
 
 void Renderer::drawShadowMap(const Camera& mainCamera, const Light& sun) {
@@ -670,6 +694,16 @@ void Renderer::drawCamera(const Camera& camera, unsigned targetFramebuffer, int 
   if (!beginCameraView(camera, targetFramebuffer, width, height)) return;
   const GlApi& gl = backend_->gl();
   RendererGl& st = *state_;
+  if (!camera.targetTexture && !st.uiMask.empty()) {
+    // The nearest depth under solid UI: no surface and no sky is shaded there.
+    const GLfloat nearest = 0;
+    gl.enable(GL_SCISSOR_TEST);
+    for (const PixelRect& r : st.uiMask) {
+      gl.scissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+      gl.clearBufferfv(GL_DEPTH, 0, &nearest);
+    }
+    gl.disable(GL_SCISSOR_TEST);
+  }
   // Fog is for the perspective views; the top-down map stays clear.
   const bool fogOn = fog_.enabled && !camera.orthographic;
   sortVisibleMeshes(camera, fogOn);

@@ -251,6 +251,23 @@ PixelRect UiRenderer::clipOf(const Quad& q, int width, int height) const {
   return pixelBounds(corners, screen);
 }
 
+void UiRenderer::opaqueRects(int width, int height, std::vector<PixelRect>& out) const {
+  out.clear();
+  const PixelRect screen{0, 0, width, height};
+  for (const Quad& q : quads_) {
+    if (q.color.a < 1.0f || q.glTexture != backend_.whiteTexture()) continue;
+    const Vec2* c = q.corners;  // bottom-left, top-left, top-right, bottom-right
+    if (c[0].x != c[1].x || c[2].x != c[3].x || c[1].y != c[2].y || c[0].y != c[3].y) continue;
+    // Only pixels the quad covers whole.
+    const float x0 = std::min(c[0].x, c[2].x), x1 = std::max(c[0].x, c[2].x);
+    const float y0 = std::min(c[0].y, c[1].y), y1 = std::max(c[0].y, c[1].y);
+    auto toInt = [](float v) { return static_cast<int>(std::clamp(v, -1.0e6f, 1.0e6f)); };
+    const PixelRect r{toInt(std::ceil(x0)), toInt(std::ceil(y0)), toInt(std::floor(x1)), toInt(std::floor(y1))};
+    const PixelRect inside = r.intersect(clipOf(q, width, height)).intersect(screen);
+    if (!inside.empty()) out.push_back(inside);
+  }
+}
+
 void UiRenderer::changedAreas(int width, int height, std::vector<PixelRect>& out) {
   out.clear();
   frameQuads_.clear();

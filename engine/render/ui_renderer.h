@@ -65,6 +65,10 @@ class UiRenderer {
 
   /// Draws the submitted quads over `framebuffer` of `width` × `height` pixels.
   void render(std::uint32_t framebuffer, int width, int height);
+  /// The pixels of a `width` × `height` screen that the submitted UI covers with solid colour
+  /// (opaque, untextured, axis-aligned quads, whole pixels only), so the 3D view need not
+  /// shade them; `out` is cleared first.
+  void opaqueRects(int width, int height, std::vector<PixelRect>& out) const;
   /// Pixels of the UI layer redrawn by the last render (0 when nothing changed).
   int lastRedrawnPixels() const { return lastRedrawn_; }
 
