@@ -1,9 +1,11 @@
 #include "engine/render/render_backend.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/render/gpu_resource.h"
 #include "engine/render/mesh.h"
+#include "engine/render/mip_levels.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/texture.h"
 
@@ -255,6 +257,20 @@ GlMeshView RenderBackend::mesh(const Mesh& m) {
   return {r->vao, r->count, r->paint != 0};
 }
 
+void RenderBackend::uploadMipLevels(const Texture& t) {
+  const GlApi& g = *gl_;
+  const std::uint8_t* level = t.pixels().data();
+  int w = t.width(), h = t.height();
+  for (int n = 1; w > 1 || h > 1; ++n) {
+    std::vector<std::uint8_t>& next = mipScratch_[n % 2];
+    halveRgba(level, w, h, next);
+    w = std::max(1, w / 2);
+    h = std::max(1, h / 2);
+    g.texImage2D(GL_TEXTURE_2D, n, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, next.data());
+    level = next.data();
+  }
+}
+
 GLuint RenderBackend::texture(const Texture& t) {
   const GlApi& g = *gl_;
   auto* r = resourceFor<GlTexture>(t.gpu);
@@ -264,7 +280,7 @@ GLuint RenderBackend::texture(const Texture& t) {
     g.pixelStorei(GL_UNPACK_ALIGNMENT, 1);
     g.texImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t.pixels().data());
     const bool linear = t.filter != TextureFilter::Nearest;
-    if (linear) g.generateMipmap(GL_TEXTURE_2D);
+    if (linear) uploadMipLevels(t);
     const GLint minFilter = t.filter == TextureFilter::Linear     ? GL_LINEAR_MIPMAP_LINEAR
                             : t.filter == TextureFilter::Bilinear ? GL_LINEAR_MIPMAP_NEAREST
                                                                   : GL_NEAREST;

@@ -98,6 +98,9 @@ struct RendererGl {
   std::shared_ptr<SkyMaterial> skyMaterial;
   Mat4 shadowMatrix{1};
   bool shadowValid = false;
+  /// The next surface (then sky) variant warmNextProgram looks at.
+  unsigned nextWarm = 0;
+  long framesDrawn = 0;
 };
 
 namespace {
@@ -149,6 +152,45 @@ unsigned sceneVariantFor(const Material& m, bool shadowOn, bool painted) {
   return v;
 }
 
+const SceneProgram& sceneProgram(RenderBackend& backend, RendererGl& st, unsigned variant) {
+  SceneProgram& s = st.scene[variant];
+  if (s.id) return s;
+  const GlApi& gl = backend.gl();
+  s.id = backend.buildProgram(shaders::kLitVertex, shaders::kLitFragment, "surface",
+                              sceneDefines(variant) + shaders::kSurfaceBlocks);
+  bindBlock(gl, s.id, "Pass", kPassBinding);
+  bindBlock(gl, s.id, "Draw", kDrawBinding);
+  // Samplers stay on their units for good: the surface texture on 0, the shadow map on 1.
+  GLint current = 0;
+  gl.getIntegerv(GL_CURRENT_PROGRAM, &current);
+  gl.useProgram(s.id);
+  gl.uniform1i(gl.getUniformLocation(s.id, "uTex"), 0);
+  gl.uniform1i(gl.getUniformLocation(s.id, "uShadowMap"), 1);
+  gl.useProgram(static_cast<GLuint>(current));
+  return s;
+}
+
+const SkyProgram& skyProgram(RenderBackend& backend, RendererGl& st, unsigned variant) {
+  SkyProgram& k = st.sky[variant];
+  if (k.id) return k;
+  std::string defines;
+  if (variant & kSkySun) defines += "#define SUN\n";
+  if (variant & kSkyTextured) defines += "#define TEXTURED\n";
+  k.id = backend.buildProgram(shaders::kSkyVertex, shaders::kSkyFragment, "sky", defines);
+  auto u = [&](const char* name) { return backend.gl().getUniformLocation(k.id, name); };
+  k.invViewProj = u("uInvViewProj");
+  k.top = u("uTop");
+  k.horizon = u("uHorizon");
+  k.bottom = u("uBottom");
+  k.power = u("uPower");
+  k.sunDir = u("uSunDir");
+  k.sunColor = u("uSunColor");
+  k.sunCos = u("uSunCos");
+  k.tex = u("uTex");
+  k.texBlend = u("uTexBlend");
+  return k;
+}
+
 }  // namespace
 
 Renderer::Renderer(Engine& engine, Platform& platform)
@@ -159,39 +201,9 @@ Renderer::Renderer(Engine& engine, Platform& platform)
   uniforms_ = std::make_unique<UniformRing>(backend_->gl());
   const GlApi& gl = backend_->gl();
 
+  // The surface and sky programs are built when a frame first draws with them, and the rest
+  // behind the first frames (warmNextProgram), so the first frame waits only for its own.
   auto u = [&](GLuint p, const char* name) { return gl.getUniformLocation(p, name); };
-  for (unsigned v = 0; v < kSceneVariants; ++v) {
-    if (!validSceneVariant(v)) continue;
-    SceneProgram& s = state_->scene[v];
-    s.id = backend_->buildProgram(shaders::kLitVertex, shaders::kLitFragment, "surface",
-                                  sceneDefines(v) + shaders::kSurfaceBlocks);
-    bindBlock(gl, s.id, "Pass", kPassBinding);
-    bindBlock(gl, s.id, "Draw", kDrawBinding);
-    // Samplers stay on their units for good: the surface texture on 0, the shadow map on 1.
-    gl.useProgram(s.id);
-    gl.uniform1i(u(s.id, "uTex"), 0);
-    gl.uniform1i(u(s.id, "uShadowMap"), 1);
-  }
-  gl.useProgram(0);
-
-  for (unsigned v = 0; v < kSkyVariants; ++v) {
-    SkyProgram& k = state_->sky[v];
-    std::string defines;
-    if (v & kSkySun) defines += "#define SUN\n";
-    if (v & kSkyTextured) defines += "#define TEXTURED\n";
-    k.id = backend_->buildProgram(shaders::kSkyVertex, shaders::kSkyFragment, "sky", defines);
-    k.invViewProj = u(k.id, "uInvViewProj");
-    k.top = u(k.id, "uTop");
-    k.horizon = u(k.id, "uHorizon");
-    k.bottom = u(k.id, "uBottom");
-    k.power = u(k.id, "uPower");
-    k.sunDir = u(k.id, "uSunDir");
-    k.sunColor = u(k.id, "uSunColor");
-    k.sunCos = u(k.id, "uSunCos");
-    k.tex = u(k.id, "uTex");
-    k.texBlend = u(k.id, "uTexBlend");
-  }
-
   DepthProgram& d = state_->depth;
   d.id = backend_->buildProgram(shaders::kDepthVertex, shaders::kDepthFragment, "shadow");
   d.viewProj = u(d.id, "uViewProj");
@@ -307,11 +319,32 @@ void Renderer::render() {
   const SDL_Point size = platform_.screenSize();
   markPassStart();
   drawFrame(0, size.x, size.y);
+  // Not in the first frame, which the player waits for.
+  if (state_->framesDrawn++ > 0) warmNextProgram();
   const GuiPass* pass = engine_.get<GuiPass>();
   overlayDrawn_ = overlayVisible_ || (pass && !pass->empty());
   if (overlayDrawn_) {
     drawOverlay();
     passDone(RenderPass::Overlay);
+  }
+}
+
+void Renderer::warmNextProgram() {
+  // One program a frame, so no frame waits for many; a later scene's first frame then finds
+  // its programs built.
+  RendererGl& st = *state_;
+  constexpr unsigned kPrograms = unsigned{kSceneVariants} + unsigned{kSkyVariants};
+  for (; st.nextWarm < kPrograms; ++st.nextWarm) {
+    const unsigned v = st.nextWarm;
+    if (v < kSceneVariants) {
+      if (!validSceneVariant(v) || st.scene[v].id) continue;
+      sceneProgram(*backend_, st, v);
+    } else {
+      if (st.sky[v - kSceneVariants].id) continue;
+      skyProgram(*backend_, st, v - kSceneVariants);
+    }
+    ++st.nextWarm;
+    return;
   }
 }
 
@@ -513,7 +546,7 @@ void Renderer::drawSky(const Camera& camera, const Light* sun) {
   const float sunAngle = std::acos(std::clamp(glm::dot(camera.transform().forward(), toSun), -1.0f, 1.0f));
   const bool sunInView = sky.sunDisc && sunAngle < halfDiagonal + glm::radians(46.0f + sky.sunSize);
   const unsigned variant = (sunInView ? kSkySun : 0u) | (sky.texture && sky.textureBlend > 0 ? kSkyTextured : 0u);
-  const SkyProgram& k = state_->sky[variant];
+  const SkyProgram& k = skyProgram(*backend_, *state_, variant);
   // Drawn at the far plane after the opaque surfaces: the depth test leaves only the pixels
   // they did not cover.
   gl.enable(GL_DEPTH_TEST);
@@ -570,7 +603,7 @@ class MeshDrawer {
       view_ = backend_.mesh(*boundMesh_);
       gl_.bindVertexArray(view_.vao);
     }
-    const SceneProgram& s = st_.scene[sceneVariantFor(*mat, pass_.shadowOn, view_.painted)];
+    const SceneProgram& s = sceneProgram(backend_, st_, sceneVariantFor(*mat, pass_.shadowOn, view_.painted));
     if (&s != bound_) {
       bound_ = &s;
       gl_.useProgram(s.id);

@@ -97,6 +97,7 @@ class Renderer : public Subsystem {
   const std::vector<MeshRenderer*>& meshRenderers() const { return meshRenderers_; }
 
  private:
+  void warmNextProgram();
   void drawFrame(unsigned targetFramebuffer, int width, int height);
   void drawShadowMap(const Camera& mainCamera, const Light& sun);
   void drawCamera(const Camera& camera, unsigned targetFramebuffer, int width, int height, const Light* sun);
