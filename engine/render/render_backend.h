@@ -22,6 +22,8 @@ struct GlProgram {
 struct GlMeshView {
   GLuint vao = 0;
   GLsizei indexCount = 0;
+  /// The mesh brings its own colours (attributes 3 and 4, see VertexPaint).
+  bool painted = false;
 };
 
 struct GlTarget {

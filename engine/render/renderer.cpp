@@ -36,7 +36,8 @@ enum SceneVariant : unsigned {
   kShadowed = 2,
   kSpecular = 4,
   kUnlit = 8,
-  kSceneVariants = 16,
+  kPainted = 16,
+  kSceneVariants = 32,
 };
 
 struct SceneProgram {
@@ -90,6 +91,8 @@ struct RendererGl {
   std::vector<std::pair<float, MeshRenderer*>> opaque;
   std::vector<std::pair<float, MeshRenderer*>> transparent;
   std::vector<MeshRenderer*> casters;
+  /// Pixels of the 3D view (bottom-left origin) that solid UI hides this frame.
+  std::vector<PixelRect> uiMask;
   /// Offset of each draw's block in the pass's uniform buffer, in draw order.
   std::vector<std::size_t> drawOffsets;
   std::shared_ptr<SkyMaterial> skyMaterial;
@@ -128,18 +131,23 @@ std::string sceneDefines(unsigned variant) {
   if (variant & kShadowed) d += "#define SHADOWS\n";
   if (variant & kSpecular) d += "#define SPECULAR\n";
   if (variant & kUnlit) d += "#define UNLIT\n";
+  if (variant & kPainted) d += "#define PAINTED\n";
   return d;
 }
 
 bool validSceneVariant(unsigned variant) {
-  // Unlit surfaces take no light, so no shadow and no highlight.
+  // Unlit surfaces take no light, so no shadow and no highlight; painted ones are lit,
+  // untextured and always have the highlight (its strength is per vertex).
+  if (variant & kPainted) return !(variant & (kUnlit | kTextured)) && (variant & kSpecular);
   return !(variant & kUnlit) || !(variant & (kShadowed | kSpecular));
 }
 
-unsigned sceneVariantFor(const Material& m, bool shadowOn) {
+unsigned sceneVariantFor(const Material& m, bool shadowOn, bool painted) {
   if (m.unlit) return kUnlit | (m.mainTexture ? kTextured : 0u);
   unsigned v = m.mainTexture ? kTextured : 0u;
   if (shadowOn) v |= kShadowed;
+  // A textured material ignores a mesh's paint.
+  if (painted && !m.mainTexture) return v | kPainted | kSpecular;
   if (m.specular > 0) v |= kSpecular;
   return v;
 }
@@ -208,6 +216,7 @@ Renderer::Renderer(Engine& engine, Platform& platform)
   state_->transparent.reserve(1024);
   state_->casters.reserve(4096);
   state_->drawOffsets.reserve(8192);
+  state_->uiMask.reserve(256);
   meshRenderers_.reserve(4096);
   sortedCameras_.reserve(16);
   setSky(SkyMaterial::highway());
@@ -406,6 +415,7 @@ void Renderer::drawScreenCameras(unsigned targetFramebuffer, int width, int heig
       resolution_.setFixed(ResolutionScale::kMax);
     }
   }
+  maskUnderSolidUi(width, height, scene.framebuffer ? sw : width, scene.framebuffer ? sh : height);
   if (!scene.framebuffer) {
     for (const Camera* c : sortedCameras_) drawCamera(*c, targetFramebuffer, width, height, sun);
     passDone(RenderPass::Cameras);
@@ -430,6 +440,26 @@ void Renderer::drawScreenCameras(unsigned targetFramebuffer, int width, int heig
   gl.bindVertexArray(0);
   ++stats_.drawCalls;
   passDone(RenderPass::Stretch);
+}
+
+void Renderer::maskUnderSolidUi(int width, int height, int sceneWidth, int sceneHeight) {
+  std::vector<PixelRect>& mask = state_->uiMask;
+  ui_->opaqueRects(width, height, mask);
+  const bool stretched = sceneWidth != width || sceneHeight != height;
+  const float kx = static_cast<float>(sceneWidth) / static_cast<float>(width);
+  const float ky = static_cast<float>(sceneHeight) / static_cast<float>(height);
+  std::size_t kept = 0;
+  for (const PixelRect& r : mask) {
+    // A stretched view's pixel colours the window's pixels up to one of its own away, so only
+    // those whose reach lies under the UI are left out.
+    const int grow = stretched ? 1 : 0;
+    PixelRect s{static_cast<int>(std::ceil(static_cast<float>(r.x0) * kx)) + grow,
+                static_cast<int>(std::ceil(static_cast<float>(height - r.y1) * ky)) + grow,
+                static_cast<int>(std::floor(static_cast<float>(r.x1) * kx)) - grow,
+                static_cast<int>(std::floor(static_cast<float>(height - r.y0) * ky)) - grow};
+    if (!s.empty()) mask[kept++] = s;
+  }
+  mask.resize(kept);
 }
 
 void Renderer::drawShadowMap(const Camera& mainCamera, const Light& sun) {
@@ -568,7 +598,12 @@ class MeshDrawer {
   /// Draws `m`, seen from `distance` away, with the block at `offset`.
   void draw(const MeshRenderer* m, std::size_t offset, float distance) {
     const Material* mat = m->sharedMaterial().get();
-    const SceneProgram& s = sceneProgram(backend_, st_, sceneVariantFor(*mat, pass_.shadowOn));
+    if (const Mesh* mesh = m->meshAt(distance); mesh != boundMesh_) {
+      boundMesh_ = mesh;
+      view_ = backend_.mesh(*boundMesh_);
+      gl_.bindVertexArray(view_.vao);
+    }
+    const SceneProgram& s = sceneProgram(backend_, st_, sceneVariantFor(*mat, pass_.shadowOn, view_.painted));
     if (&s != bound_) {
       bound_ = &s;
       gl_.useProgram(s.id);
@@ -577,11 +612,6 @@ class MeshDrawer {
     if (tex && tex != boundTexture_) {
       boundTexture_ = tex;
       gl_.bindTexture(GL_TEXTURE_2D, tex);
-    }
-    if (const Mesh* mesh = m->meshAt(distance); mesh != boundMesh_) {
-      boundMesh_ = mesh;
-      view_ = backend_.mesh(*boundMesh_);
-      gl_.bindVertexArray(view_.vao);
     }
     ring_.bind(kDrawBinding, offset, sizeof(DrawBlock));
     gl_.drawElements(GL_TRIANGLES, view_.indexCount, GL_UNSIGNED_INT, nullptr);
@@ -697,6 +727,16 @@ void Renderer::drawCamera(const Camera& camera, unsigned targetFramebuffer, int 
   if (!beginCameraView(camera, targetFramebuffer, width, height)) return;
   const GlApi& gl = backend_->gl();
   RendererGl& st = *state_;
+  if (!camera.targetTexture && !st.uiMask.empty()) {
+    // The nearest depth under solid UI: no surface and no sky is shaded there.
+    const GLfloat nearest = 0;
+    gl.enable(GL_SCISSOR_TEST);
+    for (const PixelRect& r : st.uiMask) {
+      gl.scissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+      gl.clearBufferfv(GL_DEPTH, 0, &nearest);
+    }
+    gl.disable(GL_SCISSOR_TEST);
+  }
   // Fog is for the perspective views; the top-down map stays clear.
   const bool fogOn = fog_.enabled && !camera.orthographic;
   sortVisibleMeshes(camera, fogOn);
