@@ -19,6 +19,16 @@ struct Bounds {
   Vec3 size() const { return max - min; }
 };
 
+/// Colour and surface of one vertex, for a mesh that merges pieces of several plain
+/// materials into one draw: the colour multiplies the material's, the glow adds to its
+/// emission and the highlight scales its specular strength.
+struct VertexPaint {
+  std::uint8_t r = 255, g = 255, b = 255, a = 255;
+  std::uint8_t glowR = 0, glowG = 0, glowB = 0;
+  std::uint8_t highlight = 255;
+  bool operator==(const VertexPaint&) const = default;
+};
+
 class Mesh {
  public:
   Mesh() = default;
@@ -29,6 +39,9 @@ class Mesh {
   const std::vector<Vec3>& normals() const { return normals_; }
   const std::vector<Vec2>& uvs() const { return uvs_; }
   const std::vector<std::uint32_t>& indices() const { return indices_; }
+  /// One paint per vertex, or none (the material alone colours the mesh).
+  const std::vector<VertexPaint>& paint() const { return paint_; }
+  void setPaint(std::vector<VertexPaint> paint);
   std::size_t triangleCount() const { return triangles_; }
   const Bounds& bounds() const { return bounds_; }
   std::uint64_t version() const { return version_; }
@@ -57,6 +70,7 @@ class Mesh {
   mutable std::vector<Vec3> normals_;
   mutable std::vector<Vec2> uvs_;
   mutable std::vector<std::uint32_t> indices_;
+  mutable std::vector<VertexPaint> paint_;
   Bounds bounds_;
   std::size_t triangles_ = 0;
   std::uint64_t version_ = 1;

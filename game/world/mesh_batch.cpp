@@ -4,9 +4,13 @@
 
 namespace hauler {
 
-void MeshBatch::add(const Mesh& piece, const Mat4& placement) {
+void MeshBatch::add(const Mesh& piece, const Mat4& placement, const VertexPaint* paint) {
   piece.requireCpuData();
   const auto base = static_cast<std::uint32_t>(positions_.size());
+  if (paint || !paint_.empty()) {
+    paint_.resize(base);
+    paint_.resize(base + piece.positions().size(), paint ? *paint : VertexPaint{});
+  }
   const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(placement)));
   const auto& p = piece.positions();
   const auto& n = piece.normals();
@@ -22,6 +26,7 @@ void MeshBatch::add(const Mesh& piece, const Mat4& placement) {
 void MeshBatch::quad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, const Vec3& normal, Vec2 uvA,
                      Vec2 uvC) {
   const auto base = static_cast<std::uint32_t>(positions_.size());
+  if (!paint_.empty()) paint_.resize(base + 4);
   positions_.insert(positions_.end(), {a, b, c, d});
   normals_.insert(normals_.end(), {normal, normal, normal, normal});
   uvs_.insert(uvs_.end(), {uvA, {uvC.x, uvA.y}, uvC, {uvA.x, uvC.y}});
@@ -38,7 +43,10 @@ std::shared_ptr<Mesh> MeshBatch::build() {
   normals_.shrink_to_fit();
   uvs_.shrink_to_fit();
   indices_.shrink_to_fit();
+  paint_.shrink_to_fit();
   auto mesh = std::make_shared<Mesh>(std::move(positions_), std::move(normals_), std::move(uvs_), std::move(indices_));
+  if (!paint_.empty()) mesh->setPaint(std::move(paint_));
+  paint_.clear();
   positions_.clear();
   normals_.clear();
   uvs_.clear();
