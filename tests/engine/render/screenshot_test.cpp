@@ -10,6 +10,7 @@
 #include "engine/render/texture.h"
 #include "tests/engine/render/demo_scene.h"
 #include "tests/engine/render/window_fixture.h"
+#include "tests/support/screenshot_path.h"
 
 namespace hauler::test {
 
@@ -20,7 +21,7 @@ std::shared_ptr<Texture> WindowFixture::screenshot(const std::string& path) {
 
 namespace {
 
-std::string tempPng(const char* name) { return (std::filesystem::temp_directory_path() / name).string(); }
+std::string tempPng(const char* name) { return test::screenshotPath(name); }
 
 float distance(Color a, Color b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
 

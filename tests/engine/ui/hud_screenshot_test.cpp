@@ -7,6 +7,7 @@
 #include "tests/engine/render/demo_scene.h"
 #include "tests/engine/render/window_fixture.h"
 #include "tests/engine/ui/ui_fixture.h"
+#include "tests/support/screenshot_path.h"
 
 namespace hauler::test {
 namespace {
@@ -80,7 +81,7 @@ TEST_F(HudScreenshotTest, DrivingHudShowsPanelsLabelsAndButtons) {
   ui->showToast("Trailer attached! Drive to the finish.");
 
   frames(30);
-  const std::string path = (std::filesystem::temp_directory_path() / "hauler_hud.png").string();
+  const std::string path = test::screenshotPath("hauler_hud.png");
   auto shot = screenshot(path);
   ASSERT_TRUE(shot);
   // Centre of the gas pedal (bottom right) is green, not sky or ground.

@@ -14,6 +14,7 @@
 #include "game/level/passengers.h"
 #include "tests/engine/render/window_fixture.h"
 #include "tests/game/world/drive_scene.h"
+#include "tests/support/screenshot_path.h"
 
 namespace hauler {
 namespace {
@@ -36,7 +37,7 @@ class ActorScreenshotTest : public test::WindowFixture {
     cam.transform().lookAt(at);
     cam.addComponent<Camera>().farClipPlane = 600;
     frames(2);
-    return screenshot((std::filesystem::temp_directory_path() / file).string());
+    return screenshot(test::screenshotPath(file));
   }
   void runUntil(const std::function<bool()>& done, double limit) {
     const double end = engine->time().timeExact() + limit;

@@ -8,6 +8,7 @@
 #include "engine/render/texture.h"
 #include "tests/game/ads/framework_fixture.h"
 #include "tests/support/gl_display.h"
+#include "tests/support/screenshot_path.h"
 
 namespace hauler::test {
 namespace {
@@ -32,7 +33,7 @@ TEST_F(StartScreenshotTest, APageWithoutACameraIsSavedTheRightWayUp) {
   loadStart(/*fakes=*/false);
   // Long enough for the window to draw the gift page from its cached UI layer many times.
   seconds(1.5);
-  const auto path = (std::filesystem::temp_directory_path() / "hauler_start_gift.png").string();
+  const auto path = test::screenshotPath("hauler_start_gift.png");
   ASSERT_TRUE(engine->get<Renderer>()->saveScreenshot(path));
   const auto shot = Texture::load(path);
   ASSERT_TRUE(shot);

@@ -16,6 +16,7 @@
 #include "tests/engine/render/leak_check.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/gl_display.h"
+#include "tests/support/screenshot_path.h"
 
 #ifndef HAULER_SOURCE_DATA_DIR
 #error "HAULER_SOURCE_DATA_DIR must name the data folder"
@@ -122,7 +123,7 @@ TEST_F(DemoSceneScreenshotTest, ShowsSkyAtTheTopAndTheHudTitle) {
   if (!addEngineLayers(*engine, setup, error)) GTEST_SKIP() << "no display with OpenGL available: " << error;
   SceneLoader(kData).loadScene(*engine, "Demo");
   frames(3);
-  const std::string path = (std::filesystem::temp_directory_path() / "hauler_demo_scene.png").string();
+  const std::string path = test::screenshotPath("hauler_demo_scene.png");
   ASSERT_TRUE(engine->get<Renderer>()->saveScreenshot(path));
   auto shot = Texture::load(path);
   ASSERT_TRUE(shot);

@@ -2,7 +2,8 @@
 // 2340x1080: every page's controls stay on screen (the layout anchors hold), and the garage
 // stage shows the truck on offer, drawn by the renderer, changing when the player moves on.
 //
-// The pictures go to $HAULER_SCREENSHOT_DIR when it is set, else to the temporary folder.
+// The pictures go to $HAULER_SCREENSHOT_DIR when it is set, else to the build tree
+// (tests/support/screenshot_path.h).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -19,11 +20,11 @@
 #include "tests/engine/render/leak_check.h"
 #include "tests/game/frontend/menu_scene.h"
 #include "tests/support/gl_display.h"
+#include "tests/support/screenshot_path.h"
 
 namespace hauler::test {
 namespace {
 
-namespace fs = std::filesystem;
 
 struct WindowSize {
   int width, height;
@@ -47,9 +48,7 @@ class MenuScreenshotTest : public MenuSceneFixture, public ::testing::WithParamI
     return "hauler_menu_" + page + "_" + std::to_string(GetParam().width) + "x" + std::to_string(GetParam().height);
   }
   std::shared_ptr<Texture> shot(const std::string& page) {
-    const char* dir = std::getenv("HAULER_SCREENSHOT_DIR");
-    const fs::path folder = dir && *dir ? fs::path(dir) : fs::temp_directory_path();
-    const std::string path = (folder / (name(page) + ".png")).string();
+    const std::string path = test::screenshotPath(name(page) + ".png");
     if (!engine->get<Renderer>()->saveScreenshot(path)) return nullptr;
     return Texture::load(path);
   }

@@ -6,7 +6,7 @@
 // broken scene shows: the page's card and title colours, the HUD controls, the sky.
 //
 // The pictures go to $HAULER_SCREENSHOT_DIR when it is set (docs/screenshots keeps a set),
-// else to the temporary folder.
+// else to the build tree (tests/support/screenshot_path.h).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -20,11 +20,11 @@
 #include "tests/engine/render/leak_check.h"
 #include "tests/game/level/in_game_scene.h"
 #include "tests/support/gl_display.h"
+#include "tests/support/screenshot_path.h"
 
 namespace hauler::test {
 namespace {
 
-namespace fs = std::filesystem;
 
 class InGameScreenshotTest : public InGameSceneFixture {
  protected:
@@ -50,9 +50,7 @@ class InGameScreenshotTest : public InGameSceneFixture {
   }
 
   std::shared_ptr<Texture> shot(const std::string& name) {
-    const char* dir = std::getenv("HAULER_SCREENSHOT_DIR");
-    const fs::path folder = dir && *dir ? fs::path(dir) : fs::temp_directory_path();
-    const std::string path = (folder / (name + ".png")).string();
+    const std::string path = test::screenshotPath(name + ".png");
     if (!engine->get<Renderer>()->saveScreenshot(path)) return nullptr;
     return Texture::load(path);
   }

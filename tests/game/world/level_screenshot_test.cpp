@@ -9,6 +9,7 @@
 #include "game/world/trailer_coupler.h"
 #include "tests/engine/render/window_fixture.h"
 #include "tests/game/world/drive_scene.h"
+#include "tests/support/screenshot_path.h"
 
 namespace hauler {
 namespace {
@@ -38,7 +39,7 @@ class LevelScreenshotTest : public test::WindowFixture {
     cam.transform().lookAt(truck.position() + truck.forward() * 6.0f);
     cam.addComponent<Camera>().farClipPlane = 800;
     frames(2);
-    return screenshot((std::filesystem::temp_directory_path() / file).string());
+    return screenshot(test::screenshotPath(file));
   }
   Light* sun_ = nullptr;
 };

@@ -16,6 +16,7 @@
 #include "game/world/level_materials.h"
 #include "game/world/truck_builder.h"
 #include "tests/engine/render/window_fixture.h"
+#include "tests/support/screenshot_path.h"
 
 namespace hauler {
 namespace {
@@ -59,7 +60,7 @@ TEST_F(TruckScreenshotTest, TheTenTrucksSideBySide) {
   for (int i = 0; i < 10; ++i)
     if (auto* body = engine->find("Truck" + std::to_string(i))->getComponent<Rigidbody>()) body->setKinematic(true);
   frames(2);
-  auto shot = screenshot((std::filesystem::temp_directory_path() / "hauler_ten_trucks.png").string());
+  auto shot = screenshot(test::screenshotPath("hauler_ten_trucks.png"));
   ASSERT_TRUE(shot);
   // Ten liveries: the picture holds many different colours, not one repeated box.
   std::set<int> colours;
