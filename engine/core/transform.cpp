@@ -70,9 +70,11 @@ Mat4 Transform::localMatrix() const {
   return glm::scale(m, localScale_);
 }
 
-Vec3 Transform::position() const {
+Vec3 Transform::computeWorldPosition() const {
   const Transform* p = parent();
-  return p ? p->transformPoint(localPosition_) : localPosition_;
+  worldPosition_ = p ? p->transformPoint(localPosition_) : localPosition_;
+  kept_ |= kPosition;
+  return worldPosition_;
 }
 
 void Transform::setPosition(const Vec3& pos) {
@@ -86,8 +88,11 @@ void Transform::setRotation(const Quat& q) {
 }
 
 void Transform::setPositionAndRotation(const Vec3& pos, const Quat& q) {
-  setPosition(pos);
-  setRotation(q);
+  // The same values setPosition and then setRotation give, with one change noted.
+  const Transform* p = parent();
+  localPosition_ = p ? p->inverseTransformPoint(pos) : pos;
+  localRotation_ = glm::normalize(p ? glm::inverse(p->worldRotation()) * q : q);
+  touch();
 }
 
 Vec3 Transform::lossyScale() const {

@@ -30,7 +30,7 @@ class Transform {
   Vec3 localEulerAngles() const { return eulerFromQuat(localRotation_); }
   void setLocalEulerAngles(const Vec3& degrees) { setLocalRotation(quatFromEuler(degrees)); }
 
-  Vec3 position() const;
+  Vec3 position() const { return (kept_ & kPosition) ? worldPosition_ : computeWorldPosition(); }
   void setPosition(const Vec3& p);
   Quat rotation() const { return worldRotation(); }
   void setRotation(const Quat& q);
@@ -76,6 +76,7 @@ class Transform {
     kInverse = 2,
     kRotation = 4,
     kStamp = 8,
+    kPosition = 16,
   };
   void touch();
   /// Forgets the kept world values of this object and of every descendant.
@@ -87,6 +88,7 @@ class Transform {
   const Mat4& computeInverseWorldMatrix() const;
   const Quat& computeWorldRotation() const;
   std::uint64_t computeWorldStamp() const;
+  Vec3 computeWorldPosition() const;
   GameObject& owner_;
   Vec3 localPosition_{0, 0, 0};
   Quat localRotation_{1, 0, 0, 0};
@@ -94,6 +96,7 @@ class Transform {
   std::uint64_t stamp_ = 0;
   mutable std::uint8_t kept_ = 0;
   mutable Quat worldRotation_{1, 0, 0, 0};
+  mutable Vec3 worldPosition_{0, 0, 0};
   mutable std::uint64_t worldStamp_ = 0;
   mutable Mat4 world_{1.0f};
   mutable Mat4 inverseWorld_{1.0f};

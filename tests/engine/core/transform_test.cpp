@@ -107,6 +107,18 @@ TEST_F(TransformTest, KeptWorldValuesFollowEveryChangeOfAnObjectOrItsAncestors) 
   }
 }
 
+TEST_F(TransformTest, PlacingInOneCallGivesTheBitsOfPlacingThePositionThenTheRotation) {
+  GameObject& twin = engine->createObject("twin", &arm);
+  const Vec3 pos{1.1f, -2.3f, 0.7f};
+  const Quat rot = quatFromEuler({12, 250, 3});
+  hand.transform().setPositionAndRotation(pos, rot);
+  twin.transform().setPosition(pos);
+  twin.transform().setRotation(rot);
+  EXPECT_EQ(hand.transform().localPosition(), twin.transform().localPosition());
+  EXPECT_EQ(hand.transform().localRotation(), twin.transform().localRotation());
+  expectAllFresh("placed");
+}
+
 TEST_F(TransformTest, AnObjectDestroyedWithItsParentStandingKeepsNothingOfItsOldPlace) {
   expectAllFresh("start");
   const auto keep = hand.shared_from_this();  // read after the engine lets it go
