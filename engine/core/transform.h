@@ -68,9 +68,9 @@ class Transform {
  private:
   friend class GameObject;
   friend class Engine;
-  // World values kept from their last computation. A value is kept only while its parent
-  // keeps the same one (or has none), so an object that keeps nothing has descendants that
-  // keep nothing either, and forgetting can stop there.
+  // World values kept from their last computation. Each is made from values its parent keeps
+  // (or from none, at the top), so an object that keeps nothing has descendants that keep
+  // nothing either, and forgetting can stop there.
   enum Kept : std::uint8_t {
     kMatrix = 1,  // the matrix to world; its inverse, when kept, goes with it
     kInverse = 2,
