@@ -87,9 +87,10 @@ std::string missingDisplay() {
   // Without a display server the video system falls back to drawing into memory, where a
   // player would see nothing at all.
   const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  if (driver == "offscreen" || driver == "dummy" || driver.empty())
+  if (driver == "offscreen" || driver == "dummy" || driver.empty()) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return "no display to open a window on (DISPLAY and WAYLAND_DISPLAY name none that answers)";
+  }
   return {};
 }
 

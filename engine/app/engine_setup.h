@@ -30,7 +30,8 @@ bool addEngineLayers(Engine& engine, const EngineSetup& setup, std::string& erro
 
 /// Why no window could be seen on this machine (no display to show it on), or empty when
 /// there is one. A video driver chosen on purpose (SDL_VIDEODRIVER=offscreen, as screenshot
-/// runs use) counts as a display.
+/// runs use) counts as a display. When there is one, the video system is left started for the
+/// window that follows, so the connection to the display is made once, not twice.
 std::string missingDisplay();
 
 /// True once the window was closed or the game asked to quit.

@@ -1,5 +1,6 @@
 #pragma once
-// A sound: its name, its length and, when an audio device is open, its decoded samples.
+// A sound: its name, its length and, when an audio device is open, its samples (decoded, or
+// for a long track the place in its file the mixer reads them from as it plays).
 // Clips are shared: the audio system caches one per file, and sources and sound tables hold
 // shared pointers to it. A clip without samples (no device, or made from code) still has a
 // length, so game timing that waits for a clip to end works the same without sound.
@@ -21,7 +22,7 @@ class AudioClip {
   /// Length in seconds of one play-through.
   float length() const { return length_; }
   const std::string& path() const { return path_; }
-  /// True while decoded samples are attached (the mixer can play it).
+  /// True while samples are attached (the mixer can play it).
   bool hasSamples() const { return samples_ != nullptr; }
 
   /// Mixer-side data; defined by the audio system.

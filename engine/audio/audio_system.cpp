@@ -11,6 +11,8 @@
 #include "engine/audio/audio_source.h"
 #include "engine/audio/mixer_samples.h"
 #include "engine/audio/sound_files.h"
+#include "engine/audio/wav_layout.h"
+#include "engine/audio/wav_stream.h"
 #include "engine/core/log.h"
 
 namespace hauler {
@@ -23,13 +25,18 @@ constexpr std::size_t kCarrierBytes = 4096;
 
 }  // namespace
 
-// One channel's playback: the clip's 16-bit frames in the device's layout, read at `rate`
-// frames per output frame. The audio thread owns `position`; the game thread sets it up under
-// the audio lock before the channel starts.
+// One channel's playback: the clip's 16-bit frames, either decoded in the device's layout or
+// read from its file in the file's own layout and rate, read at `rate` frames per output
+// frame. The audio thread owns `position` and the stream's reads; the game thread sets both
+// up while the channel is stopped, before it starts.
 struct AudioSystem::Voice {
   const Sint16* samples = nullptr;
+  WavStream stream;
+  bool streamed = false;
   std::size_t frames = 0;
-  int channels = 2;
+  int channels = 2;        // the device's
+  int sourceChannels = 2;  // the samples' own
+  double rateScale = 1;    // the samples' rate over the device's
   bool loop = false;
   double position = 0;
   std::atomic<float> rate{1};
@@ -38,11 +45,18 @@ struct AudioSystem::Voice {
   // Mixer effect: replaces the carrier's silence with the clip resampled at the rate.
   static void render(int, void* stream, int length, void* self) { static_cast<Voice*>(self)->fill(stream, length); }
 
+  float sampleAt(std::size_t frame, int channel) {
+    // A mono clip feeds every output channel; a stereo one on a mono device plays its left.
+    const int c = std::min(channel, sourceChannels - 1);
+    if (streamed) return stream.sample(frame, c);
+    return samples[frame * static_cast<std::size_t>(sourceChannels) + static_cast<std::size_t>(c)];
+  }
+
   void fill(void* stream, int length) {
     auto* out = static_cast<Sint16*>(stream);
     const std::size_t outFrames =
         static_cast<std::size_t>(length) / sizeof(Sint16) / static_cast<std::size_t>(channels);
-    const double step = rate.load(std::memory_order_relaxed);
+    const double step = rate.load(std::memory_order_relaxed) * rateScale;
     for (std::size_t f = 0; f < outFrames; ++f) {
       Sint16* frame = out + f * static_cast<std::size_t>(channels);
       if (finished.load(std::memory_order_relaxed) || frames == 0) {
@@ -53,8 +67,8 @@ struct AudioSystem::Voice {
       const float t = static_cast<float>(position - static_cast<double>(i));
       const std::size_t j = i + 1 < frames ? i + 1 : (loop ? 0 : i);
       for (int c = 0; c < channels; ++c) {
-        const float a = samples[i * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)];
-        const float b = samples[j * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)];
+        const float a = sampleAt(i, c);
+        const float b = t > 0 ? sampleAt(j, c) : a;
         frame[c] = static_cast<Sint16>(std::lround(a + (b - a) * t));
       }
       position += step;
@@ -149,24 +163,48 @@ std::shared_ptr<AudioClip> AudioSystem::loadClip(const std::string& path) {
   if (!requireSoundFile(key)) return nullptr;
   std::shared_ptr<AudioClip> clip;
   if (deviceOpen_) {
-    Mix_Chunk* chunk = Mix_LoadWAV(key.c_str());
-    if (!chunk) {
-      logError("Audio clip '", path, "' cannot be decoded: ", Mix_GetError());
-      return nullptr;
-    }
-    // The chunk holds samples in the device's format; its size gives the exact length.
-    int frequency = 0, channels = 0;
-    Uint16 format = 0;
-    Mix_QuerySpec(&frequency, &format, &channels);
-    const double frameBytes = (SDL_AUDIO_BITSIZE(format) / 8.0) * channels;
-    const double seconds = frequency > 0 && frameBytes > 0 ? chunk->alen / frameBytes / frequency : 0.0;
-    clip = std::make_shared<AudioClip>(std::filesystem::path(key).stem().string(), static_cast<float>(seconds), key);
-    clip->samples_ = std::make_unique<AudioClip::Samples>(chunk);
+    // Only voices can play from a file; without them (a device that is not 16-bit) every
+    // clip is decoded.
+    clip = carrier_ ? streamedClip(key) : nullptr;
+    if (!clip) clip = decodeClip(key);
   } else {
     clip = describeClip(key);
-    if (!clip) return nullptr;
   }
+  if (!clip) return nullptr;
   clips_.emplace(key, clip);
+  return clip;
+}
+
+std::shared_ptr<AudioClip> AudioSystem::streamedClip(const std::string& path) {
+  std::string error;
+  const auto layout = readWavLayout(path, error);
+  if (!layout || !layout->pcm16()) return nullptr;  // decoded by the mixer, which names any fault
+  int frequency = 0, channels = 0;
+  Uint16 format = 0;
+  Mix_QuerySpec(&frequency, &format, &channels);
+  const double deviceBytes = layout->seconds() * frequency * channels * (SDL_AUDIO_BITSIZE(format) / 8);
+  if (deviceBytes < static_cast<double>(options_.streamFromBytes)) return nullptr;
+  auto clip = std::make_shared<AudioClip>(std::filesystem::path(path).stem().string(),
+                                          static_cast<float>(layout->seconds()), path);
+  clip->samples_ = std::make_unique<AudioClip::Samples>(path, *layout);
+  return clip;
+}
+
+std::shared_ptr<AudioClip> AudioSystem::decodeClip(const std::string& path) {
+  Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+  if (!chunk) {
+    logError("Audio clip '", path, "' cannot be decoded: ", Mix_GetError());
+    return nullptr;
+  }
+  // The chunk holds samples in the device's format; its size gives the exact length.
+  int frequency = 0, channels = 0;
+  Uint16 format = 0;
+  Mix_QuerySpec(&frequency, &format, &channels);
+  const double frameBytes = (SDL_AUDIO_BITSIZE(format) / 8.0) * channels;
+  const double seconds = frequency > 0 && frameBytes > 0 ? chunk->alen / frameBytes / frequency : 0.0;
+  auto clip =
+      std::make_shared<AudioClip>(std::filesystem::path(path).stem().string(), static_cast<float>(seconds), path);
+  clip->samples_ = std::make_unique<AudioClip::Samples>(chunk);
   return clip;
 }
 
@@ -209,15 +247,30 @@ bool AudioSystem::startVoice(int channel, const AudioClip& clip, bool loop, floa
   voices_.resize(owners_.size());
   auto& voice = voices_[static_cast<std::size_t>(channel)];
   if (!voice) voice = std::make_unique<Voice>();
-  const Mix_Chunk* chunk = clip.samples()->chunk;
   int frequency = 0, outputs = 0;
   Uint16 format = 0;
   Mix_QuerySpec(&frequency, &format, &outputs);
   // The channel is free (so the audio thread leaves this voice alone) and keeps an effect
   // registered before it starts, so no block of bare silence slips out first.
-  voice->samples = reinterpret_cast<const Sint16*>(chunk->abuf);
+  const AudioClip::Samples& from = *clip.samples();
   voice->channels = std::max(1, outputs);
-  voice->frames = chunk->alen / sizeof(Sint16) / static_cast<std::size_t>(voice->channels);
+  voice->streamed = from.streamed.has_value();
+  if (voice->streamed) {
+    if (!voice->stream.open(from.path, *from.streamed)) {
+      SDL_SetError("cannot open %s", from.path.c_str());
+      return false;
+    }
+    voice->samples = nullptr;
+    voice->frames = static_cast<std::size_t>(from.streamed->frames);
+    voice->sourceChannels = from.streamed->channels;
+    voice->rateScale = frequency > 0 ? static_cast<double>(from.streamed->rate) / frequency : 1.0;
+  } else {
+    voice->stream.close();
+    voice->samples = reinterpret_cast<const Sint16*>(from.chunk->abuf);
+    voice->frames = from.chunk->alen / sizeof(Sint16) / static_cast<std::size_t>(voice->channels);
+    voice->sourceChannels = voice->channels;
+    voice->rateScale = 1;
+  }
   voice->loop = loop;
   voice->position = 0;
   voice->rate.store(pitch, std::memory_order_relaxed);

@@ -12,6 +12,8 @@
 //
 // Every channel plays through a voice of our own that reads the clip's samples at the
 // source's pitch (linear interpolation), so a sound can change its rate while it plays.
+// Long WAV tracks are not decoded at load: their voices read them from the file as they play.
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
@@ -33,6 +35,9 @@ struct AudioOptions {
   int frequency = 44100;
   /// Mixer channels to start with; more are added when every one is busy.
   int initialChannels = 16;
+  /// 16-bit WAV files whose samples in the device's format would take at least this many
+  /// bytes are played from the file as they go instead of being decoded whole at load.
+  std::size_t streamFromBytes = 1 << 20;
 };
 
 class AudioSystem : public Subsystem {
@@ -77,6 +82,8 @@ class AudioSystem : public Subsystem {
   bool openDevice();
   int freeChannel();
   bool startVoice(int channel, const AudioClip& clip, bool loop, float pitch);
+  std::shared_ptr<AudioClip> decodeClip(const std::string& path);
+  std::shared_ptr<AudioClip> streamedClip(const std::string& path);
 
   AudioOptions options_;
   bool sdlAudioInit_ = false;

@@ -1,5 +1,5 @@
 // Sound lengths from file headers, for runs without an audio device: a WAV file's data size
-// over its frame size, or an Ogg stream's last granule position over its sample rate.
+// over its frame size (wav_layout.h), or an Ogg stream's last granule position over its rate.
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -9,6 +9,7 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/sound_files.h"
+#include "engine/audio/wav_layout.h"
 #include "engine/core/log.h"
 
 namespace hauler {
@@ -19,33 +20,6 @@ std::uint32_t le32(const unsigned char* p) {
 }
 std::uint16_t le16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
 std::uint64_t le64(const unsigned char* p) { return std::uint64_t(le32(p)) | std::uint64_t(le32(p + 4)) << 32; }
-
-double wavLength(const std::vector<unsigned char>& b, std::string& error) {
-  std::uint32_t rate = 0;
-  std::uint16_t blockAlign = 0;
-  std::size_t pos = 12;
-  while (pos + 8 <= b.size()) {
-    const char* id = reinterpret_cast<const char*>(&b[pos]);
-    const std::uint32_t size = le32(&b[pos + 4]);
-    const std::size_t body = pos + 8;
-    if (std::memcmp(id, "fmt ", 4) == 0) {
-      if (size < 16 || body + 16 > b.size()) break;
-      rate = le32(&b[body + 4]);
-      blockAlign = le16(&b[body + 12]);
-    } else if (std::memcmp(id, "data", 4) == 0) {
-      if (rate == 0 || blockAlign == 0) {
-        error = "WAV data comes before a valid format chunk";
-        return -1;
-      }
-      // A truncated file plays what it holds.
-      const std::size_t bytes = std::min<std::size_t>(size, b.size() - body);
-      return static_cast<double>(bytes / blockAlign) / rate;
-    }
-    pos = body + size + (size & 1u);  // chunks are padded to even sizes
-  }
-  error = "WAV file has no format or data chunk";
-  return -1;
-}
 
 double oggLength(const std::vector<unsigned char>& b, std::string& error) {
   // First page: header of 27 bytes plus the segment table, then the identification packet.
@@ -84,10 +58,19 @@ double readSoundFileLength(const std::string& path, std::string& error) {
     error = "cannot open file";
     return -1;
   }
-  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (bytes.size() >= 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0 && std::memcmp(&bytes[8], "WAVE", 4) == 0)
-    return wavLength(bytes, error);
-  if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0) return oggLength(bytes, error);
+  char magic[12] = {};
+  in.read(magic, sizeof magic);
+  const auto got = static_cast<std::size_t>(in.gcount());
+  // A WAV file's length is in its headers; an Ogg stream's at its end.
+  if (got == sizeof magic && std::memcmp(magic, "RIFF", 4) == 0 && std::memcmp(magic + 8, "WAVE", 4) == 0) {
+    const auto layout = readWavLayout(path, error);
+    return layout ? layout->seconds() : -1;
+  }
+  if (got >= 4 && std::memcmp(magic, "OggS", 4) == 0) {
+    in.seekg(0);
+    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return oggLength(bytes, error);
+  }
   error = "not a WAV or Ogg sound file";
   return -1;
 }

@@ -106,6 +106,7 @@ void Engine::destroyNow(GameObject& obj) {
     auto& sib = obj.parent_->children_;
     std::erase_if(sib, [&](auto& p) { return p.get() == &obj; });
     obj.parent_ = nullptr;
+    obj.transform_.forgetWorld();
   } else {
     detachRoot(obj);
   }
@@ -196,6 +197,13 @@ void Engine::noteMoved(GameObject& obj) {
   obj.moveNoted_ = true;
   moved_.push_back(std::move(self));
 }
+
+std::vector<std::weak_ptr<GameObject>>& Engine::borrowSwitchList() {
+  if (switchListsLent_ == switchLists_.size()) switchLists_.emplace_back();
+  return switchLists_[switchListsLent_++];
+}
+
+void Engine::returnSwitchList() { switchLists_[--switchListsLent_].clear(); }
 
 void Engine::clearMoved() {
   for (auto& w : moved_)

@@ -17,6 +17,7 @@
 //  11. pending scene change
 //  12. subsystems' endFrame (settings commit)
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -121,6 +122,11 @@ class Engine {
   void attachRoot(std::shared_ptr<GameObject> obj);
   std::shared_ptr<GameObject> detachRoot(GameObject& obj);
   int currentSceneHandle() const { return scenes_.activeScene().handle; }
+  /// A cleared list for GameObject::refreshActive to collect the objects it switches, one per
+  /// nesting level (a hook that shows or hides objects switches again inside the outer call),
+  /// kept between calls so that switching objects on and off allocates nothing once warm.
+  std::vector<std::weak_ptr<GameObject>>& borrowSwitchList();
+  void returnSwitchList();
 
  private:
   friend class SceneManager;
@@ -150,6 +156,8 @@ class Engine {
   static constexpr std::size_t kMovedCapacity = 4096;
   std::vector<std::weak_ptr<GameObject>> moved_;
   bool movedFull_ = false;
+  std::deque<std::vector<std::weak_ptr<GameObject>>> switchLists_;  // a deque keeps lent lists in place
+  std::size_t switchListsLent_ = 0;
 };
 
 }  // namespace hauler

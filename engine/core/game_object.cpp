@@ -22,7 +22,14 @@ void GameObject::setActive(bool active) {
 void GameObject::refreshActive(bool parentActive) {
   // First settle the state of the whole subtree, then run the hooks parents-first, so that
   // a component's awake or onEnable already sees its children's final state.
-  std::vector<GameObject*> changed;
+  struct Lease {
+    Engine& engine;
+    std::vector<std::weak_ptr<GameObject>>& list;
+    explicit Lease(Engine& e) : engine(e), list(e.borrowSwitchList()) {}
+    ~Lease() { engine.returnSwitchList(); }
+    Lease(const Lease&) = delete;
+    Lease& operator=(const Lease&) = delete;
+  } changed(engine_);
   auto settle = [&](auto&& self, GameObject& o, bool pa) -> void {
     const bool now = pa && o.activeSelf_ && !o.destroyed_;
     if (now == o.activeInHierarchy_) return;
@@ -31,16 +38,14 @@ void GameObject::refreshActive(bool parentActive) {
     // switched on or off leaves them as they are.
     if (std::any_of(o.components_.begin(), o.components_.end(), [](const auto& c) { return c->frameHooks() != 0; }))
       o.engine_.structureChanged();
-    changed.push_back(&o);
+    changed.list.push_back(o.weak_from_this());
     for (auto& ch : o.children_) self(self, *ch, now);
   };
   settle(settle, *this, parentActive);
 
-  std::vector<std::weak_ptr<GameObject>> keep;
-  keep.reserve(changed.size());
-  for (GameObject* o : changed) keep.push_back(o->weak_from_this());
-  for (std::size_t i = 0; i < changed.size(); ++i) {
-    auto o = keep[i].lock();
+  // A hook that switches objects again borrows a list of its own, so this one stays as it is.
+  for (const auto& weak : changed.list) {
+    auto o = weak.lock();
     if (!o) continue;
     // Index loop: a hook may add components to this object.
     for (std::size_t k = 0; k < o->components_.size(); ++k) {
@@ -108,6 +113,7 @@ void GameObject::setParent(GameObject* newParent, bool keepWorldPlacement) {
     self = engine_.detachRoot(*this);
   }
   parent_ = newParent;
+  transform_.forgetWorld();
   if (newParent) {
     newParent->children_.push_back(self);
   } else {

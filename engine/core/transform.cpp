@@ -14,7 +14,41 @@ Transform* Transform::parent() const {
 
 void Transform::touch() {
   ++stamp_;
+  forgetWorld();
   if (!owner_.moveNoted_) owner_.engine().noteMoved(owner_);
+}
+
+void Transform::forgetWorld() {
+  if (kept_ == 0) return;
+  kept_ = 0;
+  for (const auto& child : owner_.children_) child->transform_.forgetWorld();
+}
+
+const Mat4& Transform::computeWorldMatrix() const {
+  const Transform* p = parent();
+  world_ = p ? p->worldMatrix() * localMatrix() : localMatrix();
+  kept_ |= kMatrix;
+  return world_;
+}
+
+const Mat4& Transform::computeInverseWorldMatrix() const {
+  inverseWorld_ = glm::inverse(worldMatrix());
+  kept_ |= kInverse;
+  return inverseWorld_;
+}
+
+const Quat& Transform::computeWorldRotation() const {
+  const Transform* p = parent();
+  worldRotation_ = p ? p->worldRotation() * localRotation_ : localRotation_;
+  kept_ |= kRotation;
+  return worldRotation_;
+}
+
+std::uint64_t Transform::computeWorldStamp() const {
+  const Transform* p = parent();
+  worldStamp_ = p ? p->worldStamp() + stamp_ : stamp_;
+  kept_ |= kStamp;
+  return worldStamp_;
 }
 
 void Transform::setLocalPosition(const Vec3& p) {
@@ -36,16 +70,11 @@ Mat4 Transform::localMatrix() const {
   return glm::scale(m, localScale_);
 }
 
-Mat4 Transform::localToWorldMatrix() const {
+Vec3 Transform::computeWorldPosition() const {
   const Transform* p = parent();
-  return p ? p->localToWorldMatrix() * localMatrix() : localMatrix();
-}
-
-Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
-
-Vec3 Transform::position() const {
-  const Transform* p = parent();
-  return p ? p->transformPoint(localPosition_) : localPosition_;
+  worldPosition_ = p ? p->transformPoint(localPosition_) : localPosition_;
+  kept_ |= kPosition;
+  return worldPosition_;
 }
 
 void Transform::setPosition(const Vec3& pos) {
@@ -53,29 +82,23 @@ void Transform::setPosition(const Vec3& pos) {
   setLocalPosition(p ? p->inverseTransformPoint(pos) : pos);
 }
 
-Quat Transform::rotation() const {
-  const Transform* p = parent();
-  return p ? p->rotation() * localRotation_ : localRotation_;
-}
-
 void Transform::setRotation(const Quat& q) {
   const Transform* p = parent();
-  setLocalRotation(p ? glm::inverse(p->rotation()) * q : q);
+  setLocalRotation(p ? glm::inverse(p->worldRotation()) * q : q);
 }
 
 void Transform::setPositionAndRotation(const Vec3& pos, const Quat& q) {
-  setPosition(pos);
-  setRotation(q);
+  // The same values setPosition and then setRotation give, with one change noted.
+  const Transform* p = parent();
+  localPosition_ = p ? p->inverseTransformPoint(pos) : pos;
+  localRotation_ = glm::normalize(p ? glm::inverse(p->worldRotation()) * q : q);
+  touch();
 }
 
 Vec3 Transform::lossyScale() const {
   const Transform* p = parent();
   return p ? p->lossyScale() * localScale_ : localScale_;
 }
-
-Vec3 Transform::transformPoint(const Vec3& pt) const { return Vec3(localToWorldMatrix() * Vec4(pt, 1.0f)); }
-
-Vec3 Transform::inverseTransformPoint(const Vec3& pt) const { return Vec3(worldToLocalMatrix() * Vec4(pt, 1.0f)); }
 
 void Transform::translate(const Vec3& delta, Space space) {
   setPosition(position() + (space == Space::Self ? rotation() * delta : delta));
@@ -90,10 +113,5 @@ void Transform::rotate(const Vec3& degrees, Space space) {
 }
 
 void Transform::lookAt(const Vec3& target, const Vec3& up) { setRotation(lookRotation(target - position(), up)); }
-
-std::uint64_t Transform::worldStamp() const {
-  const Transform* p = parent();
-  return p ? p->worldStamp() + stamp_ : stamp_;
-}
 
 }  // namespace hauler

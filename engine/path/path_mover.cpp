@@ -78,6 +78,7 @@ void PathMover::build() {
   built_ = true;
   distance_ = 0;
   segment_ = 0;
+  stretchOf_ = kNoStretch;
   finished_ = false;
   startDistance_.assign(path_.size(), 0.0f);
   float total = 0;
@@ -103,28 +104,35 @@ void PathMover::place(float dt, bool snapFacing) {
   const std::size_t count = segmentCount();
   // Stretches only ever advance (or restart at 0 after a lap), so this walk is short.
   while (segment_ + 1 < count && startDistance_[segment_ + 1] <= distance_) ++segment_;
+  if (stretchOf_ != segment_) refreshStretch();
   const Vec3& a = path_[segment_];
   const Vec3& b = path_[(segment_ + 1) % path_.size()];
-  const Vec3 along = b - a;
-  const float stretch = glm::length(along);
   const float into = distance_ - startDistance_[segment_];
-  const Vec3 position = stretch > 0 ? a + along * std::min(into / stretch, 1.0f) : b;
+  const Vec3 position = stretch_ > 0 ? a + along_ * std::min(into / stretch_, 1.0f) : b;
 
   Transform& t = transform();
-  if (!faceAlongPath || stretch <= 0) {
+  if (!faceAlongPath || stretch_ <= 0) {
     t.setPosition(position);
     return;
   }
-  const Quat facing = lookRotation(along / stretch);
-  Quat rotation = facing;
+  Quat rotation = facing_;
   if (!snapFacing && turnSpeed > 0) {
     const Quat current = t.rotation();
-    const float cosHalf = std::min(std::abs(glm::dot(current, facing)), 1.0f);
+    const float cosHalf = std::min(std::abs(glm::dot(current, facing_)), 1.0f);
     const float angle = 2.0f * std::acos(cosHalf);
     const float maxStep = glm::radians(turnSpeed) * dt;
-    if (angle > maxStep) rotation = glm::slerp(current, facing, maxStep / angle);
+    if (angle > maxStep) rotation = glm::slerp(current, facing_, maxStep / angle);
   }
   t.setPositionAndRotation(position, rotation);
+}
+
+void PathMover::refreshStretch() {
+  const Vec3& a = path_[segment_];
+  const Vec3& b = path_[(segment_ + 1) % path_.size()];
+  along_ = b - a;
+  stretch_ = glm::length(along_);
+  facing_ = stretch_ > 0 ? lookRotation(along_ / stretch_) : Quat{1, 0, 0, 0};
+  stretchOf_ = segment_;
 }
 
 void registerPathComponents(ComponentRegistry& registry) {

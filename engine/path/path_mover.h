@@ -61,15 +61,22 @@ class PathMover : public Component {
   void update() override;
 
  private:
+  static constexpr std::size_t kNoStretch = static_cast<std::size_t>(-1);
   void build();
   void place(float dt, bool snapFacing);
   std::size_t segmentCount() const;
+  /// Direction, length and facing of the current stretch, worked out once per stretch.
+  void refreshStretch();
 
   std::vector<Vec3> path_;
   std::vector<float> startDistance_;  // distance along the path at each point
   float length_ = 0;
   float distance_ = 0;
   std::size_t segment_ = 0;
+  std::size_t stretchOf_ = kNoStretch;  // the segment `along_`, `stretch_` and `facing_` belong to
+  Vec3 along_{0, 0, 0};
+  float stretch_ = 0;
+  Quat facing_{1, 0, 0, 0};
   bool built_ = false;
   bool paused_ = false;
   bool pauseChosen_ = false;  // pause or resume was called before the first frame

@@ -10,6 +10,7 @@
 #include "engine/core/math.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/joint.h"
+#include "engine/physics/look_ahead_broadphase.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 
@@ -106,8 +107,8 @@ struct PhysicsWorldImpl {
   // Bounding-volume trees: they grow with the level, with no bounds or slot count fixed in
   // advance, and keep what does not move in a tree of its own that a step does not revisit.
   // Pairs are found and ordered by proxy ids and positions, never addresses; nearest ray hits
-  // are picked by distance and id.
-  btDbvtBroadphase broadphase;
+  // are picked by distance and id. Moving bodies' boxes reach a few steps ahead of them.
+  LookAheadBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   LayerPairFilter filter{owner};

@@ -169,6 +169,7 @@ bool LayerPairFilter::needBroadphaseCollision(btBroadphaseProxy* pa, btBroadphas
 
 PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld& w, int capacity) : owner(w), capacity(capacity) {
   world.getPairCache()->setOverlapFilterCallback(&filter);
+  dispatcher.setNearCallback(&LookAheadBroadphase::nearCallback);
   world.setForceUpdateAllAabbs(false);
   world.setGravity(toBt(w.gravity()));
   bodies.reserve(256);
@@ -823,6 +824,7 @@ void PhysicsWorld::fixedStep(float dt) {
   w.updateJoints();
   w.applyDrag(dt);
   w.rebalanceStaticTree();
+  w.broadphase.setStep(dt);
   w.world.stepSimulation(dt, 0, dt);
   w.writeBack();
   w.collectContacts();
@@ -855,15 +857,15 @@ bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float maxD
   const btVector3 from = toBt(origin);
   const btVector3 to = from + toBt(direction / len) * reach;
   NearestHit cb(*impl_, layerMask, hitTriggers, from, to);
-  impl_->world.rayTest(from, to, cb);
+  rayTestBroadphase(impl_->broadphase, from, to, cb);
   return takeHit(cb, from, to, reach, hit);
 }
 
 namespace {
 
-/// Collects, with one walk of the broadphase by a box swept along the centre ray, every object
+/// Collects, with one walk of the broadphase by the box that holds all the rays, every object
 /// that one of a set of parallel rays could report, so the rays need no walks of their own.
-struct NearRays : btBroadphaseRayCallback {
+struct NearRays : btBroadphaseAabbCallback {
   static constexpr std::size_t kMaxCandidates = 16;
   NearRays(std::span<const btVector3> from, const btVector3& delta, std::uint32_t mask, bool triggers)
       : from_(from), delta_(delta), mask_(mask), triggers_(triggers) {}
@@ -907,27 +909,20 @@ int PhysicsWorld::raycastFirst(std::span<const Vec3> origins, const Vec3& direct
     lo.setMin(from[i]);
     hi.setMax(from[i]);
   }
-  // The centre ray with a box around it that holds every ray's start.
-  const btVector3 centre = (lo + hi) * 0.5;
+  // The box that holds every ray, start to end.
   NearRays near(std::span<const btVector3>(from.data(), origins.size()), delta, layerMask, hitTriggers);
-  for (int i = 0; i < 3; ++i) {
-    near.m_rayDirectionInverse[i] = dir[i] == 0.0 ? BT_LARGE_FLOAT : 1.0 / dir[i];
-    near.m_signs[i] = near.m_rayDirectionInverse[i] < 0.0;
-  }
-  near.m_lambda_max = dir.dot(delta);
-  impl_->broadphase.rayTest(centre, centre + delta, near, lo - centre, hi - centre);
+  btVector3 boxLo = lo, boxHi = hi;
+  boxLo.setMin(lo + delta);
+  boxHi.setMax(hi + delta);
+  impl_->broadphase.aabbTest(boxLo, boxHi, near);
   if (near.overflow) return raycastEach(origins, direction, maxDistance, hit, layerMask, hitTriggers);
   for (std::size_t i = 0; i < origins.size() && near.count > 0; ++i) {
     const btVector3 to = from[i] + delta;
     NearestHit cb(*impl_, layerMask, hitTriggers, from[i], to);
-    btTransform fromPose = btTransform::getIdentity(), toPose = btTransform::getIdentity();
-    fromPose.setOrigin(from[i]);
-    toPose.setOrigin(to);
     // The same exact tests, in the same order, as a ray's own walk of the broadphase makes.
     for (std::size_t c = 0; c < near.count && cb.m_closestHitFraction > 0; ++c) {
       btCollisionObject* obj = near.candidates[c];
-      if (cb.needsCollision(obj->getBroadphaseHandle()))
-        btCollisionWorld::rayTestSingle(fromPose, toPose, obj, obj->getCollisionShape(), obj->getWorldTransform(), cb);
+      if (cb.needsCollision(obj->getBroadphaseHandle())) rayTestObject(*obj, from[i], to, cb);
     }
     if (takeHit(cb, from[i], to, reach, hit)) return static_cast<int>(i);
   }

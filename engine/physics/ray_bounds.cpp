@@ -11,6 +11,44 @@ namespace {
 // ten times that keeps every skipped object one the exact test would have missed.
 constexpr btScalar kPad = 0.1;
 
+bool onlyBoxes(const btCompoundShape& compound) {
+  for (int i = 0; i < compound.getNumChildShapes(); ++i)
+    if (compound.getChildShape(i)->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+  return true;
+}
+
+void reportBox(const btCollisionObject& object, const btBoxShape& box, const btTransform& pose, const btVector3& from,
+               const btVector3& to, btCollisionWorld::LocalShapeInfo* part,
+               btCollisionWorld::RayResultCallback& result) {
+  btScalar fraction = 1;
+  btVector3 normal;
+  if (!segmentEntersBox(box.getHalfExtentsWithMargin(), pose, from, to, fraction, normal) ||
+      !(fraction < result.m_closestHitFraction))
+    return;
+  btCollisionWorld::LocalRayResult hit(&object, part, normal, fraction);
+  result.addSingleResult(hit, true);
+}
+
+struct OneRay : btBroadphaseRayCallback {
+  OneRay(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& result)
+      : from_(from), to_(to), result_(result) {
+    const btVector3 dir = (to - from).normalized();
+    for (int i = 0; i < 3; ++i) {
+      m_rayDirectionInverse[i] = dir[i] == 0.0 ? BT_LARGE_FLOAT : 1.0 / dir[i];
+      m_signs[i] = m_rayDirectionInverse[i] < 0.0;
+    }
+    m_lambda_max = dir.dot(to - from);
+  }
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (result_.m_closestHitFraction == 0) return false;
+    auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (result_.needsCollision(obj->getBroadphaseHandle())) rayTestObject(*obj, from_, to_, result_);
+    return true;
+  }
+  btVector3 from_, to_;
+  btCollisionWorld::RayResultCallback& result_;
+};
+
 }  // namespace
 
 bool segmentNearsShape(const btCollisionObject& object, const btVector3& from, const btVector3& to) {
@@ -38,6 +76,69 @@ bool segmentNearsShape(const btCollisionObject& object, const btVector3& from, c
     if (enter > leave) return false;
   }
   return true;
+}
+
+bool segmentEntersBox(const btVector3& halfExtents, const btTransform& pose, const btVector3& from, const btVector3& to,
+                      btScalar& fraction, btVector3& normal) {
+  const btVector3 a = pose.invXform(from);
+  const btVector3 d = pose.invXform(to) - a;
+  btScalar enter = 0, leave = 1;
+  int enterAxis = -1;
+  for (int i = 0; i < 3; ++i) {
+    const btScalar h = halfExtents[i];
+    if (std::abs(d[i]) < 1e-12) {
+      if (a[i] <= -h || a[i] >= h) return false;
+      continue;
+    }
+    const btScalar t0 = (-h - a[i]) / d[i];
+    const btScalar t1 = (h - a[i]) / d[i];
+    const btScalar near = std::min(t0, t1);
+    if (near > enter) {
+      enter = near;
+      enterAxis = i;
+    }
+    leave = std::min(leave, std::max(t0, t1));
+    if (enter >= leave) return false;
+  }
+  // No face crossed after the start: the segment starts inside (or on) the box.
+  if (enterAxis < 0) return false;
+  btVector3 local(0, 0, 0);
+  local[enterAxis] = d[enterAxis] > 0 ? -1 : 1;
+  fraction = enter;
+  normal = pose.getBasis() * local;
+  return true;
+}
+
+void rayTestObject(const btCollisionObject& object, const btVector3& from, const btVector3& to,
+                   btCollisionWorld::RayResultCallback& result) {
+  const btCollisionShape* shape = object.getCollisionShape();
+  const btTransform& pose = object.getWorldTransform();
+  if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+    reportBox(object, *static_cast<const btBoxShape*>(shape), pose, from, to, nullptr, result);
+    return;
+  }
+  if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+    const auto& compound = *static_cast<const btCompoundShape*>(shape);
+    if (onlyBoxes(compound)) {
+      for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+        btCollisionWorld::LocalShapeInfo part{-1, i};
+        reportBox(object, *static_cast<const btBoxShape*>(compound.getChildShape(i)),
+                  pose * compound.getChildTransform(i), from, to, &part, result);
+      }
+      return;
+    }
+  }
+  btTransform fromPose = btTransform::getIdentity(), toPose = btTransform::getIdentity();
+  fromPose.setOrigin(from);
+  toPose.setOrigin(to);
+  btCollisionWorld::rayTestSingle(fromPose, toPose, const_cast<btCollisionObject*>(&object),
+                                  const_cast<btCollisionShape*>(shape), pose, result);
+}
+
+void rayTestBroadphase(btBroadphaseInterface& broadphase, const btVector3& from, const btVector3& to,
+                       btCollisionWorld::RayResultCallback& result) {
+  OneRay walk(from, to, result);
+  broadphase.rayTest(from, to, walk);
 }
 
 }  // namespace hauler

@@ -24,6 +24,7 @@ namespace hauler {
   X(void, bufferSubData, glBufferSubData, (GLenum, GLintptr, GLsizeiptr, const void*))                            \
   X(GLenum, checkFramebufferStatus, glCheckFramebufferStatus, (GLenum))                                           \
   X(void, clear, glClear, (GLbitfield))                                                                           \
+  X(void, clearBufferfv, glClearBufferfv, (GLenum, GLint, const GLfloat*))                                        \
   X(void, clearColor, glClearColor, (GLfloat, GLfloat, GLfloat, GLfloat))                                         \
   X(void, colorMask, glColorMask, (GLboolean, GLboolean, GLboolean, GLboolean))                                   \
   X(void, compileShader, glCompileShader, (GLuint))                                                               \
@@ -41,6 +42,7 @@ namespace hauler {
   X(void, depthFunc, glDepthFunc, (GLenum))                                                                       \
   X(void, depthMask, glDepthMask, (GLboolean))                                                                    \
   X(void, disable, glDisable, (GLenum))                                                                           \
+  X(void, disableVertexAttribArray, glDisableVertexAttribArray, (GLuint))                                         \
   X(void, drawArrays, glDrawArrays, (GLenum, GLint, GLsizei))                                                     \
   X(void, drawBuffers, glDrawBuffers, (GLsizei, const GLenum*))                                                   \
   X(void, drawElements, glDrawElements, (GLenum, GLsizei, GLenum, const void*))                                   \

@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/platform/heap_reuse.h"
 #include "engine/platform/screen.h"
 
 namespace hauler {
@@ -18,6 +19,7 @@ SDL_GLContext createContext(SDL_Window* window, bool es) {
 }  // namespace
 
 Platform::Platform(Engine& engine, const WindowOptions& options) : engine_(engine), screen_(Screen::of(engine)) {
+  keepFreedHeapForReuse();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     throw PlatformError(std::string("cannot start the video system: ") + SDL_GetError());
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);

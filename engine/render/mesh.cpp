@@ -36,8 +36,24 @@ void Mesh::finish() {
   ++version_;
 }
 
+void Mesh::setPaint(std::vector<VertexPaint> paint) {
+  if (!paint.empty() && paint.size() != positions_.size())
+    throw RenderError("mesh has " + std::to_string(positions_.size()) + " positions but " +
+                      std::to_string(paint.size()) + " paints");
+  paint_ = std::move(paint);
+  ++version_;
+}
+
 void Mesh::append(const Mesh& other, const Mat4& placement) {
   const auto base = static_cast<std::uint32_t>(positions_.size());
+  // Paint stays one per vertex: the side without any is plain white.
+  if (!paint_.empty() || !other.paint_.empty()) {
+    paint_.resize(base);
+    if (other.paint_.empty())
+      paint_.resize(base + other.positions_.size());
+    else
+      paint_.insert(paint_.end(), other.paint_.begin(), other.paint_.end());
+  }
   const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(placement)));
   for (std::size_t i = 0; i < other.positions_.size(); ++i) {
     positions_.push_back(Vec3(placement * Vec4(other.positions_[i], 1)));

@@ -18,6 +18,16 @@ struct Bounds {
   Vec3 size() const { return max - min; }
 };
 
+/// Colour and surface of one vertex, for a mesh that merges pieces of several plain
+/// materials into one draw: the colour multiplies the material's, the glow adds to its
+/// emission and the highlight scales its specular strength.
+struct VertexPaint {
+  std::uint8_t r = 255, g = 255, b = 255, a = 255;
+  std::uint8_t glowR = 0, glowG = 0, glowB = 0;
+  std::uint8_t highlight = 255;
+  bool operator==(const VertexPaint&) const = default;
+};
+
 class Mesh {
  public:
   Mesh() = default;
@@ -28,6 +38,9 @@ class Mesh {
   const std::vector<Vec3>& normals() const { return normals_; }
   const std::vector<Vec2>& uvs() const { return uvs_; }
   const std::vector<std::uint32_t>& indices() const { return indices_; }
+  /// One paint per vertex, or none (the material alone colours the mesh).
+  const std::vector<VertexPaint>& paint() const { return paint_; }
+  void setPaint(std::vector<VertexPaint> paint);
   std::size_t triangleCount() const { return indices_.size() / 3; }
   const Bounds& bounds() const { return bounds_; }
   std::uint64_t version() const { return version_; }
@@ -43,6 +56,7 @@ class Mesh {
   std::vector<Vec3> normals_;
   std::vector<Vec2> uvs_;
   std::vector<std::uint32_t> indices_;
+  std::vector<VertexPaint> paint_;
   Bounds bounds_;
   std::uint64_t version_ = 1;
 };

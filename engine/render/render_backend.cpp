@@ -1,9 +1,11 @@
 #include "engine/render/render_backend.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/render/gpu_resource.h"
 #include "engine/render/mesh.h"
+#include "engine/render/mip_levels.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/texture.h"
 
@@ -18,11 +20,12 @@ struct GlResource : GpuResource {
 };
 
 struct GlMesh : GlResource {
-  GLuint vao = 0, vbo = 0, ibo = 0;
+  GLuint vao = 0, vbo = 0, ibo = 0, paint = 0;
   GLsizei count = 0;
   ~GlMesh() override {
     if (auto gl = owner.lock()) {
       gl->deleteBuffers(1, &vbo);
+      gl->deleteBuffers(1, &paint);
       gl->deleteBuffers(1, &ibo);
       gl->deleteVertexArrays(1, &vao);
     }
@@ -190,6 +193,32 @@ R* RenderBackend::resourceFor(std::unique_ptr<GpuResource>& slot) {
   return r;
 }
 
+namespace {
+
+// Colour in attribute 3 and glow with highlight in attribute 4, each four normalised bytes;
+// a mesh that lost its paint gives its buffer back.
+void uploadPaint(const GlApi& g, GlMesh& r, const Mesh& m) {
+  if (m.paint().empty()) {
+    if (r.paint) g.deleteBuffers(1, &r.paint);
+    r.paint = 0;
+    g.disableVertexAttribArray(3);
+    g.disableVertexAttribArray(4);
+    return;
+  }
+  if (!r.paint) g.genBuffers(1, &r.paint);
+  g.bindBuffer(GL_ARRAY_BUFFER, r.paint);
+  g.bufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.paint().size() * sizeof(VertexPaint)), m.paint().data(),
+               GL_STATIC_DRAW);
+  constexpr GLsizei stride = sizeof(VertexPaint);
+  static_assert(stride == 8);
+  g.enableVertexAttribArray(3);
+  g.vertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, nullptr);
+  g.enableVertexAttribArray(4);
+  g.vertexAttribPointer(4, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<const void*>(4));
+}
+
+}  // namespace
+
 GlMeshView RenderBackend::mesh(const Mesh& m) {
   const GlApi& g = *gl_;
   auto* r = resourceFor<GlMesh>(m.gpu);
@@ -220,11 +249,26 @@ GlMeshView RenderBackend::mesh(const Mesh& m) {
     g.vertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
     g.enableVertexAttribArray(2);
     g.vertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(6 * sizeof(float)));
+    uploadPaint(g, *r, m);
     g.bindVertexArray(0);
     r->count = static_cast<GLsizei>(m.indices().size());
     r->uploadedVersion = m.version();
   }
-  return {r->vao, r->count};
+  return {r->vao, r->count, r->paint != 0};
+}
+
+void RenderBackend::uploadMipLevels(const Texture& t) {
+  const GlApi& g = *gl_;
+  const std::uint8_t* level = t.pixels().data();
+  int w = t.width(), h = t.height();
+  for (int n = 1; w > 1 || h > 1; ++n) {
+    std::vector<std::uint8_t>& next = mipScratch_[n % 2];
+    halveRgba(level, w, h, next);
+    w = std::max(1, w / 2);
+    h = std::max(1, h / 2);
+    g.texImage2D(GL_TEXTURE_2D, n, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, next.data());
+    level = next.data();
+  }
 }
 
 GLuint RenderBackend::texture(const Texture& t) {
@@ -236,7 +280,7 @@ GLuint RenderBackend::texture(const Texture& t) {
     g.pixelStorei(GL_UNPACK_ALIGNMENT, 1);
     g.texImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t.pixels().data());
     const bool linear = t.filter != TextureFilter::Nearest;
-    if (linear) g.generateMipmap(GL_TEXTURE_2D);
+    if (linear) uploadMipLevels(t);
     const GLint minFilter = t.filter == TextureFilter::Linear     ? GL_LINEAR_MIPMAP_LINEAR
                             : t.filter == TextureFilter::Bilinear ? GL_LINEAR_MIPMAP_NEAREST
                                                                   : GL_NEAREST;

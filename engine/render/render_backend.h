@@ -1,8 +1,10 @@
 #pragma once
 // The GL side of the renderer: shader programs, GPU copies of meshes, textures and render
 // textures, the shadow map and the screenshot buffer. Engine-private.
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/platform/gl_api.h"
 #include "engine/render/gpu_resource.h"
@@ -20,6 +22,8 @@ struct GlProgram {
 struct GlMeshView {
   GLuint vao = 0;
   GLsizei indexCount = 0;
+  /// The mesh brings its own colours (attributes 3 and 4, see VertexPaint).
+  bool painted = false;
 };
 
 struct GlTarget {
@@ -70,6 +74,8 @@ class RenderBackend {
     GLuint depth = 0;
   };
   GlTarget sized(OwnedTarget& t, int width, int height, bool withDepth = true);
+  /// Levels 1 and down of the bound texture, made from `t`'s pixels.
+  void uploadMipLevels(const Texture& t);
   void freeTarget(OwnedTarget& t);
 
   std::shared_ptr<const GlApi> gl_;
@@ -80,6 +86,7 @@ class RenderBackend {
   OwnedTarget screenshot_;
   OwnedTarget scene_;
   OwnedTarget uiLayer_;
+  std::vector<std::uint8_t> mipScratch_[2];  // the level being made and the one it is made from
 };
 
 }  // namespace hauler

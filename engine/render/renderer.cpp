@@ -36,7 +36,8 @@ enum SceneVariant : unsigned {
   kShadowed = 2,
   kSpecular = 4,
   kUnlit = 8,
-  kSceneVariants = 16,
+  kPainted = 16,
+  kSceneVariants = 32,
 };
 
 struct SceneProgram {
@@ -90,11 +91,16 @@ struct RendererGl {
   std::vector<std::pair<float, MeshRenderer*>> opaque;
   std::vector<std::pair<float, MeshRenderer*>> transparent;
   std::vector<MeshRenderer*> casters;
+  /// Pixels of the 3D view (bottom-left origin) that solid UI hides this frame.
+  std::vector<PixelRect> uiMask;
   /// Offset of each draw's block in the pass's uniform buffer, in draw order.
   std::vector<std::size_t> drawOffsets;
   std::shared_ptr<SkyMaterial> skyMaterial;
   Mat4 shadowMatrix{1};
   bool shadowValid = false;
+  /// The next surface (then sky) variant warmNextProgram looks at.
+  unsigned nextWarm = 0;
+  long framesDrawn = 0;
 };
 
 namespace {
@@ -125,20 +131,64 @@ std::string sceneDefines(unsigned variant) {
   if (variant & kShadowed) d += "#define SHADOWS\n";
   if (variant & kSpecular) d += "#define SPECULAR\n";
   if (variant & kUnlit) d += "#define UNLIT\n";
+  if (variant & kPainted) d += "#define PAINTED\n";
   return d;
 }
 
 bool validSceneVariant(unsigned variant) {
-  // Unlit surfaces take no light, so no shadow and no highlight.
+  // Unlit surfaces take no light, so no shadow and no highlight; painted ones are lit,
+  // untextured and always have the highlight (its strength is per vertex).
+  if (variant & kPainted) return !(variant & (kUnlit | kTextured)) && (variant & kSpecular);
   return !(variant & kUnlit) || !(variant & (kShadowed | kSpecular));
 }
 
-unsigned sceneVariantFor(const Material& m, bool shadowOn) {
+unsigned sceneVariantFor(const Material& m, bool shadowOn, bool painted) {
   if (m.unlit) return kUnlit | (m.mainTexture ? kTextured : 0u);
   unsigned v = m.mainTexture ? kTextured : 0u;
   if (shadowOn) v |= kShadowed;
+  // A textured material ignores a mesh's paint.
+  if (painted && !m.mainTexture) return v | kPainted | kSpecular;
   if (m.specular > 0) v |= kSpecular;
   return v;
+}
+
+const SceneProgram& sceneProgram(RenderBackend& backend, RendererGl& st, unsigned variant) {
+  SceneProgram& s = st.scene[variant];
+  if (s.id) return s;
+  const GlApi& gl = backend.gl();
+  s.id = backend.buildProgram(shaders::kLitVertex, shaders::kLitFragment, "surface",
+                              sceneDefines(variant) + shaders::kSurfaceBlocks);
+  bindBlock(gl, s.id, "Pass", kPassBinding);
+  bindBlock(gl, s.id, "Draw", kDrawBinding);
+  // Samplers stay on their units for good: the surface texture on 0, the shadow map on 1.
+  GLint current = 0;
+  gl.getIntegerv(GL_CURRENT_PROGRAM, &current);
+  gl.useProgram(s.id);
+  gl.uniform1i(gl.getUniformLocation(s.id, "uTex"), 0);
+  gl.uniform1i(gl.getUniformLocation(s.id, "uShadowMap"), 1);
+  gl.useProgram(static_cast<GLuint>(current));
+  return s;
+}
+
+const SkyProgram& skyProgram(RenderBackend& backend, RendererGl& st, unsigned variant) {
+  SkyProgram& k = st.sky[variant];
+  if (k.id) return k;
+  std::string defines;
+  if (variant & kSkySun) defines += "#define SUN\n";
+  if (variant & kSkyTextured) defines += "#define TEXTURED\n";
+  k.id = backend.buildProgram(shaders::kSkyVertex, shaders::kSkyFragment, "sky", defines);
+  auto u = [&](const char* name) { return backend.gl().getUniformLocation(k.id, name); };
+  k.invViewProj = u("uInvViewProj");
+  k.top = u("uTop");
+  k.horizon = u("uHorizon");
+  k.bottom = u("uBottom");
+  k.power = u("uPower");
+  k.sunDir = u("uSunDir");
+  k.sunColor = u("uSunColor");
+  k.sunCos = u("uSunCos");
+  k.tex = u("uTex");
+  k.texBlend = u("uTexBlend");
+  return k;
 }
 
 }  // namespace
@@ -151,39 +201,9 @@ Renderer::Renderer(Engine& engine, Platform& platform)
   uniforms_ = std::make_unique<UniformRing>(backend_->gl());
   const GlApi& gl = backend_->gl();
 
+  // The surface and sky programs are built when a frame first draws with them, and the rest
+  // behind the first frames (warmNextProgram), so the first frame waits only for its own.
   auto u = [&](GLuint p, const char* name) { return gl.getUniformLocation(p, name); };
-  for (unsigned v = 0; v < kSceneVariants; ++v) {
-    if (!validSceneVariant(v)) continue;
-    SceneProgram& s = state_->scene[v];
-    s.id = backend_->buildProgram(shaders::kLitVertex, shaders::kLitFragment, "surface",
-                                  sceneDefines(v) + shaders::kSurfaceBlocks);
-    bindBlock(gl, s.id, "Pass", kPassBinding);
-    bindBlock(gl, s.id, "Draw", kDrawBinding);
-    // Samplers stay on their units for good: the surface texture on 0, the shadow map on 1.
-    gl.useProgram(s.id);
-    gl.uniform1i(u(s.id, "uTex"), 0);
-    gl.uniform1i(u(s.id, "uShadowMap"), 1);
-  }
-  gl.useProgram(0);
-
-  for (unsigned v = 0; v < kSkyVariants; ++v) {
-    SkyProgram& k = state_->sky[v];
-    std::string defines;
-    if (v & kSkySun) defines += "#define SUN\n";
-    if (v & kSkyTextured) defines += "#define TEXTURED\n";
-    k.id = backend_->buildProgram(shaders::kSkyVertex, shaders::kSkyFragment, "sky", defines);
-    k.invViewProj = u(k.id, "uInvViewProj");
-    k.top = u(k.id, "uTop");
-    k.horizon = u(k.id, "uHorizon");
-    k.bottom = u(k.id, "uBottom");
-    k.power = u(k.id, "uPower");
-    k.sunDir = u(k.id, "uSunDir");
-    k.sunColor = u(k.id, "uSunColor");
-    k.sunCos = u(k.id, "uSunCos");
-    k.tex = u(k.id, "uTex");
-    k.texBlend = u(k.id, "uTexBlend");
-  }
-
   DepthProgram& d = state_->depth;
   d.id = backend_->buildProgram(shaders::kDepthVertex, shaders::kDepthFragment, "shadow");
   d.viewProj = u(d.id, "uViewProj");
@@ -196,6 +216,7 @@ Renderer::Renderer(Engine& engine, Platform& platform)
   state_->transparent.reserve(1024);
   state_->casters.reserve(4096);
   state_->drawOffsets.reserve(8192);
+  state_->uiMask.reserve(256);
   meshRenderers_.reserve(4096);
   sortedCameras_.reserve(16);
   setSky(SkyMaterial::highway());
@@ -298,11 +319,32 @@ void Renderer::render() {
   const SDL_Point size = platform_.screenSize();
   markPassStart();
   drawFrame(0, size.x, size.y);
+  // Not in the first frame, which the player waits for.
+  if (state_->framesDrawn++ > 0) warmNextProgram();
   const GuiPass* pass = engine_.get<GuiPass>();
   overlayDrawn_ = overlayVisible_ || (pass && !pass->empty());
   if (overlayDrawn_) {
     drawOverlay();
     passDone(RenderPass::Overlay);
+  }
+}
+
+void Renderer::warmNextProgram() {
+  // One program a frame, so no frame waits for many; a later scene's first frame then finds
+  // its programs built.
+  RendererGl& st = *state_;
+  constexpr unsigned kPrograms = unsigned{kSceneVariants} + unsigned{kSkyVariants};
+  for (; st.nextWarm < kPrograms; ++st.nextWarm) {
+    const unsigned v = st.nextWarm;
+    if (v < kSceneVariants) {
+      if (!validSceneVariant(v) || st.scene[v].id) continue;
+      sceneProgram(*backend_, st, v);
+    } else {
+      if (st.sky[v - kSceneVariants].id) continue;
+      skyProgram(*backend_, st, v - kSceneVariants);
+    }
+    ++st.nextWarm;
+    return;
   }
 }
 
@@ -373,6 +415,7 @@ void Renderer::drawScreenCameras(unsigned targetFramebuffer, int width, int heig
       resolution_.setFixed(ResolutionScale::kMax);
     }
   }
+  maskUnderSolidUi(width, height, scene.framebuffer ? sw : width, scene.framebuffer ? sh : height);
   if (!scene.framebuffer) {
     for (const Camera* c : sortedCameras_) drawCamera(*c, targetFramebuffer, width, height, sun);
     passDone(RenderPass::Cameras);
@@ -397,6 +440,26 @@ void Renderer::drawScreenCameras(unsigned targetFramebuffer, int width, int heig
   gl.bindVertexArray(0);
   ++stats_.drawCalls;
   passDone(RenderPass::Stretch);
+}
+
+void Renderer::maskUnderSolidUi(int width, int height, int sceneWidth, int sceneHeight) {
+  std::vector<PixelRect>& mask = state_->uiMask;
+  ui_->opaqueRects(width, height, mask);
+  const bool stretched = sceneWidth != width || sceneHeight != height;
+  const float kx = static_cast<float>(sceneWidth) / static_cast<float>(width);
+  const float ky = static_cast<float>(sceneHeight) / static_cast<float>(height);
+  std::size_t kept = 0;
+  for (const PixelRect& r : mask) {
+    // A stretched view's pixel colours the window's pixels up to one of its own away, so only
+    // those whose reach lies under the UI are left out.
+    const int grow = stretched ? 1 : 0;
+    PixelRect s{static_cast<int>(std::ceil(static_cast<float>(r.x0) * kx)) + grow,
+                static_cast<int>(std::ceil(static_cast<float>(height - r.y1) * ky)) + grow,
+                static_cast<int>(std::floor(static_cast<float>(r.x1) * kx)) - grow,
+                static_cast<int>(std::floor(static_cast<float>(height - r.y0) * ky)) - grow};
+    if (!s.empty()) mask[kept++] = s;
+  }
+  mask.resize(kept);
 }
 
 void Renderer::drawShadowMap(const Camera& mainCamera, const Light& sun) {
@@ -483,7 +546,7 @@ void Renderer::drawSky(const Camera& camera, const Light* sun) {
   const float sunAngle = std::acos(std::clamp(glm::dot(camera.transform().forward(), toSun), -1.0f, 1.0f));
   const bool sunInView = sky.sunDisc && sunAngle < halfDiagonal + glm::radians(46.0f + sky.sunSize);
   const unsigned variant = (sunInView ? kSkySun : 0u) | (sky.texture && sky.textureBlend > 0 ? kSkyTextured : 0u);
-  const SkyProgram& k = state_->sky[variant];
+  const SkyProgram& k = skyProgram(*backend_, *state_, variant);
   // Drawn at the far plane after the opaque surfaces: the depth test leaves only the pixels
   // they did not cover.
   gl.enable(GL_DEPTH_TEST);
@@ -535,7 +598,12 @@ class MeshDrawer {
   /// Draws `m`, seen from `distance` away, with the block at `offset`.
   void draw(const MeshRenderer* m, std::size_t offset, float distance) {
     const Material* mat = m->sharedMaterial().get();
-    const SceneProgram& s = st_.scene[sceneVariantFor(*mat, pass_.shadowOn)];
+    if (const Mesh* mesh = m->meshAt(distance); mesh != boundMesh_) {
+      boundMesh_ = mesh;
+      view_ = backend_.mesh(*boundMesh_);
+      gl_.bindVertexArray(view_.vao);
+    }
+    const SceneProgram& s = sceneProgram(backend_, st_, sceneVariantFor(*mat, pass_.shadowOn, view_.painted));
     if (&s != bound_) {
       bound_ = &s;
       gl_.useProgram(s.id);
@@ -544,11 +612,6 @@ class MeshDrawer {
     if (tex && tex != boundTexture_) {
       boundTexture_ = tex;
       gl_.bindTexture(GL_TEXTURE_2D, tex);
-    }
-    if (const Mesh* mesh = m->meshAt(distance); mesh != boundMesh_) {
-      boundMesh_ = mesh;
-      view_ = backend_.mesh(*boundMesh_);
-      gl_.bindVertexArray(view_.vao);
     }
     ring_.bind(kDrawBinding, offset, sizeof(DrawBlock));
     gl_.drawElements(GL_TRIANGLES, view_.indexCount, GL_UNSIGNED_INT, nullptr);
@@ -664,6 +727,16 @@ void Renderer::drawCamera(const Camera& camera, unsigned targetFramebuffer, int 
   if (!beginCameraView(camera, targetFramebuffer, width, height)) return;
   const GlApi& gl = backend_->gl();
   RendererGl& st = *state_;
+  if (!camera.targetTexture && !st.uiMask.empty()) {
+    // The nearest depth under solid UI: no surface and no sky is shaded there.
+    const GLfloat nearest = 0;
+    gl.enable(GL_SCISSOR_TEST);
+    for (const PixelRect& r : st.uiMask) {
+      gl.scissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+      gl.clearBufferfv(GL_DEPTH, 0, &nearest);
+    }
+    gl.disable(GL_SCISSOR_TEST);
+  }
   // Fog is for the perspective views; the top-down map stays clear.
   const bool fogOn = fog_.enabled && !camera.orthographic;
   sortVisibleMeshes(camera, fogOn);

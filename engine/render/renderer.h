@@ -97,6 +97,7 @@ class Renderer : public Subsystem {
   const std::vector<MeshRenderer*>& meshRenderers() const { return meshRenderers_; }
 
  private:
+  void warmNextProgram();
   void drawFrame(unsigned targetFramebuffer, int width, int height);
   void drawShadowMap(const Camera& mainCamera, const Light& sun);
   void drawCamera(const Camera& camera, unsigned targetFramebuffer, int width, int height, const Light* sun);
@@ -105,6 +106,8 @@ class Renderer : public Subsystem {
   /// Culls the meshes for the camera and sorts them into the opaque and transparent lists.
   void sortVisibleMeshes(const Camera& camera, bool fogOn);
   void drawScreenCameras(unsigned targetFramebuffer, int width, int height, const Light* sun);
+  /// Works out which pixels of the 3D view (drawn at sceneWidth × sceneHeight) solid UI hides.
+  void maskUnderSolidUi(int width, int height, int sceneWidth, int sceneHeight);
   void drawSky(const Camera& camera, const Light* sun);
   /// Fills the pass's uniform buffer: the camera's block, then one block per sorted mesh
   /// (offsets in draw order); returns the camera block's offset.

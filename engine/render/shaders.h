@@ -5,7 +5,8 @@
 namespace hauler::shaders {
 
 // The surface shaders come in variants chosen per material by #define lines put in front:
-// TEXTURED, SHADOWS, SPECULAR and UNLIT. A software rasteriser runs both sides of every
+// TEXTURED, SHADOWS, SPECULAR, UNLIT and PAINTED (colours per vertex, lit, untextured, with
+// SPECULAR). A software rasteriser runs both sides of every
 // branch, so work a surface does not need is left out of its variant rather than skipped
 // at run time. Ambient and diffuse light are worked out per vertex (the surfaces are flat
 // or smooth, low-poly shapes); only the shadow look-up, the highlight and fog are per pixel.
@@ -39,11 +40,21 @@ inline constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
+#ifdef PAINTED
+// A merged mesh's own colours (see VertexPaint): colour, then glow and highlight strength.
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec4 aGlow;
+// The colour is folded into the light per vertex: ambient light and emission, then sunlight
+// (with the sun factor), so a pixel needs no colour of its own.
+out vec4 vAmbient;
+out vec4 vDirect;
+out float vHighlight;
+#endif
 out vec3 vToEye;
 #ifdef TEXTURED
 out vec2 vUv;
 #endif
-#ifndef UNLIT
+#if !defined(UNLIT) && !defined(PAINTED)
 out vec4 vLight;             // ambient colour, sun factor
 #endif
 #ifdef SHADOWS
@@ -61,7 +72,15 @@ void main() {
 #ifndef UNLIT
   vec3 n = normalize(mat3(uNormalMatrix) * aNormal);
   float ndl = max(dot(n, uSunDir.xyz), 0.0);
-  vLight = vec4(mix(uAmbientGround.rgb, uAmbientSky.rgb, n.y * 0.5 + 0.5), ndl);
+  vec3 ambient = mix(uAmbientGround.rgb, uAmbientSky.rgb, n.y * 0.5 + 0.5);
+#ifdef PAINTED
+  vec4 base = uColor * aColor;
+  vAmbient = vec4(base.rgb * ambient + uEmission.rgb + aGlow.rgb, base.a);
+  vDirect = vec4(base.rgb * uSunColor.rgb * ndl, ndl);
+  vHighlight = uSpecular.x * aGlow.a;
+#else
+  vLight = vec4(ambient, ndl);
+#endif
 #endif
 #ifdef SHADOWS
   vShadowPos = (uShadowMatrix * world).xyz;
@@ -80,7 +99,11 @@ in vec3 vToEye;
 in vec2 vUv;
 uniform sampler2D uTex;
 #endif
-#ifndef UNLIT
+#ifdef PAINTED
+in vec4 vAmbient;
+in vec4 vDirect;
+in float vHighlight;
+#elif !defined(UNLIT)
 in vec4 vLight;
 #endif
 #ifdef SHADOWS
@@ -104,21 +127,32 @@ float shadowFactor() {
 #endif
 
 void main() {
-#ifdef TEXTURED
+#ifdef PAINTED
+  float alpha = vAmbient.a;
+#elif defined(TEXTURED)
   vec4 base = texture(uTex, vUv) * uColor;
+  float alpha = base.a;
 #else
   vec4 base = uColor;
+  float alpha = base.a;
 #endif
 #ifdef UNLIT
   vec3 color = base.rgb + uEmission.rgb;
 #else
-  float ndl = vLight.w;
 #ifdef SHADOWS
   float shadow = shadowFactor();
 #else
   float shadow = 1.0;
 #endif
+#ifdef PAINTED
+  float ndl = vDirect.w;
+  vec3 lit = vAmbient.rgb + vDirect.rgb * shadow;
+  float strength = vHighlight;
+#else
+  float ndl = vLight.w;
   vec3 lit = base.rgb * (vLight.rgb + uSunColor.rgb * (ndl * shadow));
+  float strength = uSpecular.x;
+#endif
 #ifdef SPECULAR
   vec3 n = normalize(vNormal);
   vec3 halfway = normalize(normalize(vToEye) + uSunDir.xyz);
@@ -129,13 +163,17 @@ void main() {
   float x8 = x4 * x4;
   float x32 = x8 * x8;
   x32 *= x32;
-  float spec = x32 * x8 * uSpecular.x * shadow * step(0.001, ndl);
+  float spec = x32 * x8 * strength * shadow * step(0.001, ndl);
   lit += uSunColor.rgb * spec;
 #endif
+#ifdef PAINTED
+  vec3 color = lit;
+#else
   vec3 color = lit + uEmission.rgb;
 #endif
+#endif
   float fog = uFog.z * clamp((length(vToEye) - uFog.x) * uFog.y, 0.0, 1.0);
-  fragColor = vec4(mix(color, uFogColor.rgb, fog), base.a);
+  fragColor = vec4(mix(color, uFogColor.rgb, fog), alpha);
 }
 )";
 

@@ -101,6 +101,7 @@ UiRenderer::UiRenderer(RenderBackend& backend) : backend_(backend) {
   layerQuads_.reserve(1024);
   frameQuads_.reserve(1024);
   coverRects_.reserve(256);
+  redrawRects_.reserve(256);
   clips_.reserve(64);
   clipStack_.reserve(64);
   vertices_.reserve(1024 * 6 * kFloatsPerVertex);
@@ -250,7 +251,25 @@ PixelRect UiRenderer::clipOf(const Quad& q, int width, int height) const {
   return pixelBounds(corners, screen);
 }
 
-PixelRect UiRenderer::changedArea(int width, int height) {
+void UiRenderer::opaqueRects(int width, int height, std::vector<PixelRect>& out) const {
+  out.clear();
+  const PixelRect screen{0, 0, width, height};
+  for (const Quad& q : quads_) {
+    if (q.color.a < 1.0f || q.glTexture != backend_.whiteTexture()) continue;
+    const Vec2* c = q.corners;  // bottom-left, top-left, top-right, bottom-right
+    if (c[0].x != c[1].x || c[2].x != c[3].x || c[1].y != c[2].y || c[0].y != c[3].y) continue;
+    // Only pixels the quad covers whole.
+    const float x0 = std::min(c[0].x, c[2].x), x1 = std::max(c[0].x, c[2].x);
+    const float y0 = std::min(c[0].y, c[1].y), y1 = std::max(c[0].y, c[1].y);
+    auto toInt = [](float v) { return static_cast<int>(std::clamp(v, -1.0e6f, 1.0e6f)); };
+    const PixelRect r{toInt(std::ceil(x0)), toInt(std::ceil(y0)), toInt(std::floor(x1)), toInt(std::floor(y1))};
+    const PixelRect inside = r.intersect(clipOf(q, width, height)).intersect(screen);
+    if (!inside.empty()) out.push_back(inside);
+  }
+}
+
+void UiRenderer::changedAreas(int width, int height, std::vector<PixelRect>& out) {
+  out.clear();
   frameQuads_.clear();
   for (const Quad& q : quads_) {
     DrawnQuad d;
@@ -263,27 +282,36 @@ PixelRect UiRenderer::changedArea(int width, int height) {
     frameQuads_.push_back(d);
   }
   const PixelRect screen{0, 0, width, height};
-  if (layerStale_ || width != layerWidth_ || height != layerHeight_) return screen;
-  PixelRect changed;
+  if (layerStale_ || width != layerWidth_ || height != layerHeight_) {
+    out.push_back(screen);
+    return;
+  }
+  changed_.reset(width, height);
   auto bounds = [&](const DrawnQuad& d) { return pixelBounds(d.corners, screen).intersect(d.clip); };
   const std::size_t n = std::max(frameQuads_.size(), layerQuads_.size());
   for (std::size_t i = 0; i < n; ++i) {
     const bool inFrame = i < frameQuads_.size(), inLayer = i < layerQuads_.size();
     if (inFrame && inLayer && frameQuads_[i] == layerQuads_[i] && !quads_[i].live) continue;
-    if (inFrame) changed.unite(bounds(frameQuads_[i]));
-    if (inLayer) changed.unite(bounds(layerQuads_[i]));
+    if (inFrame) changed_.mark(bounds(frameQuads_[i]));
+    if (inLayer) changed_.mark(bounds(layerQuads_[i]));
   }
+  changed_.rects(out);
+  int area = 0;
+  for (const PixelRect& r : out) area += r.area();
   // Redrawing most of the screen in pieces costs more than redrawing it whole.
-  if (changed.area() * 2 > screen.area()) return screen;
-  return changed;
+  if (area * 2 > screen.area()) {
+    out.clear();
+    out.push_back(screen);
+  }
 }
 
 void UiRenderer::render(std::uint32_t framebuffer, int width, int height) {
   drawn_ = true;
-  const PixelRect changed = changedArea(width, height);
-  lastRedrawn_ = changed.area();
-  if (!changed.empty()) {
-    drawQuadsInto(changed, width, height);
+  changedAreas(width, height, redrawRects_);
+  lastRedrawn_ = 0;
+  for (const PixelRect& r : redrawRects_) lastRedrawn_ += r.area();
+  if (!redrawRects_.empty()) {
+    drawQuadsInto(redrawRects_, width, height);
     layerQuads_.swap(frameQuads_);
     layerWidth_ = width;
     layerHeight_ = height;
@@ -297,7 +325,7 @@ void UiRenderer::render(std::uint32_t framebuffer, int width, int height) {
   composite(framebuffer, width, height);
 }
 
-void UiRenderer::drawQuadsInto(const PixelRect& area, int width, int height) {
+void UiRenderer::drawQuadsInto(const std::vector<PixelRect>& areas, int width, int height) {
   const GlApi& gl = backend_.gl();
   const GlTarget layer = backend_.uiLayerTarget(width, height);
   vertices_.clear();
@@ -315,9 +343,11 @@ void UiRenderer::drawQuadsInto(const PixelRect& area, int width, int height) {
   gl.depthMask(GL_FALSE);
   gl.disable(GL_CULL_FACE);
   gl.enable(GL_SCISSOR_TEST);
-  scissor(area);
   gl.clearColor(0, 0, 0, 0);
-  gl.clear(GL_COLOR_BUFFER_BIT);
+  for (const PixelRect& area : areas) {
+    scissor(area);
+    gl.clear(GL_COLOR_BUFFER_BIT);
+  }
   if (!quads_.empty()) {
     // Over a transparent layer the colour ends up premultiplied by its coverage, which is how
     // the layer is laid over the frame afterwards.
@@ -335,8 +365,8 @@ void UiRenderer::drawQuadsInto(const PixelRect& area, int width, int height) {
     gl.bufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(float)), vertices_.data(),
                   GL_STREAM_DRAW);
     const PixelRect screen{0, 0, width, height};
-    // Runs of quads with the same texture, sampling and clip go in one draw; runs wholly
-    // outside the changed area are skipped.
+    // Runs of quads with the same texture, sampling and clip go in one draw per changed area
+    // they reach; the areas do not overlap, so each pixel still sees the quads in order.
     std::size_t start = 0;
     while (start < quads_.size()) {
       const DrawnQuad& first = frameQuads_[start];
@@ -347,18 +377,22 @@ void UiRenderer::drawQuadsInto(const PixelRect& area, int width, int height) {
         reach.unite(pixelBounds(frameQuads_[end].corners, screen));
         ++end;
       }
-      const PixelRect target = reach.intersect(first.clip).intersect(area);
-      if (!target.empty()) {
+      bool bound = false;
+      for (const PixelRect& area : areas) {
+        if (reach.intersect(first.clip).intersect(area).empty()) continue;
+        if (!bound) {
+          bound = true;
+          const std::uint32_t program = quads_[start].glTexture == backend_.whiteTexture() ? plainProgram_ : program_;
+          if (program != boundProgram) {
+            boundProgram = program;
+            gl.useProgram(program);
+          }
+          if (program == program_) {
+            gl.bindTexture(GL_TEXTURE_2D, quads_[start].glTexture);
+            gl.bindSampler(0, quads_[start].pixelExact ? nearestSampler_ : linearSampler_);
+          }
+        }
         scissor(first.clip.intersect(area));
-        const std::uint32_t program = quads_[start].glTexture == backend_.whiteTexture() ? plainProgram_ : program_;
-        if (program != boundProgram) {
-          boundProgram = program;
-          gl.useProgram(program);
-        }
-        if (program == program_) {
-          gl.bindTexture(GL_TEXTURE_2D, quads_[start].glTexture);
-          gl.bindSampler(0, quads_[start].pixelExact ? nearestSampler_ : linearSampler_);
-        }
         gl.drawArrays(GL_TRIANGLES, static_cast<GLint>(start * 6), static_cast<GLsizei>((end - start) * 6));
       }
       start = end;

@@ -65,6 +65,10 @@ class UiRenderer {
 
   /// Draws the submitted quads over `framebuffer` of `width` × `height` pixels.
   void render(std::uint32_t framebuffer, int width, int height);
+  /// The pixels of a `width` × `height` screen that the submitted UI covers with solid colour
+  /// (opaque, untextured, axis-aligned quads, whole pixels only), so the 3D view need not
+  /// shade them; `out` is cleared first.
+  void opaqueRects(int width, int height, std::vector<PixelRect>& out) const;
   /// Pixels of the UI layer redrawn by the last render (0 when nothing changed).
   int lastRedrawnPixels() const { return lastRedrawn_; }
 
@@ -89,8 +93,10 @@ class UiRenderer {
     bool operator==(const DrawnQuad&) const = default;
   };
   PixelRect clipOf(const Quad& q, int width, int height) const;
-  PixelRect changedArea(int width, int height);
-  void drawQuadsInto(const PixelRect& area, int width, int height);
+  /// The parts of the layer this frame's quads change, as few rectangles (the whole screen
+  /// when the layer is stale or most of it changed; none when nothing did).
+  void changedAreas(int width, int height, std::vector<PixelRect>& out);
+  void drawQuadsInto(const std::vector<PixelRect>& areas, int width, int height);
   void composite(std::uint32_t framebuffer, int width, int height);
   void beginSubmission();
   void submit(const Vec2 corners[4], std::uint32_t glTexture, Vec4 uv, Color color, bool pixelExact = false,
@@ -109,6 +115,9 @@ class UiRenderer {
   std::vector<DrawnQuad> layerQuads_, frameQuads_;
   std::vector<PixelRect> coverRects_;
   CellCover cover_;
+  // Changes far apart (the map, the speed, the clock) are redrawn each on its own.
+  std::vector<PixelRect> redrawRects_;
+  CellCover changed_;
   int layerWidth_ = 0, layerHeight_ = 0;
   bool layerStale_ = true;  // a texture's pixels changed: everything is drawn again
   int lastRedrawn_ = 0;

@@ -8,16 +8,54 @@ namespace hauler {
 
 namespace {
 
+/// Whether a wheel's ray may stop on this object at all: solid, ours, and not the rig itself.
+bool groundFor(const btCollisionObject& obj, const btCollisionObject* own, const btCollisionObject* other) {
+  return &obj != own && &obj != other && obj.hasContactResponse() && obj.getUserPointer();
+}
+
 struct WheelRay : btCollisionWorld::ClosestRayResultCallback {
   WheelRay(const btVector3& from, const btVector3& to, const btCollisionObject* own, const btCollisionObject* other)
       : ClosestRayResultCallback(from, to), own_(own), other_(other) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    return obj != own_ && obj != other_ && obj->hasContactResponse() && obj->getUserPointer() &&
-           segmentNearsShape(*obj, m_rayFromWorld, m_rayToWorld);
+    const auto& obj = *static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    return groundFor(obj, own_, other_) && segmentNearsShape(obj, m_rayFromWorld, m_rayToWorld);
   }
   const btCollisionObject* own_;
   const btCollisionObject* other_;
+};
+
+/// The segment a wheel's ray covers this step, as the wheel model casts it.
+void wheelRay(const btWheelInfo& w, btVector3& from, btVector3& to) {
+  from = w.m_raycastInfo.m_hardPointWS;
+  to = from + w.m_raycastInfo.m_wheelDirectionWS * (w.getSuspensionRestLength() + w.m_wheelsRadius);
+}
+
+template <std::size_t N>
+struct NearWheels : btBroadphaseAabbCallback {
+  NearWheels(const btRaycastVehicle& v, const btCollisionObject* own, const btCollisionObject* other,
+             std::array<const btCollisionObject*, N>& out)
+      : vehicle(v), own_(own), other_(other), out_(out) {}
+  bool process(const btBroadphaseProxy* proxy) override {
+    const auto& obj = *static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (overflow || !groundFor(obj, own_, other_)) return true;
+    for (int i = 0; i < vehicle.getNumWheels(); ++i) {
+      btVector3 from, to;
+      wheelRay(vehicle.getWheelInfo(i), from, to);
+      if (!segmentNearsShape(obj, from, to)) continue;
+      if (count == N)
+        overflow = true;
+      else
+        out_[count++] = &obj;
+      break;
+    }
+    return true;
+  }
+  const btRaycastVehicle& vehicle;
+  const btCollisionObject* own_;
+  const btCollisionObject* other_;
+  std::array<const btCollisionObject*, N>& out_;
+  std::size_t count = 0;
+  bool overflow = false;
 };
 
 }  // namespace
@@ -60,9 +98,37 @@ void WheelSet::updateAction(btCollisionWorld*, btScalar step) {
   vehicle_->updateVehicle(step);
 }
 
+void WheelSet::gatherNearWheels() {
+  btVector3 lo, hi;
+  for (int i = 0; i < vehicle_->getNumWheels(); ++i) {
+    btVector3 from, to;
+    wheelRay(vehicle_->getWheelInfo(i), from, to);
+    if (i == 0) lo = hi = from;
+    lo.setMin(from);
+    lo.setMin(to);
+    hi.setMax(from);
+    hi.setMax(to);
+  }
+  NearWheels<kMaxNear> near(*vehicle_, body_.state().body.get(), ignored_, near_);
+  world_.impl().broadphase.aabbTest(lo, hi, near);
+  nearCount_ = near.count;
+  nearOverflow_ = near.overflow;
+}
+
 void* WheelSet::Raycaster::castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) {
+  // The wheel model places every wheel for this step before it casts the first ray, so the
+  // first ray can look up what lies near all of them.
+  if (owner_.nextRay_ == 0) owner_.gatherNearWheels();
   WheelRay ray(from, to, owner_.body_.state().body.get(), owner_.ignored_);
-  owner_.world_.impl().world.rayTest(from, to, ray);
+  if (owner_.nearOverflow_) {
+    rayTestBroadphase(owner_.world_.impl().broadphase, from, to, ray);
+  } else {
+    // The same exact tests, in the same order, as the ray's own walk of the broadphase makes.
+    for (std::size_t c = 0; c < owner_.nearCount_ && ray.m_closestHitFraction > 0; ++c) {
+      auto* obj = const_cast<btCollisionObject*>(owner_.near_[c]);
+      if (ray.needsCollision(obj->getBroadphaseHandle())) rayTestObject(*obj, from, to, ray);
+    }
+  }
   const std::size_t wheel = owner_.nextRay_++;
   if (!ray.hasHit()) return nullptr;
   if (wheel < owner_.groundHit_.size()) owner_.groundHit_[wheel] = ray.m_collisionObject;

@@ -3,6 +3,7 @@
 // stepped inside the physics step as a world action.
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -51,6 +52,12 @@ class WheelSet : public btActionInterface {
     WheelSet& owner_;
   };
 
+  /// Finds, with one walk of the broadphase by the box around every wheel's ray, the objects
+  /// any of them could hit, so the rays need no walks of their own.
+  void gatherNearWheels();
+
+  static constexpr std::size_t kMaxNear = 32;
+
   PhysicsWorld& world_;
   Rigidbody& body_;
   Raycaster raycaster_{*this};
@@ -61,6 +68,11 @@ class WheelSet : public btActionInterface {
   // and keeps no record of the object itself.
   std::vector<const btCollisionObject*> groundHit_;
   std::size_t nextRay_ = 0;
+  // What lies near this step's wheel rays, in the order a ray's own walk would meet it; more
+  // than kMaxNear and every ray walks the broadphase itself.
+  std::array<const btCollisionObject*, kMaxNear> near_{};
+  std::size_t nearCount_ = 0;
+  bool nearOverflow_ = false;
 };
 
 }  // namespace hauler

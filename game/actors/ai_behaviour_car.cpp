@@ -21,13 +21,16 @@ void AI_behaviourCar::LineCastForColiision() {
   if (!origin || !physics_) return;
   const Transform& t = origin->transform();
   const Vec3 p = t.position();
-  const Vec3 right = t.right();
+  // One walk up the hierarchy for both axes.
+  const Quat turn = t.rotation();
+  const Vec3 right = turn * kRight;
+  const Vec3 forward = turn * kForward;
   // Centre, left, right, stopping at the first that hits. Trigger volumes count: a red light's
   // stop line is one. Triggers that traffic must pass through are kept off the ray cast
   // layers, and save points are passed over by name.
   const std::array<Vec3, 3> from{p, p - right * kSideOffset, p + right * kSideOffset};
   RaycastHit hit;
-  if (physics_->raycastFirst(from, t.forward(), kProbeLength, hit, kDefaultRaycastLayers, true) < 0) {
+  if (physics_->raycastFirst(from, forward, kProbeLength, hit, kDefaultRaycastLayers, true) < 0) {
     if (mbPause) {
       mbPause = false;
       if (mover_) mover_->resume();

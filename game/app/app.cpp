@@ -104,6 +104,7 @@ int App::setUp() {
   engine_ = std::make_unique<Engine>();
   engine_->addSubsystem<AssetFolder>(assetsDir_);
   if (const int code = addSubsystems()) return code;
+  engineReady_ = std::chrono::steady_clock::now();
   addOutsideServices(*engine_, dataDir_);
   if (!setUpAdNetworks()) return 1;
   if (!options_.replay) addAttemptRecorder();
@@ -114,6 +115,9 @@ int App::setUp() {
   // The start-up report tells the menu's own share apart from the start scene's wait.
   engine_->scenes().addLoadingListener([this](const SceneInfo& s) {
     if (s.name == "MainMenu" && !menuDrawnReported_) menuLoadBegan_ = std::chrono::steady_clock::now();
+  });
+  engine_->scenes().addLoadedListener([this](const SceneInfo& s) {
+    if (s.name == "MainMenu" && !menuDrawnReported_) menuBuilt_ = std::chrono::steady_clock::now();
   });
   // Headless, a scene that cannot be built ends the run at once (run() catches it); in a
   // window the player reads why and goes back.
@@ -405,6 +409,10 @@ void App::reportMenuDrawn() {
   const auto seconds = [](auto d) { return std::chrono::duration<double>(d).count(); };
   logInfo("start-up: main menu drawn ", seconds(now - launched_), " s after launch, ", seconds(now - menuLoadBegan_),
           " s after its load began");
+  // Where the launch went; the first frame's share is mostly the GL driver preparing the
+  // shaders of what it draws.
+  logInfo("start-up parts: window, GL context and engine ", seconds(engineReady_ - launched_), " s, menu built ",
+          seconds(menuBuilt_ - menuLoadBegan_), " s, its first frame ", seconds(now - menuBuilt_), " s");
 }
 
 int App::runWindowed() {

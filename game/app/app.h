@@ -71,7 +71,9 @@ class App {
   AttemptRecorder* recorder_ = nullptr;
   SettingsStore* settings_ = nullptr;
   std::chrono::steady_clock::time_point launched_ = std::chrono::steady_clock::now();
+  std::chrono::steady_clock::time_point engineReady_{};  // window, GL context and subsystems
   std::chrono::steady_clock::time_point menuLoadBegan_{};
+  std::chrono::steady_clock::time_point menuBuilt_{};
   bool menuDrawnReported_ = false;
   bool brokenScene_ = false;  // a scene failed to build and its error page is up
 };

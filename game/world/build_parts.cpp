@@ -2,9 +2,11 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/engine.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_types.h"
 #include "engine/render/mesh_renderer.h"
+#include "game/world/level_materials.h"
 #include "game/world/mesh_batch.h"
 
 namespace hauler {
@@ -16,6 +18,18 @@ MeshRenderer& addRenderer(GameObject& o, std::shared_ptr<Mesh> mesh, std::shared
   r.setSharedMaterial(std::move(material));
   r.castShadows = castShadows;
   return r;
+}
+
+void addPaintedLooks(Engine& e, GameObject& o, std::initializer_list<PartLook> looks) {
+  MeshBatch merged;
+  for (const PartLook& look : looks) {
+    if (look.mesh->indices().empty()) continue;
+    if (const auto paint = paintOf(*look.material))
+      merged.add(*look.mesh, Mat4(1), &*paint);
+    else
+      addRenderer(e.createObject(look.name, &o), look.mesh, look.material);
+  }
+  if (!merged.empty()) addRenderer(o, merged.build(), paintedMaterial(e));
 }
 
 BoxCollider& addBox(GameObject& o, const Vec3& center, const Vec3& size, bool trigger) {

@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers shared by the world's builders: renderers, colliders, boxes, poses and
 // references.
+#include <initializer_list>
 #include <memory>
 
 #include "engine/core/game_object.h"
@@ -13,11 +14,24 @@
 namespace hauler {
 
 class BoxCollider;
+class Engine;
 class MeshBatch;
 class MeshRenderer;
 
 MeshRenderer& addRenderer(GameObject& o, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material,
                           bool castShadows = true);
+/// One look of a part: a mesh in the part's frame, its material, and the child that draws it
+/// when the material cannot be painted on vertices.
+struct PartLook {
+  std::shared_ptr<Mesh> mesh;
+  std::shared_ptr<Material> material;
+  const char* name;
+};
+/// Draws the looks of a part that moves as one: those of plain materials as one mesh on `o`
+/// with their colours painted on its vertices (one draw instead of one per material), each
+/// other one on a child of its own. Looks with empty meshes are left out; all cast shadows.
+void addPaintedLooks(Engine& e, GameObject& o, std::initializer_list<PartLook> looks);
+
 BoxCollider& addBox(GameObject& o, const Vec3& center, const Vec3& size, bool trigger);
 /// A static collider with exactly the shape of `mesh`.
 void addMeshCollider(GameObject& o, const Mesh& mesh);

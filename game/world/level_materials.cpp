@@ -1,5 +1,7 @@
 #include "game/world/level_materials.h"
 
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 #include "engine/render/render_assets.h"
@@ -41,6 +43,27 @@ std::shared_ptr<Material> glowMaterial(Engine& engine, Color color) {
     m.specular = 0;
     return m;
   });
+}
+
+std::shared_ptr<Material> paintedMaterial(Engine& engine) {
+  return sharedMaterial(engine, "hauler/level/painted", [] {
+    Material m;
+    m.specular = 1;
+    return m;
+  });
+}
+
+namespace {
+bool unitRange(float v) { return v >= 0 && v <= 1; }
+bool unitRange(const Color& c) { return unitRange(c.r) && unitRange(c.g) && unitRange(c.b) && unitRange(c.a); }
+std::uint8_t toByte(float v) { return static_cast<std::uint8_t>(std::lround(v * 255.0f)); }
+}  // namespace
+
+std::optional<VertexPaint> paintOf(const Material& m) {
+  if (m.mainTexture || m.unlit || m.blends()) return std::nullopt;
+  if (!unitRange(m.color) || !unitRange(m.emission) || !unitRange(m.specular)) return std::nullopt;
+  return VertexPaint{toByte(m.color.r),    toByte(m.color.g),    toByte(m.color.b),    toByte(m.color.a),
+                     toByte(m.emission.r), toByte(m.emission.g), toByte(m.emission.b), toByte(m.specular)};
 }
 
 std::shared_ptr<Material> texturedMaterial(Engine& engine, const std::string& key, Color tint,

@@ -4,10 +4,12 @@
 // no new textures.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/math.h"
 #include "engine/render/material.h"
+#include "engine/render/mesh.h"
 
 namespace hauler {
 
@@ -19,6 +21,13 @@ std::shared_ptr<Material> sharedMaterial(Engine& engine, const std::string& key,
 std::shared_ptr<Material> colorMaterial(Engine& engine, Color color, float specular = 0.1f);
 /// A colour that glows by itself (lamps, signs), shared by colour.
 std::shared_ptr<Material> glowMaterial(Engine& engine, Color color);
+
+/// The material of merged meshes whose vertices carry their colours: white, lit, with a full
+/// highlight that each vertex scales.
+std::shared_ptr<Material> paintedMaterial(Engine& engine);
+/// `material` as paint on a vertex of such a mesh, if it is plain enough (one colour, lit,
+/// opaque, untextured) to look the same that way.
+std::optional<VertexPaint> paintOf(const Material& material);
 
 class Texture;
 /// A slightly shiny material showing the texture `texture` makes (made only the first time),

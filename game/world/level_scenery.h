@@ -1,5 +1,5 @@
 #pragma once
-// The static props that give each theme its look, merged into one mesh per material: trees,
+// The static props that give each theme its look, merged by square of ground (see prop_set.h): trees,
 // guard rails and box buildings beside highways; cacti, rocks, marker posts and mesas in the
 // desert; crossing signs at railways. Props keep clear of every paved surface. The same level
 // number always gives the same scenery.

@@ -4,8 +4,12 @@
 
 namespace hauler {
 
-void MeshBatch::add(const Mesh& piece, const Mat4& placement) {
+void MeshBatch::add(const Mesh& piece, const Mat4& placement, const VertexPaint* paint) {
   const auto base = static_cast<std::uint32_t>(positions_.size());
+  if (paint || !paint_.empty()) {
+    paint_.resize(base);
+    paint_.resize(base + piece.positions().size(), paint ? *paint : VertexPaint{});
+  }
   const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(placement)));
   const auto& p = piece.positions();
   const auto& n = piece.normals();
@@ -21,6 +25,7 @@ void MeshBatch::add(const Mesh& piece, const Mat4& placement) {
 void MeshBatch::quad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, const Vec3& normal, Vec2 uvA,
                      Vec2 uvC) {
   const auto base = static_cast<std::uint32_t>(positions_.size());
+  if (!paint_.empty()) paint_.resize(base + 4);
   positions_.insert(positions_.end(), {a, b, c, d});
   normals_.insert(normals_.end(), {normal, normal, normal, normal});
   uvs_.insert(uvs_.end(), {uvA, {uvC.x, uvA.y}, uvC, {uvA.x, uvC.y}});
@@ -33,6 +38,8 @@ void MeshBatch::quad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d,
 
 std::shared_ptr<Mesh> MeshBatch::build() {
   auto mesh = std::make_shared<Mesh>(std::move(positions_), std::move(normals_), std::move(uvs_), std::move(indices_));
+  if (!paint_.empty()) mesh->setPaint(std::move(paint_));
+  paint_.clear();
   positions_.clear();
   normals_.clear();
   uvs_.clear();

@@ -13,8 +13,9 @@ namespace hauler {
 
 class MeshBatch {
  public:
-  /// Adds `piece` moved by `placement`.
-  void add(const Mesh& piece, const Mat4& placement);
+  /// Adds `piece` moved by `placement`, its vertices painted `paint` if given (the pieces
+  /// added without paint are then white).
+  void add(const Mesh& piece, const Mat4& placement, const VertexPaint* paint = nullptr);
   /// Adds a quad with corners a, b, c, d (in order round its edge) facing `normal`.
   void quad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, const Vec3& normal, Vec2 uvA = {0, 0},
             Vec2 uvC = {1, 1});
@@ -28,6 +29,7 @@ class MeshBatch {
   std::vector<Vec3> normals_;
   std::vector<Vec2> uvs_;
   std::vector<std::uint32_t> indices_;
+  std::vector<VertexPaint> paint_;  // empty until a painted piece comes
 };
 
 /// Placement matrix from a position, a yaw in degrees and a scale.

@@ -65,12 +65,13 @@ void addTrailerLooks(Engine& e, GameObject& trailer, LevelTheme theme) {
     paint.add(*meshes::box({0.12f, 1.3f, 0.12f}), at({x, deck + 0.65f, headZ}));
   for (float y : {0.45f, 0.9f, 1.3f}) paint.add(*meshes::box({kTrailerWidth, 0.1f, 0.1f}), at({0, deck + y, headZ}));
   const Color trailerColor = theme == LevelTheme::Highway ? rgb(200, 60, 40) : rgb(40, 110, 170);
-  addRenderer(e.createObject("Body", &trailer), paint.build(), colorMaterial(e, trailerColor, 0.25f));
-  addRenderer(e.createObject("Chassis", &trailer), steel.build(), colorMaterial(e, rgb(40, 40, 44), 0.3f));
-  addRenderer(e.createObject("Planks", &trailer), wood.build(), colorMaterial(e, rgb(150, 112, 72), 0.05f));
-  addRenderer(e.createObject("PlankSeams", &trailer), seams.build(), colorMaterial(e, rgb(92, 66, 40), 0.05f));
-  addRenderer(e.createObject("SideMarkers", &trailer), markers.build(), glowMaterial(e, rgb(255, 170, 30)));
-  addRenderer(e.createObject("TailLights", &trailer), tail.build(), glowMaterial(e, rgb(230, 40, 30)));
+  addPaintedLooks(e, e.createObject("Body", &trailer),
+                  {{paint.build(), colorMaterial(e, trailerColor, 0.25f), "Paint"},
+                   {steel.build(), colorMaterial(e, rgb(40, 40, 44), 0.3f), "Chassis"},
+                   {wood.build(), colorMaterial(e, rgb(150, 112, 72), 0.05f), "Planks"},
+                   {seams.build(), colorMaterial(e, rgb(92, 66, 40), 0.05f), "PlankSeams"},
+                   {markers.build(), glowMaterial(e, rgb(255, 170, 30)), "SideMarkers"},
+                   {tail.build(), glowMaterial(e, rgb(230, 40, 30)), "TailLights"}});
 }
 
 void addTrailerBody(GameObject& trailer) {
@@ -110,8 +111,7 @@ GameObject& addTrailerVehicle(Engine& e, GameObject& trailer) {
       vt.spec.wheels.push_back({{x, kTrailerWheelMount, z}, kTrailerWheelRadius, kTrailerWheelRest, false, false});
       GameObject& w = e.createObject("Wheel" + std::to_string(vt.wheelVisuals.size()), &wheels);
       w.transform().setLocalPosition({x, kTrailerWheelMount - kTrailerWheelRest, z});
-      addRenderer(w, mesh, rubber);
-      addRenderer(e.createObject("Hub", &w), hub, steel);
+      addPaintedLooks(e, w, {{mesh, rubber, "Tyre"}, {hub, steel, "Hub"}});
       vt.wheelVisuals.push_back(w.ref());
     }
   }
@@ -153,9 +153,10 @@ GameObject& addCrate(Engine& e, GameObject& trailer, const CargoPlace& c, int i)
   rb.setKinematic(true);
   crate.addComponent<LF>();
   const Color wood = (i % 2) ? rgb(176, 124, 70) : rgb(150, 102, 56);
-  addRenderer(crate, meshes::box(c.size), colorMaterial(e, wood, 0.05f));
-  addRenderer(e.createObject("Battens", &crate), crateBattens(c.size), colorMaterial(e, rgb(104, 72, 40), 0.05f));
-  addRenderer(e.createObject("Straps", &crate), crateStraps(c.size), colorMaterial(e, rgb(240, 150, 20), 0.2f));
+  addPaintedLooks(e, crate,
+                  {{meshes::box(c.size), colorMaterial(e, wood, 0.05f), "Boards"},
+                   {crateBattens(c.size), colorMaterial(e, rgb(104, 72, 40), 0.05f), "Battens"},
+                   {crateStraps(c.size), colorMaterial(e, rgb(240, 150, 20), 0.2f), "Straps"}});
   return crate;
 }
 

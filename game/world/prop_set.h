@@ -1,16 +1,20 @@
 #pragma once
-// Static pieces batched by material and by square of ground, turned into one renderer each
-// at the end: few draws, and the squares out of view are left out whole. Squares far in the
-// fog are drawn with plainer shapes where a piece has one.
+// Static pieces batched by square of ground, turned into one renderer each at the end: few
+// draws, and the squares out of view are left out whole. Pieces of plain materials (one
+// colour, lit, opaque) share one batch a square, their colours painted on their vertices;
+// the others are batched by material. Squares far in the fog are drawn with plainer shapes
+// where a piece has one.
 #include <cmath>
 #include <deque>
 #include <glm/gtc/matrix_transform.hpp>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/render/mesh_renderer.h"
+#include "game/world/level_materials.h"
 #include "game/world/mesh_batch.h"
 
 namespace hauler {
@@ -25,23 +29,27 @@ class PropSet {
   // Adds pieces of one material, each to the batch of the square its placement is in.
   class Brush {
    public:
-    Brush(PropSet& set, std::shared_ptr<Material> m) : set_(set), material_(std::move(m)) {}
+    Brush(PropSet& set, std::shared_ptr<Material> m) : set_(set), paint_(paintOf(*m)) {
+      material_ = paint_ ? set.painted_ : std::move(m);
+    }
     /// `farPiece`, if given, is a plainer `piece` for squares seen from afar.
     void add(const Mesh& piece, const Mat4& placement, const Mesh* farPiece = nullptr) {
       const Vec3 at(placement[3]);
       Batch& b = set_.batchFor(material_, at);
       const Mat4 local = glm::translate(Mat4(1), -b.centre) * placement;
-      b.mesh.add(piece, local);
-      b.far.add(farPiece ? *farPiece : piece, local);
+      const VertexPaint* paint = paint_ ? &*paint_ : nullptr;
+      b.mesh.add(piece, local, paint);
+      b.far.add(farPiece ? *farPiece : piece, local, paint);
       b.hasFar = b.hasFar || farPiece;
     }
 
    private:
     PropSet& set_;
+    std::optional<VertexPaint> paint_;
     std::shared_ptr<Material> material_;
   };
 
-  explicit PropSet(Engine& e) : e_(e) {}
+  explicit PropSet(Engine& e) : e_(e), painted_(paintedMaterial(e)) {}
   Brush with(std::shared_ptr<Material> m) { return Brush(*this, std::move(m)); }
 
   /// One child of `parent` per batch, named `prefix` and a number.
@@ -82,6 +90,7 @@ class PropSet {
   }
 
   Engine& e_;
+  std::shared_ptr<Material> painted_;
   // A deque keeps batches in place while more are added.
   std::deque<Batch> batches_;
 };

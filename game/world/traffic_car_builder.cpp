@@ -52,9 +52,10 @@ CarMeshes carMeshes() {
 
 PathMover& buildCar(Engine& e, GameObject& parent, const CarMeshes& m, int index, float speed) {
   GameObject& car = e.createObject("TrafficCar" + std::to_string(index), &parent);
-  addRenderer(car, m.body, colorMaterial(e, kPaints[index % std::size(kPaints)], 0.5f));
-  addRenderer(e.createObject("Glass", &car), m.glass, colorMaterial(e, rgb(40, 60, 80), 0.8f));
-  addRenderer(e.createObject("Wheels", &car), m.wheels, colorMaterial(e, rgb(22, 22, 22), 0.05f));
+  addPaintedLooks(e, car,
+                  {{m.body, colorMaterial(e, kPaints[index % std::size(kPaints)], 0.5f), "Paint"},
+                   {m.glass, colorMaterial(e, rgb(40, 60, 80), 0.8f), "Glass"},
+                   {m.wheels, colorMaterial(e, rgb(22, 22, 22), 0.05f), "Wheels"}});
   addRenderer(e.createObject("Headlights", &car), m.front, glowMaterial(e, rgb(255, 250, 220)), false);
   addRenderer(e.createObject("Taillights", &car), m.rear, glowMaterial(e, rgb(220, 30, 30)), false);
   addBox(car, {0, kBody.y * 0.5f + 0.15f, 0}, kBody, false);

@@ -15,6 +15,7 @@
 #include "engine/scene/asset_folder.h"
 #include "engine/vehicle/vehicle_controller.h"
 #include "game/level/lf.h"
+#include "game/world/build_parts.h"
 #include "game/world/level_materials.h"
 #include "game/world/mesh_batch.h"
 
@@ -121,18 +122,23 @@ void TruckBuilder::buildParts() {
     o.transform().setLocalPosition(box.center);
     addCollider(o, box.size);
   }
+  // The parts keep objects of their own (colliders, names); their looks are one painted mesh.
+  MeshBatch looks;
   for (const TruckPart& part : t.parts) {
     GameObject& o = e.createObject(part.name, &body);
     o.transform().setLocalPosition(part.center);
     if (part.yawDeg != 0) o.transform().setLocalRotation(quatFromEuler({0, part.yawDeg, 0}));
-    auto& r = o.addComponent<MeshRenderer>();
-    r.mesh = partMesh(part);
-    r.setSharedMaterial(isLamp(part.name)     ? glowMaterial(e, part.color)
-                        : isGlass(part.name)  ? colorMaterial(e, part.color, 0.8f)
-                        : isChrome(part.name) ? colorMaterial(e, part.color, 0.9f)
-                                              : colorMaterial(e, part.color, 0.35f));
+    const auto material = isLamp(part.name)     ? glowMaterial(e, part.color)
+                          : isGlass(part.name)  ? colorMaterial(e, part.color, 0.8f)
+                          : isChrome(part.name) ? colorMaterial(e, part.color, 0.9f)
+                                                : colorMaterial(e, part.color, 0.35f);
+    if (const auto paint = paintOf(*material))
+      looks.add(*partMesh(part), placeYaw(part.center, part.yawDeg), &*paint);
+    else
+      addRenderer(o, partMesh(part), material);
     if (t.hull.empty() && isSolidPart(part.name)) addCollider(o, part.size);
   }
+  if (!looks.empty()) addRenderer(body, looks.build(), paintedMaterial(e));
 
   addTruckDetails(e, body, t);
   addHeadlightBeams(e, body, t);
@@ -158,12 +164,9 @@ void TruckBuilder::buildParts() {
     const WheelSpec& w = vc.spec.wheels[i];
     GameObject& wheel = e.createObject("Wheel" + std::to_string(i), &wheels);
     wheel.transform().setLocalPosition(w.position - Vec3(0, w.suspensionRestLength, 0));
-    auto& r = wheel.addComponent<MeshRenderer>();
-    r.mesh = tyreMesh;
-    r.setSharedMaterial(colorMaterial(e, t.wheels.color, 0.05f));
-    auto& h = e.createObject("Hub", &wheel).addComponent<MeshRenderer>();
-    h.mesh = hubMesh;
-    h.setSharedMaterial(colorMaterial(e, rgb(190, 190, 196), 0.6f));
+    addPaintedLooks(e, wheel,
+                    {{tyreMesh, colorMaterial(e, t.wheels.color, 0.05f), "Tyre"},
+                     {hubMesh, colorMaterial(e, rgb(190, 190, 196), 0.6f), "Hub"}});
     vc.wheelVisuals.push_back(wheel.ref());
   }
 

@@ -9,6 +9,7 @@
 #include "engine/core/game_object.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
+#include "game/world/build_parts.h"
 #include "game/world/level_materials.h"
 #include "game/world/mesh_batch.h"
 
@@ -20,13 +21,6 @@ const TruckPart* partNamed(const TruckDescription& t, const std::string& name) {
   for (const TruckPart& p : t.parts)
     if (p.name == name) return &p;
   return nullptr;
-}
-
-void addMesh(Engine& e, GameObject& parent, const char* name, MeshBatch& batch, std::shared_ptr<Material> material) {
-  if (batch.empty()) return;
-  auto& r = e.createObject(name, &parent).addComponent<MeshRenderer>();
-  r.mesh = batch.build();
-  r.setSharedMaterial(std::move(material));
 }
 
 void boxAt(MeshBatch& b, const Vec3& size, const Vec3& at) { b.add(*meshes::box(size), glm::translate(Mat4(1), at)); }
@@ -110,13 +104,13 @@ void addTruckDetails(Engine& e, GameObject& body, const TruckDescription& t) {
       }
     }
   }
-  GameObject& details = e.createObject("Details", &body);
-  addMesh(e, details, "Windows", glass, colorMaterial(e, glassColor, 0.8f));
-  addMesh(e, details, "Dark", dark, colorMaterial(e, rgb(34, 36, 40), 0.3f));
-  addMesh(e, details, "Trim", trimParts, colorMaterial(e, trim, 0.6f));
-  addMesh(e, details, "Stripe", stripe, colorMaterial(e, trim, 0.35f));
-  addMesh(e, details, "Headlights", lamps, glowMaterial(e, rgb(255, 244, 200)));
-  addMesh(e, details, "TailLights", tail, glowMaterial(e, rgb(230, 40, 30)));
+  addPaintedLooks(e, e.createObject("Details", &body),
+                  {{glass.build(), colorMaterial(e, glassColor, 0.8f), "Windows"},
+                   {dark.build(), colorMaterial(e, rgb(34, 36, 40), 0.3f), "Dark"},
+                   {trimParts.build(), colorMaterial(e, trim, 0.6f), "Trim"},
+                   {stripe.build(), colorMaterial(e, trim, 0.35f), "Stripe"},
+                   {lamps.build(), glowMaterial(e, rgb(255, 244, 200)), "Headlights"},
+                   {tail.build(), glowMaterial(e, rgb(230, 40, 30)), "TailLights"}});
 }
 
 // Two spreading patches of light on the road ahead of the nose, bright near and faint far.

@@ -4,6 +4,7 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_system.h"
+#include "engine/audio/wav_layout.h"
 #include "tests/engine/audio/audio_test_support.h"
 #include "tests/support/temp_dir.h"
 
@@ -53,9 +54,32 @@ TEST(SoundFileLengthTest, BrokenFilesSayWhatIsWrong) {
   EXPECT_THAT(error, HasSubstr("cannot open"));
 }
 
+TEST(WavLayoutTest, FindsTheSamplesAndTellsWhatTheVoicesCanRead) {
+  TempDir dir;
+  std::string error;
+  const auto odd = readWavLayout(dir.write("odd.wav", makeWav({11025, 2, 100, true})).string(), error);
+  ASSERT_TRUE(odd) << error;
+  EXPECT_TRUE(odd->pcm16());
+  EXPECT_EQ(odd->dataOffset, 12u + 24u + 12u + 8u);  // RIFF, fmt, padded LIST, data header
+  EXPECT_EQ(odd->frames, 100u);
+  EXPECT_EQ(odd->channels, 2);
+  EXPECT_EQ(odd->rate, 11025u);
+
+  std::string floats = makeWav({});
+  floats[20] = 3;  // IEEE float samples: the mixer decodes those
+  const auto f = readWavLayout(dir.write("float.wav", floats).string(), error);
+  ASSERT_TRUE(f);
+  EXPECT_FALSE(f->pcm16());
+
+  std::string dataFirst = "RIFF" + std::string(4, '\0') + "WAVEdata" + std::string(4, '\0');
+  EXPECT_FALSE(readWavLayout(dir.write("data-first.wav", dataFirst).string(), error));
+  EXPECT_THAT(error, HasSubstr("before a valid format chunk"));
+}
+
 TEST(AudioClipTest, DeviceAndHeaderLengthsAgree) {
   // The mixer's decoded length and the header-only length must agree, or game timing
   // would differ between runs with and without sound.
+  // The music track is long enough to be played from its file rather than decoded.
   std::vector<std::string> files = {kDataDir + "/audio/chime.wav", kDataDir + "/audio/music_loop.wav"};
   if (std::filesystem::exists(kFreedesktopSounds + "bell.oga")) files.push_back(kFreedesktopSounds + "bell.oga");
   AudioSystem audio;

@@ -41,13 +41,14 @@ class DiskOutputTest : public EngineFixture {
  protected:
   /// Plays a clip for a moment of wall time at this master volume and pitch; returns the
   /// left channel of what the driver wrote.
-  std::vector<std::int16_t> written(const std::string& clip, float master, float pitch = 1, bool loop = false) {
+  std::vector<std::int16_t> written(const std::string& clip, float master, float pitch = 1, bool loop = false,
+                                    AudioOptions options = {}) {
     const auto file = dir.path() / "mix.raw";
     if (!engine) engine = std::make_unique<Engine>();  // each play closes its device
     {
       ScopedEnv driver("SDL_AUDIODRIVER", "disk");
       ScopedEnv output("SDL_DISKAUDIOFILE", file.string());
-      auto& audio = engine->addSubsystem<AudioSystem>();
+      auto& audio = engine->addSubsystem<AudioSystem>(options);
       EXPECT_EQ(audio.driverName(), "disk");
       audio.setMasterVolume(master);
       auto& s = engine->createObject("Speaker").addComponent<AudioSource>();
@@ -74,10 +75,10 @@ class DiskOutputTest : public EngineFixture {
   }
   /// Upward zero crossings of the square-wave clip (20-frame half periods at 8 kHz) per
   /// sample written while it sounded.
-  double crossingRate(float pitch) {
+  double crossingRate(float pitch, AudioOptions options = {}, WavSpec spec = {.rate = 8000, .frames = 8000}) {
     const auto wav = dir.path() / "square.wav";
-    std::ofstream(wav, std::ios::binary) << makeWav({.rate = 8000, .channels = 1, .frames = 8000});
-    const std::vector<std::int16_t> out = written(wav.string(), 1, pitch, true);
+    std::ofstream(wav, std::ios::binary) << makeWav(spec);
+    const std::vector<std::int16_t> out = written(wav.string(), 1, pitch, true, options);
     int crossings = 0;
     std::size_t first = 0, last = 0;
     for (std::size_t i = 1; i < out.size(); ++i)
@@ -99,6 +100,40 @@ TEST_F(DiskOutputTest, PitchRaisesTheToneByItsRate) {
   EXPECT_NEAR(crossingRate(1) * 44100, 200, 10);
   EXPECT_NEAR(crossingRate(2) * 44100, 400, 20);
   EXPECT_NEAR(crossingRate(0.5f) * 44100, 100, 5);
+}
+
+TEST_F(DiskOutputTest, TracksPlayedFromTheFileSoundAsDecodedOnes) {
+  // Every 16-bit WAV streams here. The files are shorter than a read window and than the
+  // driver's run, so the loop wraps inside the window and past its end; the 8 kHz rates go
+  // through the voice's own conversion to the device's 44.1 kHz.
+  const AudioOptions streamed{.streamFromBytes = 0};
+  struct Case {
+    const char* label;
+    WavSpec spec;
+    float pitch;
+    double hertz;
+  };
+  const Case cases[] = {
+      {"mono 8 kHz", {.rate = 8000, .frames = 8000}, 1, 200},
+      {"mono 8 kHz, raised", {.rate = 8000, .frames = 8000}, 2, 400},
+      {"stereo 8 kHz", {.rate = 8000, .channels = 2, .frames = 8000}, 1, 200},
+      {"mono 44.1 kHz, longer than a window", {.rate = 44100, .frames = 6000}, 1, 1102.5},
+  };
+  for (const auto& c : cases)
+    EXPECT_NEAR(crossingRate(c.pitch, streamed, c.spec) * 44100, c.hertz, c.hertz / 20) << c.label;
+}
+
+TEST_F(DiskOutputTest, AStreamedTrackGivesTheSamplesOfItsFile) {
+  // At the device's rate and pitch 1 the voice copies the file's samples: the square wave's
+  // levels come out exactly.
+  const auto wav = dir.write("track.wav", makeWav({.rate = 44100, .frames = 44100}));
+  const std::vector<std::int16_t> out = written(wav.string(), 1, 1, false, {.streamFromBytes = 0});
+  int loud = 0;
+  for (std::int16_t v : out) {
+    EXPECT_TRUE(v == 0 || v == 6000 || v == -6000) << v;
+    loud += v != 0;
+  }
+  EXPECT_GT(loud, 2048);
 }
 
 }  // namespace

@@ -67,6 +67,41 @@ TEST_F(RaycastTest, MaxDistanceTriggersAndLayerMaskDecideWhatIsHit) {
   }
 }
 
+TEST_F(RaycastTest, BoxesAreHitExactlyWhereTheRayEntersThem) {
+  GameObject& grille = engine->createObject("Grille", car);  // a second box of the car's body
+  grille.transform().setLocalPosition({0, 0, -2.5f});
+  grille.addComponent<BoxCollider>().setSize({1, 1, 0.5f});  // near face at z = 7.25, x within 0.5
+  GameObject& diamond = staticBox("Diamond", {10, 0, 10}, {2, 2, 2});
+  diamond.transform().setEulerAngles({0, 45, 0});  // |dx| + |dz| <= sqrt 2 about its centre
+  steps(1);
+  struct Case {
+    const char* what;
+    Vec3 origin;
+    const char* collider;
+    float distance;
+    Vec3 normal;
+  };
+  const float s = std::sqrt(0.5f);
+  const Case cases[] = {
+      {"the nearer of the body's boxes", {0, 0, 0}, "Grille", 7.25f, {0, 0, -1}},
+      {"beside it, the other", {0.8f, 0, 0}, "Bumper", 8.5f, {0, 0, -1}},
+      {"a face turned to the ray", {10.5f, 0, 0}, "Diamond", 10 - (2 * s - 0.5f), {s, 0, -s}},
+      {"five millimetres past a side misses it", {1.005f, 0, 0}, "Wall", 19.5f, {0, 0, -1}},
+      {"starting inside a box, what lies beyond", {0, 0, 9}, "Wall", 10.5f, {0, 0, -1}},
+      {"starting on its face, likewise", {0.8f, 0, 8.5f}, "Wall", 11, {0, 0, -1}},
+  };
+  for (const Case& c : cases) {
+    RaycastHit one, first;
+    ASSERT_TRUE(world->raycast(c.origin, {0, 0, 1}, 100, one)) << c.what;
+    EXPECT_EQ(one.collider->gameObject()->name(), c.collider) << c.what;
+    EXPECT_NEAR(one.distance, c.distance, 1e-4f) << c.what;
+    EXPECT_NEAR(glm::distance(one.normal, c.normal), 0.0f, 1e-4f) << c.what;
+    ASSERT_EQ(world->raycastFirst(std::vector<Vec3>{c.origin}, {0, 0, 1}, 100, first), 0) << c.what;
+    EXPECT_EQ(first.collider, one.collider) << c.what;
+    EXPECT_EQ(first.distance, one.distance) << c.what;
+  }
+}
+
 TEST_F(RaycastTest, SwitchedOffColliderIsNotHit) {
   car->findChild("Bumper")->getComponent<BoxCollider>()->setEnabled(false);
   RaycastHit hit;
@@ -143,7 +178,7 @@ TEST_F(RaycastTest, FirstOfSeveralRaysAnswersAsRaysCastInTurnWould) {
   }
   // Rays sliding past the bumper's side (x = +-1): a hit exactly where the box is, in both forms.
   for (float x = -1.5f; x <= 1.5f; x += 0.01f) {
-    if (std::abs(std::abs(x) - 1.0f) < 0.015f) continue;  // the exact test's own tolerance
+    if (std::abs(std::abs(x) - 1.0f) < 0.001f) continue;  // on the side itself
     RaycastHit one, first;
     const bool inside = std::abs(x) < 1.0f;
     EXPECT_EQ(world->raycast({x, 0, 6}, {0, 0, 1}, 3, one), inside) << x;

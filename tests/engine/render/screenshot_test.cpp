@@ -96,6 +96,72 @@ TEST_F(ScreenshotTest, UiLayerRedrawsOnlyWhatChangedAndLeavesNothingBehind) {
   EXPECT_LT(distance(moved->pixel(320, 120), black), 0.03f);
 }
 
+TEST_F(ScreenshotTest, UiLayerRedrawsChangesFarApartEachOnItsOwn) {
+  UiRenderer& ui = renderer->ui();
+  const Color black{0, 0, 0, 1}, red{0.9f, 0.1f, 0.1f, 1}, blue{0.1f, 0.2f, 0.9f, 1};
+  auto submit = [&](Color corner) {
+    ui.drawRect(0, 0, 1280, 720, 0, black);
+    ui.drawRect(600, 300, 80, 80, 0, {0.1f, 0.8f, 0.2f, 1});  // stays as it is
+    ui.drawRect(40, 40, 40, 40, 0, corner);
+    ui.drawRect(1200, 640, 40, 40, 0, corner);
+  };
+  submit(red);
+  screenshot(tempPng("hauler_ui_apart_1.png"));
+  submit(blue);
+  auto shot = screenshot(tempPng("hauler_ui_apart_2.png"));
+  // Two corners of the screen: a few cells each, not the rectangle spanning both.
+  EXPECT_GT(ui.lastRedrawnPixels(), 0);
+  EXPECT_LE(ui.lastRedrawnPixels(), 2 * 96 * 96);
+  EXPECT_LT(distance(shot->pixel(60, 60), blue), 0.03f);
+  EXPECT_LT(distance(shot->pixel(1220, 660), blue), 0.03f);
+  EXPECT_LT(distance(shot->pixel(640, 340), {0.1f, 0.8f, 0.2f, 1}), 0.03f);
+  EXPECT_LT(distance(shot->pixel(90, 60), black), 0.03f);
+}
+
+TEST_F(ScreenshotTest, SolidUiHidesTheViewBelowItAndNothingElse) {
+  buildDemoScene(*engine);
+  frames(2);
+  const Color panel{0.2f, 0.3f, 0.9f, 1};
+  const Color ground = renderer->ambientGround;
+  for (float scale : {1.0f, 0.5f}) {
+    SCOPED_TRACE(scale);
+    renderer->resolution().setFixed(scale);
+    renderer->ui().drawRect(0, 0, 1, 1, 0, {0, 0, 0, 0});  // the last round's panels go
+    auto bare = screenshot(tempPng("hauler_mask_bare.png"));
+    // Another picture in the buffer first, which a pixel left out by mistake would still show.
+    const Color ambient = renderer->ambientSky;
+    renderer->ambientSky = renderer->ambientGround = {3, 0, 0, 1};
+    renderer->setSky(SkyMaterial::desert());
+    screenshot(tempPng("hauler_mask_other.png"));
+    renderer->setSky(SkyMaterial::highway());
+    renderer->ambientSky = ambient;
+    renderer->ambientGround = ground;
+    // A solid panel and a see-through one over the middle of the view.
+    renderer->ui().drawRect(400.5f, 200.25f, 300, 200, 0, panel);
+    renderer->ui().drawRect(800, 200, 200, 200, 0, {1, 1, 1, 0.5f});
+    auto covered = screenshot(tempPng("hauler_mask_covered.png"));
+    float worstOutside = 0;
+    for (int y = 150; y < 450; ++y) {
+      for (int x = 350; x < 1050; ++x) {
+        const bool underSolid = x >= 400 && x <= 700 && y >= 200 && y <= 400;
+        const bool underGlass = x >= 800 && x < 1000 && y >= 200 && y < 400;
+        if (underSolid) {
+          if (x > 400 && x < 700 && y > 200 && y < 400) {
+            ASSERT_LT(distance(covered->pixel(x, y), panel), 0.02f);
+          }
+          continue;
+        }
+        // See-through UI shows the view exactly as it was.
+        const Color want = underGlass ? Color{(bare->pixel(x, y).r + 1) * 0.5f, (bare->pixel(x, y).g + 1) * 0.5f,
+                                              (bare->pixel(x, y).b + 1) * 0.5f, 1}
+                                      : bare->pixel(x, y);
+        worstOutside = std::max(worstOutside, distance(covered->pixel(x, y), want));
+      }
+    }
+    EXPECT_LT(worstOutside, 0.02f);
+  }
+}
+
 TEST_F(ScreenshotTest, ReducedResolutionStretchesTheViewAndKeepsTheUiSharp) {
   buildDemoScene(*engine);
   frames(2);

@@ -122,6 +122,23 @@ TEST_F(VehicleControllerTest, WheelVisualsSpinAndSteer) {
   EXPECT_NEAR(front.transform().position().x, t.transform().transformPoint(c.spec.wheels[0].position).x, 0.2f);
 }
 
+TEST_F(VehicleControllerTest, RidesOnWhatIsUnderItsWheelsWhetherFewOrManyThingsLieThere) {
+  // A floor 0.3 m high, in one piece or as 40 thin plates stacked (more objects under the wheels
+  // than one look through the broadphase keeps in hand), with the truck parked on plain ground
+  // beside it for the height to compare with.
+  const float onGround = t.transform().position().y;
+  for (const int plates : {1, 40}) {
+    const float x = 20.0f * static_cast<float>(plates);
+    const float thick = 0.3f / static_cast<float>(plates);
+    for (int i = 0; i < plates; ++i) staticBox("Plate", {x, thick * (static_cast<float>(i) + 0.5f), 0}, {4, thick, 12});
+    GameObject& other = buildTruck(*engine, {x, 1.5f, 0}, "OnPlates");
+    drive(2);
+    EXPECT_EQ(vc(other).wheelsOnGround(), 4) << plates;
+    EXPECT_NEAR(other.transform().position().y, onGround + 0.3f, 0.02f) << plates;
+    other.setActive(false);
+  }
+}
+
 /// Sets controls by physics step so that a drive is the same at any frame rate.
 struct ScriptedDriver : Component {
   int step = 0;

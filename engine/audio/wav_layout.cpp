@@ -1,0 +1,62 @@
+#include "engine/audio/wav_layout.h"
+
+#include <cstring>
+#include <fstream>
+
+namespace hauler {
+namespace {
+
+std::uint32_t le32(const unsigned char* p) {
+  return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
+}
+std::uint16_t le16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
+
+}  // namespace
+
+std::optional<WavLayout> readWavLayout(const std::string& path, std::string& error) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) {
+    error = "cannot open file";
+    return std::nullopt;
+  }
+  const auto fileSize = static_cast<std::uint64_t>(in.tellg());
+  in.seekg(0);
+  unsigned char riff[12] = {};
+  if (!in.read(reinterpret_cast<char*>(riff), sizeof riff) || std::memcmp(riff, "RIFF", 4) != 0 ||
+      std::memcmp(riff + 8, "WAVE", 4) != 0) {
+    error = "not a WAV file";
+    return std::nullopt;
+  }
+  WavLayout layout;
+  bool haveFormat = false;
+  std::uint64_t pos = 12;
+  unsigned char header[8];
+  while (pos + 8 <= fileSize && in.seekg(static_cast<std::streamoff>(pos)) &&
+         in.read(reinterpret_cast<char*>(header), sizeof header)) {
+    const std::uint32_t size = le32(header + 4);
+    const std::uint64_t body = pos + 8;
+    if (std::memcmp(header, "fmt ", 4) == 0) {
+      unsigned char fmt[16];
+      if (size < 16 || !in.read(reinterpret_cast<char*>(fmt), sizeof fmt)) break;
+      layout.formatTag = le16(fmt);
+      layout.channels = le16(fmt + 2);
+      layout.rate = le32(fmt + 4);
+      layout.blockAlign = le16(fmt + 12);
+      layout.bitsPerSample = le16(fmt + 14);
+      haveFormat = layout.rate != 0 && layout.blockAlign != 0;
+    } else if (std::memcmp(header, "data", 4) == 0) {
+      if (!haveFormat) {
+        error = "WAV data comes before a valid format chunk";
+        return std::nullopt;
+      }
+      layout.dataOffset = body;
+      layout.frames = std::min<std::uint64_t>(size, fileSize - body) / layout.blockAlign;
+      return layout;
+    }
+    pos = body + size + (size & 1u);  // chunks are padded to even sizes
+  }
+  error = "WAV file has no format or data chunk";
+  return std::nullopt;
+}
+
+}  // namespace hauler

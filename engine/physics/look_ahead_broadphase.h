@@ -1,0 +1,44 @@
+#pragma once
+// Private to the physics layer: Bullet's bounding-volume tree broadphase with the boxes of
+// moving bodies stretched ahead of their motion.
+//
+// The tree keeps each box with a small margin, and a body that moves further than that in a
+// step leaves its box: it is taken out of the tree, put back, and searched against both trees
+// for new pairs. A car or the rig at road speed does that on every step. Stretched along where
+// the body is heading for the next few steps, its box is left only every few steps. Any box that
+// holds the body's own is correct (pairs are judged by their shapes later), so the stretch only
+// decides how often the tree is updated, never what touches. The box a proxy reports as its own
+// stays the body's true one.
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+#include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
+
+namespace hauler {
+
+class LookAheadBroadphase : public btDbvtBroadphase {
+ public:
+  /// How far ahead a moving body's box reaches, in steps of its present motion.
+  static constexpr btScalar kStepsAhead = 12;
+  /// The stretch along each axis, at most (a body flung far is not given a box as large).
+  static constexpr btScalar kMaxReach = 3;
+
+  /// The length of the coming step, in seconds.
+  void setStep(btScalar seconds) { step_ = seconds; }
+
+  void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+               btDispatcher* dispatcher) override;
+
+  /// The dispatcher's near callback for this broadphase: a pair that the stretched boxes bring
+  /// together is left alone until the two bodies' own boxes come within the contact threshold,
+  /// so no collision algorithm runs (or is made) for things still metres apart. Once made, it
+  /// runs on every step as Bullet's own callback would.
+  static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
+
+  /// How many times so far a moving body left its box and was put back in the tree.
+  long reentries() const { return reentries_; }
+
+ private:
+  btScalar step_ = 0;
+  long reentries_ = 0;
+};
+
+}  // namespace hauler

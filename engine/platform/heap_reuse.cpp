@@ -1,0 +1,16 @@
+#include "engine/platform/heap_reuse.h"
+
+#if __has_include(<malloc.h>)
+#include <malloc.h>
+#endif
+
+namespace hauler {
+
+void keepFreedHeapForReuse() {
+#if defined(M_TRIM_THRESHOLD)
+  constexpr int kKeep = 64 << 20;
+  mallopt(M_TRIM_THRESHOLD, kKeep);
+#endif
+}
+
+}  // namespace hauler
