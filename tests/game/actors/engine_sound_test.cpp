@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/audio/audio_source.h"
 #include "engine/input/input_system.h"
 #include "engine/vehicle/vehicle_controller.h"
@@ -75,7 +77,14 @@ TEST_F(EngineSoundTest, TheLoopRisesInPitchAndLoudnessWithTheRevs) {
   const float drivenVolume = source().volume;
   seconds(1);
   EXPECT_LT(source().volume, drivenVolume);
-  EXPECT_NEAR(sound->revs(), EngineRevs::target(vehicle->speed(), vehicle->spec.topSpeedKmh, 0), 0.05f);
+  // The revs lag a down-shift's jump by a moment, then sit on the road speed's own revs.
+  bool onTheRoadSpeed = false;
+  for (int frame = 0; frame < 60 && !onTheRoadSpeed; ++frame) {
+    onTheRoadSpeed =
+        std::abs(sound->revs() - EngineRevs::target(vehicle->speed(), vehicle->spec.topSpeedKmh, 0)) < 0.02f;
+    frames(1);
+  }
+  EXPECT_TRUE(onTheRoadSpeed);
   EXPECT_TRUE(source().isPlaying());
 }
 

@@ -2,8 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "game/world/level_description.h"
 #include "game/world/level_layout.h"
@@ -110,27 +115,32 @@ TEST(ShippedLevels, ATruckAtSixtyCanStopForTheTrainItStarts) {
   }
 }
 
-TEST(ShippedTrucks, PowerRisesWithPriceAndEveryTruckCanDriveEveryLevel) {
+// The horsepower a truck's garage page shows ("410 HP").
+int shownPower(const TruckDescription& t) { return std::stoi(t.details.power); }
+
+TEST(ShippedTrucks, DriveAsStrongAsTheGarageSaysAndCanDriveEveryLevel) {
   float sharpest = 1e9f;
   for (const LevelDescription& l : shippedLevels()) {
     for (const RouteSegment& s : l.segments) {
       if (s.isTurn()) sharpest = std::min(sharpest, s.radius);
     }
   }
-  int previousPrice = -1;
-  float previousPower = 0, previousTop = 0;
-  for (int i = 0; i < kTruckCount; ++i) {
-    const TruckDescription t = loadTruckDescription(truckFile(kData, i));
+  std::vector<TruckDescription> trucks;
+  for (int i = 0; i < kTruckCount; ++i) trucks.push_back(loadTruckDescription(truckFile(kData, i)));
+  EXPECT_EQ(trucks[0].price, 0) << "the first truck is the one every player owns";
+  // A truck the garage calls stronger pulls harder for its weight and is no slower.
+  std::vector<const TruckDescription*> byPower;
+  for (const TruckDescription& t : trucks) byPower.push_back(&t);
+  std::sort(byPower.begin(), byPower.end(), [](auto* a, auto* b) { return shownPower(*a) < shownPower(*b); });
+  for (size_t i = 1; i < byPower.size(); ++i) {
+    const TruckDescription& weaker = *byPower[i - 1];
+    const TruckDescription& t = *byPower[i];
+    SCOPED_TRACE(weaker.source + " then " + t.source);
+    EXPECT_GT(t.powerToWeight(), weaker.powerToWeight());
+    EXPECT_GE(t.handling.topSpeedKmh, weaker.handling.topSpeedKmh);
+  }
+  for (const TruckDescription& t : trucks) {
     SCOPED_TRACE(t.source);
-    if (i == 0) {
-      EXPECT_EQ(t.price, 0);
-    }
-    EXPECT_GT(t.price, previousPrice);
-    EXPECT_GT(t.powerToWeight(), previousPower);
-    EXPECT_GE(t.handling.topSpeedKmh, previousTop);
-    previousPrice = t.price;
-    previousPower = t.powerToWeight();
-    previousTop = t.handling.topSpeedKmh;
     // Fast enough to hold the careful pace with room to spare, and agile enough for the
     // sharpest corner: turning circle (wheelbase over the tangent of the steering lock).
     EXPECT_GE(t.handling.topSpeedKmh, 60);
@@ -144,7 +154,31 @@ TEST(ShippedTrucks, PowerRisesWithPriceAndEveryTruckCanDriveEveryLevel) {
     // The hitch sits behind the cab, between the rear wheels' span and the middle.
     EXPECT_LT(t.hitch.z, 0);
     EXPECT_GT(t.hitch.z, rear - 1);
-    EXPECT_FALSE(t.details.power.empty());
+  }
+}
+
+// The garage page is generated from the truck files (scripts/make-menu-scene); a page edited
+// by hand or left stale would sell one truck and show another's figures.
+TEST(ShippedTrucks, TheGarageShowsEachTrucksOwnNamePriceAndDetails) {
+  std::ifstream in(kData / "prefabs" / "menu_garage.json");
+  const nlohmann::json page = nlohmann::json::parse(in);
+  const nlohmann::json* upgrade = nullptr;
+  for (const auto& c : page["objects"][0]["components"])
+    if (c["type"] == "Upgrade") upgrade = &c;
+  ASSERT_NE(upgrade, nullptr);
+  for (int i = 0; i < kTruckCount; ++i) {
+    const TruckDescription t = loadTruckDescription(truckFile(kData, i));
+    SCOPED_TRACE(t.source);
+    const auto& u = *upgrade;
+    EXPECT_EQ(u["vehicleCostArray"][i], t.price);
+    std::string upper = t.name;
+    std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
+    EXPECT_EQ(u["truckNames"][i], upper);
+    EXPECT_EQ(u["truckPower"][i], t.details.power);
+    EXPECT_EQ(u["truckTorque"][i], t.details.torque);
+    EXPECT_EQ(u["truckWeight"][i], t.details.weight);
+    EXPECT_EQ(u["truckChassis"][i], t.details.chassis);
+    EXPECT_EQ(u["truckFuelTank"][i], t.details.fuelTank);
   }
 }
 
