@@ -25,7 +25,6 @@
 namespace hauler::test {
 namespace {
 
-
 struct WindowSize {
   int width, height;
 };

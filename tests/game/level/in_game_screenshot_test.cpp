@@ -25,7 +25,6 @@
 namespace hauler::test {
 namespace {
 
-
 class InGameScreenshotTest : public InGameSceneFixture {
  protected:
   void SetUp() override {
