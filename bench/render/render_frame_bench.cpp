@@ -99,8 +99,9 @@ void BM_RenderLevelFrame(benchmark::State& state) {
     return;
   }
   view->renderer->resolution().setFixed(static_cast<float>(state.range(1)) / 100.0f);
-  // The first frames at this size build targets and shader variants.
-  for (int i = 0; i < 5; ++i) view->draw();
+  // The first frames at this size build targets, and one shader variant a frame is built
+  // behind them until all are: none of that may fall in the timed frames.
+  for (int i = 0; i < 40; ++i) view->draw();
 
   long ours = 0, total = 0, frames = 0;
   for (auto _ : state) {

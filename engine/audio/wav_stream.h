@@ -31,7 +31,9 @@ class WavStream {
   /// Sample `channel` of frame `frame` (below frames()). A frame the file cannot give any
   /// more (it was cut short while playing) reads as silence.
   std::int16_t sample(std::uint64_t frame, int channel) {
-    if (frame - windowStart_ >= windowFrames_) fill(frame);
+    // A new window starts a frame back: the resampler reads each frame with the one before
+    // it, and a window that began on the later of the two would be read again for the other.
+    if (frame - windowStart_ >= windowFrames_) fill(frame > 0 ? frame - 1 : 0);
     if (frame - windowStart_ >= windowFrames_) return 0;
     const std::size_t at =
         static_cast<std::size_t>((frame - windowStart_) * layout_.blockAlign) + static_cast<std::size_t>(channel) * 2u;

@@ -20,7 +20,7 @@ class MeshRenderer : public Component, public AlphaTarget {
   bool castShadows = true;
   /// A plainer version of `mesh` drawn when the bounds' centre is at least `farDistance`
   /// from the camera, where the fog hides the lost detail (none: always `mesh`). Shadows
-  /// and colliders keep using `mesh`.
+  /// and colliders keep using `mesh`. Blended renderers are measured from their pivot.
   std::shared_ptr<Mesh> farMesh;
   float farDistance = 0;
 

@@ -319,14 +319,15 @@ void Renderer::render() {
   const SDL_Point size = platform_.screenSize();
   markPassStart();
   drawFrame(0, size.x, size.y);
-  // Not in the first frame, which the player waits for.
-  if (state_->framesDrawn++ > 0) warmNextProgram();
   const GuiPass* pass = engine_.get<GuiPass>();
   overlayDrawn_ = overlayVisible_ || (pass && !pass->empty());
   if (overlayDrawn_) {
     drawOverlay();
     passDone(RenderPass::Overlay);
   }
+  // Not in the first frame, which the player waits for; after the passes, so the pass
+  // report books no compile time to any of them.
+  if (state_->framesDrawn++ > 0) warmNextProgram();
 }
 
 void Renderer::warmNextProgram() {

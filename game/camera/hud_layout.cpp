@@ -55,9 +55,14 @@ UiRect HudLayout::footprint(const GameObject& control, Vec2 size) const {
 }
 
 void HudLayout::start() {
+  // Once only: a layout arranged before its start already moved the controls.
+  if (!homes_.empty() || !followerHomes_.empty()) return;
   for (const auto* list : {&bottomUp, &topDown, &bottomExtras, &topExtras, &panels, &topPanels}) remember(*list);
-  for (const auto& f : followers)
-    if (RectTransform* rt = rectOf(f)) followerHomes_.push_back({rt, rt->anchoredPosition});
+  // One entry a follower, so each stays paired with its leader by index.
+  for (const auto& f : followers) {
+    RectTransform* rt = rectOf(f);
+    followerHomes_.push_back({rt, rt ? rt->anchoredPosition : Vec2{0}});
+  }
 }
 
 void HudLayout::remember(const std::vector<Ref<GameObject>>& list) {
@@ -200,7 +205,7 @@ void HudLayout::moveFollowers() {
   for (std::size_t i = 0; i < followerHomes_.size() && i < followers.size() && i < leaders.size(); ++i) {
     GameObject* leader = leaders[i].get();
     GameObject* follower = followers[i].get();
-    if (!leader || !follower) continue;
+    if (!leader || !follower || !followerHomes_[i].rect) continue;
     auto it = std::find_if(homes_.begin(), homes_.end(),
                            [&](const Home& h) { return h.rect == leader->getComponent<RectTransform>(); });
     if (it == homes_.end()) continue;

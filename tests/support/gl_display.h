@@ -4,6 +4,8 @@
 // else SDL's off-screen driver.
 #include <cstdlib>
 
+#include "engine/app/engine_setup.h"
+
 namespace hauler::test {
 
 inline void useTestDisplay() {
@@ -13,6 +15,16 @@ inline void useTestDisplay() {
   }
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+}
+
+/// The set-up of a window test: a window of the given size on the test display.
+inline EngineSetup windowSetup(int width, int height) {
+  useTestDisplay();
+  EngineSetup setup;
+  setup.headless = false;
+  setup.width = width;
+  setup.height = height;
+  return setup;
 }
 
 }  // namespace hauler::test

@@ -16,11 +16,7 @@ namespace {
 class StartScreenshotTest : public FrameworkFixture {
  protected:
   void SetUp() override {
-    useTestDisplay();
-    EngineSetup setup;
-    setup.headless = false;
-    setup.width = 1280;
-    setup.height = 720;
+    const EngineSetup setup = windowSetup(1280, 720);
     std::string error;
     if (!setUpEngine(setup, error)) GTEST_SKIP() << "no display with OpenGL available: " << error;
     store = engine->get<SettingsStore>();

@@ -32,11 +32,7 @@ struct WindowSize {
 class MenuScreenshotTest : public MenuSceneFixture, public ::testing::WithParamInterface<WindowSize> {
  protected:
   void SetUp() override {
-    useTestDisplay();
-    EngineSetup setup;
-    setup.headless = false;
-    setup.width = GetParam().width;
-    setup.height = GetParam().height;
+    const EngineSetup setup = windowSetup(GetParam().width, GetParam().height);
     std::string error;
     if (!setUpEngineWith(setup, false, error)) GTEST_SKIP() << "no display with OpenGL available: " << error;
     openMenu();

@@ -28,11 +28,7 @@ namespace {
 class InGameScreenshotTest : public InGameSceneFixture {
  protected:
   void SetUp() override {
-    useTestDisplay();
-    EngineSetup setup;
-    setup.headless = false;
-    setup.width = 800;
-    setup.height = 450;
+    const EngineSetup setup = windowSetup(800, 450);
     std::string error;
     if (!setUpEngine(setup, error)) GTEST_SKIP() << "no display with OpenGL available: " << error;
     runner = std::make_unique<ScenarioRunner>(*engine, hooks(), log);
