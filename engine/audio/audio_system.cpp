@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 
 #include "engine/audio/audio_source.h"
@@ -22,6 +23,29 @@ int mixerVolume(float volume) { return static_cast<int>(std::lround(std::clamp(v
 
 // Bytes of silence the carrier chunk loops over; any length works.
 constexpr std::size_t kCarrierBytes = 4096;
+
+// The level the mixer's own conversion gives a 16-bit sample when it changes a clip's
+// channels: through floats scaled by 1/32768 and back by 32767, rounded to nearest, so a kept
+// mono clip plays the very samples a decoded one did.
+std::int16_t convertedLevel(std::int16_t v) {
+  return static_cast<std::int16_t>(std::lrintf(static_cast<float>(v) * (1.0f / 32768.0f) * 32767.0f));
+}
+
+// A 16-bit WAV file's frames as the file holds them; empty when they cannot all be read.
+std::vector<std::int16_t> readWavFrames(const std::string& path, const WavLayout& layout) {
+  std::vector<std::int16_t> frames;
+  struct Closer {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+  };
+  const std::unique_ptr<std::FILE, Closer> file(std::fopen(path.c_str(), "rb"));
+  if (!file || std::fseek(file.get(), static_cast<long>(layout.dataOffset), SEEK_SET) != 0) return frames;
+  std::vector<unsigned char> bytes(static_cast<std::size_t>(layout.frames * layout.blockAlign));
+  if (std::fread(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()) return frames;
+  frames.resize(bytes.size() / 2);
+  for (std::size_t i = 0; i < frames.size(); ++i)
+    frames[i] = static_cast<std::int16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
+  return frames;
+}
 
 }  // namespace
 
@@ -165,7 +189,8 @@ std::shared_ptr<AudioClip> AudioSystem::loadClip(const std::string& path) {
   if (deviceOpen_) {
     // Only voices can play from a file; without them (a device that is not 16-bit) every
     // clip is decoded.
-    clip = carrier_ ? streamedClip(key) : nullptr;
+    if (carrier_) clip = streamedClip(key);
+    if (carrier_ && !clip) clip = keptClip(key);
     if (!clip) clip = decodeClip(key);
   } else {
     clip = describeClip(key);
@@ -187,6 +212,26 @@ std::shared_ptr<AudioClip> AudioSystem::streamedClip(const std::string& path) {
   auto clip = std::make_shared<AudioClip>(std::filesystem::path(path).stem().string(),
                                           static_cast<float>(layout->seconds()), path);
   clip->samples_ = std::make_unique<AudioClip::Samples>(path, *layout);
+  return clip;
+}
+
+std::shared_ptr<AudioClip> AudioSystem::keptClip(const std::string& path) {
+  std::string error;
+  const auto layout = readWavLayout(path, error);
+  if (!layout || !layout->pcm16() || layout->frames == 0) return nullptr;
+  int frequency = 0, channels = 0;
+  Uint16 format = 0;
+  Mix_QuerySpec(&frequency, &format, &channels);
+  // Resampling and mixing down stay with the mixer's decoder; a mono clip on a stereo device
+  // feeds both sides from one sample, at half the memory of a decoded one.
+  const bool sameLayout = layout->channels == channels;
+  if (layout->rate != static_cast<std::uint32_t>(frequency) || !(sameLayout || layout->channels == 1)) return nullptr;
+  std::vector<std::int16_t> frames = readWavFrames(path, *layout);
+  if (frames.empty()) return nullptr;  // decoded by the mixer, which names any fault
+  if (!sameLayout) std::transform(frames.begin(), frames.end(), frames.begin(), convertedLevel);
+  auto clip = std::make_shared<AudioClip>(std::filesystem::path(path).stem().string(),
+                                          static_cast<float>(layout->seconds()), path);
+  clip->samples_ = std::make_unique<AudioClip::Samples>(std::move(frames), layout->channels);
   return clip;
 }
 
@@ -264,11 +309,17 @@ bool AudioSystem::startVoice(int channel, const AudioClip& clip, bool loop, floa
     voice->frames = static_cast<std::size_t>(from.streamed->frames);
     voice->sourceChannels = from.streamed->channels;
     voice->rateScale = frequency > 0 ? static_cast<double>(from.streamed->rate) / frequency : 1.0;
-  } else {
+  } else if (from.chunk) {
     voice->stream.close();
     voice->samples = reinterpret_cast<const Sint16*>(from.chunk->abuf);
     voice->frames = from.chunk->alen / sizeof(Sint16) / static_cast<std::size_t>(voice->channels);
     voice->sourceChannels = voice->channels;
+    voice->rateScale = 1;
+  } else {
+    voice->stream.close();
+    voice->samples = from.frames.data();
+    voice->frames = from.frames.size() / static_cast<std::size_t>(from.channels);
+    voice->sourceChannels = from.channels;
     voice->rateScale = 1;
   }
   voice->loop = loop;

@@ -13,6 +13,8 @@
 // Every channel plays through a voice of our own that reads the clip's samples at the
 // source's pitch (linear interpolation), so a sound can change its rate while it plays.
 // Long WAV tracks are not decoded at load: their voices read them from the file as they play.
+// Short 16-bit WAV clips at the device's rate are kept in their own channels (mono ones at half
+// the size of decoded ones); anything else is decoded by the mixer into the device's format.
 #include <cstddef>
 #include <map>
 #include <memory>
@@ -84,6 +86,7 @@ class AudioSystem : public Subsystem {
   bool startVoice(int channel, const AudioClip& clip, bool loop, float pitch);
   std::shared_ptr<AudioClip> decodeClip(const std::string& path);
   std::shared_ptr<AudioClip> streamedClip(const std::string& path);
+  std::shared_ptr<AudioClip> keptClip(const std::string& path);
 
   AudioOptions options_;
   bool sdlAudioInit_ = false;

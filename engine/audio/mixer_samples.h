@@ -2,18 +2,22 @@
 // The mixer side of a clip; only the audio layer's own sources include this.
 #include <SDL_mixer.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/wav_layout.h"
 
 namespace hauler {
 
-/// Either samples decoded whole into the device's format (short sounds) or the layout of a
-/// 16-bit WAV file that voices read as they play (long tracks).
+/// One of three forms: samples decoded whole into the device's format by the mixer (files the
+/// voices cannot read as they are), a 16-bit WAV file's frames kept in its own channels (files
+/// at the device's rate), or the layout of a long 16-bit WAV file that voices read as they play.
 struct AudioClip::Samples {
   explicit Samples(Mix_Chunk* c) : chunk(c) {}
+  Samples(std::vector<std::int16_t> kept, int keptChannels) : frames(std::move(kept)), channels(keptChannels) {}
   Samples(std::string file, const WavLayout& layout) : path(std::move(file)), streamed(layout) {}
   ~Samples() {
     if (chunk) Mix_FreeChunk(chunk);
@@ -21,6 +25,8 @@ struct AudioClip::Samples {
   Samples(const Samples&) = delete;
   Samples& operator=(const Samples&) = delete;
   Mix_Chunk* chunk = nullptr;
+  std::vector<std::int16_t> frames;  // interleaved, `channels` a frame
+  int channels = 0;
   std::string path;
   std::optional<WavLayout> streamed;
 };

@@ -15,6 +15,7 @@ bool GlApi::load(std::string& error) {
     error = "OpenGL functions missing: " + error;
     return false;
   }
+  releaseShaderCompiler = reinterpret_cast<void(APIENTRY*)()>(SDL_GL_GetProcAddress("glReleaseShaderCompiler"));
   int profile = 0;
   SDL_GL_GetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, &profile);
   es = profile == SDL_GL_CONTEXT_PROFILE_ES;

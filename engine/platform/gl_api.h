@@ -97,6 +97,9 @@ struct GlApi {
 #define HAULER_GL_MEMBER(ret, member, name, params) ret(APIENTRY* member) params = nullptr;
   HAULER_GL_FUNCTIONS(HAULER_GL_MEMBER)
 #undef HAULER_GL_MEMBER
+  /// Lets the driver free its shader compiler's tables until the next compile; null where the
+  /// context does not offer it (it is only a hint).
+  void(APIENTRY* releaseShaderCompiler)() = nullptr;
 
   /// Fetches every function from the current context; on failure, the names that were
   /// missing are in `error` and false is returned.

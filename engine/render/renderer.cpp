@@ -100,6 +100,7 @@ struct RendererGl {
   bool shadowValid = false;
   /// The next surface (then sky) variant warmNextProgram looks at.
   unsigned nextWarm = 0;
+  bool compilerReleased = false;
   long framesDrawn = 0;
 };
 
@@ -347,6 +348,10 @@ void Renderer::warmNextProgram() {
     ++st.nextWarm;
     return;
   }
+  // Every program is built: the compiler's built-in function tables (megabytes the driver
+  // keeps from the first compile) are not needed again unless a program is built later.
+  if (!st.compilerReleased && backend_->gl().releaseShaderCompiler) backend_->gl().releaseShaderCompiler();
+  st.compilerReleased = true;
 }
 
 void Renderer::drawFrame(unsigned targetFramebuffer, int width, int height) {

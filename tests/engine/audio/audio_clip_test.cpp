@@ -1,9 +1,14 @@
+#include <SDL_mixer.h>
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <string>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_system.h"
+#include "engine/audio/mixer_samples.h"
 #include "engine/audio/wav_layout.h"
 #include "tests/engine/audio/audio_test_support.h"
 #include "tests/support/temp_dir.h"
@@ -92,6 +97,54 @@ TEST(AudioClipTest, DeviceAndHeaderLengthsAgree) {
     EXPECT_FALSE(described->hasSamples());
     EXPECT_GT(decoded->length(), 0.1f) << f;
     EXPECT_NEAR(decoded->length(), described->length(), 0.005) << f;
+  }
+}
+
+TEST(AudioClipTest, ClipsAtTheDevicesRateKeepTheirChannelsAndTheDecodersLevels) {
+  // Such clips are read from their file, not decoded by the mixer; voices must still get the
+  // levels the decoder gave, whose conversion rounds loud samples when it adds a channel.
+  struct Case {
+    const char* label;
+    WavSpec spec;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"mono at the device's rate", {.rate = 44100, .channels = 1, .frames = 3000}, true},
+      {"stereo at the device's rate", {.rate = 44100, .channels = 2, .frames = 3000}, true},
+      {"mono at another rate", {.rate = 22050, .channels = 1, .frames = 3000}, false},
+  };
+  TempDir dir;
+  AudioSystem audio;
+  ASSERT_TRUE(audio.deviceOpen());
+  int outputs = 0;
+  ASSERT_NE(Mix_QuerySpec(nullptr, nullptr, &outputs), 0);
+  for (const auto& c : cases) {
+    std::string bytes = makeWav(c.spec);
+    // Every level from the quietest to the loudest, over the square wave after the header.
+    const std::size_t samples = std::size_t{c.spec.frames} * c.spec.channels;
+    for (std::size_t i = 0; i < samples; ++i) {
+      const auto v = static_cast<std::uint16_t>(i * 65536 / samples);
+      bytes[44 + 2 * i] = static_cast<char>(v & 0xff);
+      bytes[45 + 2 * i] = static_cast<char>(v >> 8);
+    }
+    const std::string path =
+        dir.write(std::to_string(c.spec.rate) + "-" + std::to_string(c.spec.channels) + ".wav", bytes).string();
+    const auto clip = audio.loadClip(path);
+    ASSERT_TRUE(clip && clip->hasSamples()) << c.label;
+    const AudioClip::Samples& kept = *clip->samples();
+    EXPECT_EQ(kept.chunk == nullptr, c.kept) << c.label;
+    if (!c.kept) continue;
+    ASSERT_EQ(kept.frames.size(), samples) << c.label;
+    Mix_Chunk* decoded = Mix_LoadWAV(path.c_str());
+    ASSERT_NE(decoded, nullptr) << c.label;
+    const auto* levels = reinterpret_cast<const std::int16_t*>(decoded->abuf);
+    ASSERT_EQ(decoded->alen, c.spec.frames * outputs * sizeof(std::int16_t)) << c.label;
+    int differ = 0;
+    for (std::size_t f = 0; f < c.spec.frames; ++f)
+      for (int o = 0; o < outputs; ++o)
+        differ += levels[f * outputs + o] != kept.frames[f * kept.channels + std::min(o, kept.channels - 1)];
+    EXPECT_EQ(differ, 0) << c.label;
+    Mix_FreeChunk(decoded);
   }
 }
 
