@@ -26,7 +26,7 @@ UiRect Image::drawnRect(const UiRect& r) const {
 
 bool Image::alphaAtScreenPoint(Vec2 screenPos, float& alpha) const {
   const RectTransform* rt = rectTransform();
-  if (!rt || !sprite_ || !sprite_->texture || sprite_->texture->rgba.empty()) return false;
+  if (!rt || !sprite_ || !sprite_->texture || !sprite_->texture->hasPixels()) return false;
   const UiPlacement p = rt->placement();
   const UiRect r = drawnRect(p.rect);
   if (r.size.x <= 0 || r.size.y <= 0) return false;
@@ -42,7 +42,7 @@ bool Image::acceptsTapAt(Vec2 screenPos) const {
   if (alphaHitTestMinimumThreshold <= 0) return true;
   float a = 0;
   // Without pixels in memory the threshold cannot be tested; the whole rectangle counts.
-  if (!alphaAtScreenPoint(screenPos, a)) return !sprite_ || !sprite_->texture || sprite_->texture->rgba.empty();
+  if (!alphaAtScreenPoint(screenPos, a)) return !sprite_ || !sprite_->texture || !sprite_->texture->hasPixels();
   return a >= alphaHitTestMinimumThreshold;
 }
 

@@ -12,11 +12,21 @@
 namespace hauler {
 
 float UiTexture::alphaAt(int x, int y) const {
-  if (width <= 0 || height <= 0 || rgba.empty()) return 0;
+  if (width <= 0 || height <= 0 || !hasPixels()) return 0;
   x = std::clamp(x, 0, width - 1);
   y = std::clamp(y, 0, height - 1);
-  return rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4 + 3] /
-         255.0f;
+  const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
+  return (alpha.empty() ? rgba[at * 4 + 3] : alpha[at]) / 255.0f;
+}
+
+const std::uint8_t* UiTexture::rgbaPixels(std::vector<std::uint8_t>& scratch) const {
+  if (alpha.empty()) return rgba.data();
+  scratch.resize(alpha.size() * 4);
+  for (std::size_t i = 0; i < alpha.size(); ++i) {
+    scratch[i * 4] = scratch[i * 4 + 1] = scratch[i * 4 + 2] = 255;
+    scratch[i * 4 + 3] = alpha[i];
+  }
+  return scratch.data();
 }
 
 float UiTexture::sampleAlpha(float x, float y) const {
@@ -36,7 +46,16 @@ std::shared_ptr<UiTexture> makeTexture(int w, int h, std::vector<std::uint8_t> r
   auto t = std::make_shared<UiTexture>();
   t->width = w;
   t->height = h;
-  t->rgba = std::move(rgba);
+  bool white = true;
+  for (std::size_t i = 0; white && i < rgba.size(); i += 4)
+    white = rgba[i] == 255 && rgba[i + 1] == 255 && rgba[i + 2] == 255;
+  if (white) {
+    // A quarter of the memory; the colour comes back exactly, as white.
+    t->alpha.resize(rgba.size() / 4);
+    for (std::size_t i = 0; i < t->alpha.size(); ++i) t->alpha[i] = rgba[i * 4 + 3];
+  } else {
+    t->rgba = std::move(rgba);
+  }
   t->name = std::move(name);
   return t;
 }

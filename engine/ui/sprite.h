@@ -1,5 +1,5 @@
 #pragma once
-// Pictures for UI images: RGBA pixels kept in memory (so taps can be tested against their
+// Pictures for UI images: pixels kept in memory (so taps can be tested against their
 // transparency) and a rectangle of them with optional nine-slice borders.
 #include <cstdint>
 #include <memory>
@@ -14,9 +14,18 @@ namespace hauler {
 struct UiTexture {
   int width = 0;
   int height = 0;
-  std::vector<std::uint8_t> rgba;  // rows from the top
+  /// Rows from the top. A picture that is white all over (text, rounded boxes, discs: the UI
+  /// tints them) keeps only its alpha, one byte a pixel in `alpha`, and leaves this empty.
+  std::vector<std::uint8_t> rgba;
+  std::vector<std::uint8_t> alpha;
   std::string name;
 
+  bool hasPixels() const { return !rgba.empty() || !alpha.empty(); }
+  /// Bytes the picture would take as RGBA, whichever way it is kept.
+  std::size_t rgbaBytes() const { return hasPixels() ? std::size_t(width) * std::size_t(height) * 4 : 0; }
+  /// The pixels as RGBA: `rgba` itself, or for a white picture `scratch` filled with white and
+  /// its alpha.
+  const std::uint8_t* rgbaPixels(std::vector<std::uint8_t>& scratch) const;
   /// Alpha (0..1) at a pixel, clamped to the edges.
   float alphaAt(int x, int y) const;
   /// Bilinear alpha at a point in pixel units (0, 0 is the top-left corner of the first pixel).
@@ -41,7 +50,8 @@ class SpriteError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-/// A texture of `w` x `h` RGBA pixels; throws SpriteError when the pixel count does not match.
+/// A texture of `w` x `h` RGBA pixels (kept as alpha alone when they are all white); throws
+/// SpriteError when the pixel count does not match.
 std::shared_ptr<UiTexture> makeTexture(int w, int h, std::vector<std::uint8_t> rgba, std::string name);
 /// A sprite covering the whole texture.
 std::shared_ptr<Sprite> makeSprite(std::shared_ptr<UiTexture> texture, Vec4 border = {0, 0, 0, 0});

@@ -9,7 +9,7 @@ namespace hauler {
 namespace {
 
 std::size_t bytesOf(const TextPictures& p) {
-  return (p.fill ? p.fill->rgba.size() : 0) + (p.outline ? p.outline->rgba.size() : 0);
+  return (p.fill ? p.fill->rgbaBytes() : 0) + (p.outline ? p.outline->rgbaBytes() : 0);
 }
 
 // Held only by the cache: no label shows it.

@@ -32,7 +32,8 @@ struct TextPictures {
 
 class TextCache {
  public:
-  /// Pixels kept for texts no label shows any more, beyond which the least recently used go.
+  /// Pixels kept for texts no label shows any more (four bytes each, as RGBA, however they are
+  /// stored), beyond which the least recently used go.
   /// Room for the values a HUD keeps coming back to (some hundred speeds and gears); a
   /// countdown's past values never come back, and over a level they would fill any budget.
   static constexpr std::size_t kIdleBudgetBytes = 2u << 20;

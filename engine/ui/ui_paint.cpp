@@ -26,7 +26,7 @@ UiTextureId UiTextureCache::idFor(const std::shared_ptr<UiTexture>& texture) {
     painter_->releaseTexture(it->second.id);  // same address, a different (new) texture
     entries_.erase(it);
   }
-  const UiTextureId id = painter_->uploadTexture(texture->rgba.data(), texture->width, texture->height);
+  const UiTextureId id = painter_->uploadTexture(texture->rgbaPixels(scratch_), texture->width, texture->height);
   entries_.emplace(texture.get(), Entry{texture, id});
   return id;
 }

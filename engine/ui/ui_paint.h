@@ -3,6 +3,7 @@
 // GPU ids for in-memory textures (uploaded once, released when the texture is gone).
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_painter.h"
@@ -34,6 +35,7 @@ class UiTextureCache {
   void releaseAll();
   UiPainter* painter_ = nullptr;
   std::unordered_map<const UiTexture*, Entry> entries_;
+  std::vector<std::uint8_t> scratch_;  // a white picture's RGBA while it is uploaded
 };
 
 class UiPaintContext {

@@ -16,7 +16,7 @@ void AlphaButtonClickMask::start() {
   const Sprite* sprite = img ? img->sprite().get() : nullptr;
   if (!sprite || !sprite->texture) {
     logError(kNeedsPicture);
-  } else if (sprite->texture->rgba.empty()) {
+  } else if (!sprite->texture->hasPixels()) {
     logError("the picture's pixels are not kept in memory");
     logError(kNeedsPicture);
   }

@@ -15,8 +15,9 @@ struct RecordingPainter : UiPainter {
     UiTextureId texture;
     Color color;
   };
-  UiTextureId uploadTexture(const std::uint8_t*, int, int) override {
+  UiTextureId uploadTexture(const std::uint8_t* rgba, int w, int h) override {
     ++uploads;
+    uploaded.assign(rgba, rgba + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
     live.push_back(++lastId);
     return lastId;
   }
@@ -28,6 +29,7 @@ struct RecordingPainter : UiPainter {
   std::vector<UiTextureId> live;
   UiTextureId lastId = 0;
   int uploads = 0;
+  std::vector<std::uint8_t> uploaded;  // the last picture's pixels
 };
 
 class PaintTest : public UiFixture {
@@ -126,6 +128,33 @@ TEST_F(PaintTest, IdleTextsBeyondTheBudgetAreReleased) {
   frames(1);
   EXPECT_LT(painter.live.size(), 100u) << "GPU copies of released pictures go too";
   EXPECT_NE(label.raster().fill(), nullptr) << "the text on screen is kept";
+}
+
+TEST_F(PaintTest, WhitePicturesKeepTheirAlphaAloneAndUploadAsTheyWere) {
+  // Text and the built-in shapes are white, tinted when drawn: one byte a pixel holds them.
+  const std::vector<std::uint8_t> white = {255, 255, 255, 0, 255, 255, 255, 90, 255, 255, 255, 255, 255, 255, 255, 7};
+  std::vector<std::uint8_t> coloured = white;
+  coloured[8] = 254;
+  UiTextureCache cache;
+  cache.setPainter(&painter);
+  for (const auto& pixels : {white, coloured}) {
+    const auto t = makeTexture(2, 2, pixels, "picture");
+    const bool compact = pixels == white;
+    EXPECT_EQ(t->alpha.size(), compact ? 4u : 0u);
+    EXPECT_EQ(t->rgba.empty(), compact);
+    EXPECT_EQ(t->rgbaBytes(), 16u);
+    EXPECT_FLOAT_EQ(t->alphaAt(1, 0), 90 / 255.0f);
+    cache.idFor(t);
+    EXPECT_EQ(painter.uploaded, pixels);
+  }
+  cache.setPainter(nullptr);
+
+  auto& label = element("Label", nullptr, {0.5f, 0.5f}, {400, 100}).addComponent<Text>();
+  label.setText("Speed");
+  frames(1);
+  ASSERT_NE(label.raster().fill(), nullptr);
+  EXPECT_TRUE(label.raster().fill()->rgba.empty());
+  EXPECT_FALSE(label.raster().fill()->alpha.empty());
 }
 
 TEST_F(PaintTest, IconsComeFromTheIconFont) {
