@@ -22,6 +22,7 @@ struct GlResource : GpuResource {
 struct GlMesh : GlResource {
   GLuint vao = 0, vbo = 0, ibo = 0, paint = 0;
   GLsizei count = 0;
+  GLenum indexType = GL_UNSIGNED_INT;
   ~GlMesh() override {
     if (auto gl = owner.lock()) {
       gl->deleteBuffers(1, &vbo);
@@ -217,6 +218,21 @@ void uploadPaint(const GlApi& g, GlMesh& r, const Mesh& m) {
   g.vertexAttribPointer(4, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<const void*>(4));
 }
 
+// Into the bound element buffer; the driver keeps its copy for as long as the mesh is drawn,
+// so meshes whose vertices 16 bits can number (nearly all) store half the bytes.
+GLenum uploadIndices(const GlApi& g, const Mesh& m) {
+  const std::vector<std::uint32_t>& indices = m.indices();
+  if (m.positions().size() > 65536) {
+    g.bufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                 indices.data(), GL_STATIC_DRAW);
+    return GL_UNSIGNED_INT;
+  }
+  const std::vector<std::uint16_t> narrow(indices.begin(), indices.end());
+  g.bufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(narrow.size() * sizeof(std::uint16_t)), narrow.data(),
+               GL_STATIC_DRAW);
+  return GL_UNSIGNED_SHORT;
+}
+
 }  // namespace
 
 GlMeshView RenderBackend::mesh(const Mesh& m) {
@@ -240,8 +256,7 @@ GlMeshView RenderBackend::mesh(const Mesh& m) {
     g.bindBuffer(GL_ARRAY_BUFFER, r->vbo);
     g.bufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
     g.bindBuffer(GL_ELEMENT_ARRAY_BUFFER, r->ibo);
-    g.bufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices().size() * sizeof(std::uint32_t)),
-                 m.indices().data(), GL_STATIC_DRAW);
+    r->indexType = uploadIndices(g, m);
     const GLsizei stride = 8 * sizeof(float);
     g.enableVertexAttribArray(0);
     g.vertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
@@ -256,7 +271,7 @@ GlMeshView RenderBackend::mesh(const Mesh& m) {
     // A released mesh met by a new context has nothing left to upload and draws nothing.
     if (m.releasesAfterUpload()) m.releaseCpuData();
   }
-  return {r->vao, r->count, r->paint != 0};
+  return {r->vao, r->count, r->indexType, r->paint != 0};
 }
 
 void RenderBackend::uploadMipLevels(const Texture& t) {

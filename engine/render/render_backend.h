@@ -22,6 +22,8 @@ struct GlProgram {
 struct GlMeshView {
   GLuint vao = 0;
   GLsizei indexCount = 0;
+  /// GL_UNSIGNED_SHORT for meshes of up to 65,536 vertices, GL_UNSIGNED_INT above.
+  GLenum indexType = GL_UNSIGNED_INT;
   /// The mesh brings its own colours (attributes 3 and 4, see VertexPaint).
   bool painted = false;
 };

@@ -526,7 +526,7 @@ void Renderer::drawShadowMap(const Camera& mainCamera, const Light& sun) {
       gl.bindVertexArray(view.vao);
     }
     ring.bind(kDrawBinding, st.drawOffsets[i], sizeof(CasterBlock));
-    gl.drawElements(GL_TRIANGLES, view.indexCount, GL_UNSIGNED_INT, nullptr);
+    gl.drawElements(GL_TRIANGLES, view.indexCount, view.indexType, nullptr);
     stats_.shadowTriangles += view.indexCount / 3;
     ++stats_.drawCalls;
   }
@@ -620,7 +620,7 @@ class MeshDrawer {
       gl_.bindTexture(GL_TEXTURE_2D, tex);
     }
     ring_.bind(kDrawBinding, offset, sizeof(DrawBlock));
-    gl_.drawElements(GL_TRIANGLES, view_.indexCount, GL_UNSIGNED_INT, nullptr);
+    gl_.drawElements(GL_TRIANGLES, view_.indexCount, view_.indexType, nullptr);
     stats_.triangles += view_.indexCount / 3;
     ++stats_.drawCalls;
     ++stats_.meshesDrawn;
