@@ -192,11 +192,14 @@ struct HttpClient::Impl {
       int still = 0;
       curl_multi_perform(multi, &still);
       collectEnded();
+      if (!scratch.empty()) {
+        const std::lock_guard handOver(mutex);
+        for (auto& t : scratch) ended.push_back(std::move(t));
+        scratch.clear();
+      }
       // Sleeps until a socket is ready, a time-out is due or the main thread adds work.
       if (!running.empty()) curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
       lock.lock();
-      for (auto& t : scratch) ended.push_back(std::move(t));
-      scratch.clear();
     }
   }
 

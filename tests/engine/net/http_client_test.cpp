@@ -156,6 +156,27 @@ TEST(HttpClientTest, TransferRunsBetweenPumpsAndIsHandedOverAtOne) {
   EXPECT_EQ(r->body(), "<GameData/>");
 }
 
+TEST(HttpClientTest, TransferThatEndsIsHandedOverWhileAnotherStalls) {
+  HostileServer stalling([](HostileServer& s, int fd, const std::string&) { s.pause(fd, 20); });
+  std::atomic<bool> answered = false;
+  HostileServer quick([&](HostileServer&, int fd, const std::string&) {
+    HostileServer::send(fd, HostileServer::response("200 OK", "", "<games/>"));
+    answered = true;
+  });
+  HttpClient client;
+  auto slow = client.get(stalling.url("/ads2018/allcomman.xml"), testLimits());
+  auto fast = client.get(quick.url("/ads2018/Driving.xml"), testLimits());
+  const auto end = Clock::now() + std::chrono::seconds(5);
+  while (!answered && Clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_TRUE(answered);
+  // Well inside the second a stalled socket may keep the network thread waiting.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  client.pump();
+  EXPECT_TRUE(fast->ok()) << fast->error();
+  EXPECT_FALSE(slow->done());
+  EXPECT_EQ(client.activeTransfers(), 1u);
+}
+
 TEST(HttpClientTest, DroppedRequestIsAbandoned) {
   HostileServer server([](HostileServer& s, int fd, const std::string&) { s.pause(fd, 20); });
   HttpClient client;
