@@ -1,6 +1,7 @@
 #include "engine/physics/look_ahead_broadphase.h"
 
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
+#include <BulletCollision/CollisionShapes/btCollisionShape.h>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 #include <LinearMath/btAabbUtil2.h>
 
@@ -39,12 +40,21 @@ void LookAheadBroadphase::setAabb(btBroadphaseProxy* absProxy, const btVector3& 
   proxy->m_aabbMax = aabbMax;
 }
 
+btScalar LookAheadBroadphase::contactThreshold(const btCollisionObject& a, const btCollisionObject& b) {
+  // The manifold of a pair keeps points up to the smaller of the two shapes' own thresholds,
+  // which grow with a shape's size; the fixed default is only their base.
+  return std::min(a.getCollisionShape()->getContactBreakingThreshold(gContactBreakingThreshold),
+                  b.getCollisionShape()->getContactBreakingThreshold(gContactBreakingThreshold));
+}
+
 void LookAheadBroadphase::nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
                                        const btDispatcherInfo& info) {
   if (!pair.m_algorithm) {
     const btBroadphaseProxy& a = *pair.m_pProxy0;
     const btBroadphaseProxy& b = *pair.m_pProxy1;
-    const btVector3 gap(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    const btScalar threshold = contactThreshold(*static_cast<const btCollisionObject*>(a.m_clientObject),
+                                                *static_cast<const btCollisionObject*>(b.m_clientObject));
+    const btVector3 gap(threshold, threshold, threshold);
     if (!TestAabbAgainstAabb2(a.m_aabbMin - gap, a.m_aabbMax + gap, b.m_aabbMin, b.m_aabbMax)) return;
   }
   btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);

@@ -28,10 +28,14 @@ class LookAheadBroadphase : public btDbvtBroadphase {
                btDispatcher* dispatcher) override;
 
   /// The dispatcher's near callback for this broadphase: a pair that the stretched boxes bring
-  /// together is left alone until the two bodies' own boxes come within the contact threshold,
+  /// together is left alone until the two bodies' own boxes come within the pair's contact
+  /// threshold (contactThreshold),
   /// so no collision algorithm runs (or is made) for things still metres apart. Once made, it
   /// runs on every step as Bullet's own callback would.
   static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
+
+  /// The distance within which a manifold for the two objects keeps contact points.
+  static btScalar contactThreshold(const btCollisionObject& a, const btCollisionObject& b);
 
   /// How many times so far a moving body left its box and was put back in the tree.
   long reentries() const { return reentries_; }
