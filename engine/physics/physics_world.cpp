@@ -179,7 +179,6 @@ btDefaultCollisionConstructionInfo PhysicsWorldImpl::poolSizes() {
 
 PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld& w, int capacity) : owner(w), capacity(capacity) {
   world.getPairCache()->setOverlapFilterCallback(&filter);
-  dispatcher.setNearCallback(&LookAheadBroadphase::nearCallback);
   world.setForceUpdateAllAabbs(false);
   world.setGravity(toBt(w.gravity()));
   bodies.reserve(256);
