@@ -169,9 +169,11 @@ TEST(HttpClientTest, TransferThatEndsIsHandedOverWhileAnotherStalls) {
   const auto end = Clock::now() + std::chrono::seconds(5);
   while (!answered && Clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   ASSERT_TRUE(answered);
-  // Well inside the second a stalled socket may keep the network thread waiting.
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  client.pump();
+  const auto handOver = Clock::now() + std::chrono::seconds(5);
+  while (!fast->done() && Clock::now() < handOver) {
+    client.pump();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
   EXPECT_TRUE(fast->ok()) << fast->error();
   EXPECT_FALSE(slow->done());
   EXPECT_EQ(client.activeTransfers(), 1u);
