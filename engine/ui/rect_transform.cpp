@@ -25,15 +25,18 @@ void RectTransform::anchorAt(Vec2 point, Vec2 size, Vec2 position) {
   anchoredPosition = position;
 }
 
-UiPlacement RectTransform::placeIn(const UiPlacement& parent) const {
-  const UiRect& pr = parent.rect;
-  const Vec2 aMin = pr.min + anchorMin * pr.size;
-  const Vec2 aMax = pr.min + anchorMax * pr.size;
+RectTransform::Anchored RectTransform::anchoredIn(const UiRect& parent) const {
+  const Vec2 aMin = parent.min + anchorMin * parent.size;
+  const Vec2 aMax = parent.min + anchorMax * parent.size;
   const Vec2 size = (aMax - aMin) + sizeDelta;
   const Vec2 pivotPos = aMin + (aMax - aMin) * pivot + anchoredPosition;
+  return {pivotPos, {pivotPos - pivot * size, size}};
+}
 
+UiPlacement RectTransform::placeIn(const UiPlacement& parent) const {
+  const auto [pivotPos, rect] = anchoredIn(parent.rect);
   UiPlacement out;
-  out.rect = {pivotPos - pivot * size, size};
+  out.rect = rect;
   // The object's transform moves and scales the element about its pivot.
   Vec2 shift{0, 0}, scale{1, 1};
   if (GameObject* o = gameObject()) {

@@ -73,6 +73,13 @@ class RectTransform : public Component {
   /// A screen point in the element's own frame, measured from its pivot (canvas units).
   Vec2 screenToLocalFromPivot(Vec2 screenPos) const;
 
+  /// Where the anchors put this element inside a parent rectangle, before its object's own
+  /// move and scale: the pivot's point and the unscaled rectangle.
+  struct Anchored {
+    Vec2 pivot{0};
+    UiRect rect;
+  };
+  Anchored anchoredIn(const UiRect& parent) const;
   /// Placement of this element inside a parent placed at `parent`.
   UiPlacement placeIn(const UiPlacement& parent) const;
   /// The canvas at the top of this element's tree, if any.

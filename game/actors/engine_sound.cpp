@@ -51,18 +51,25 @@ void EngineSound::update() {
   }
   if (paused) return;
   const auto* vehicle = gameObject()->getComponent<VehicleController>();
-  const bool driving = vehicle && vehicle->canControl && !attemptOver();
+  const bool over = attemptOver();
+  const bool driving = vehicle && vehicle->canControl && !over;
   const float throttle = driving ? vehicle->controls().throttle : 0.0f;
   follow(*s, throttle, vehicle ? vehicle->speed() : 0.0f, vehicle ? vehicle->spec.topSpeedKmh : 1.0f);
-  if (attemptOver()) s->volume = std::max(0.0f, s->volume - baseVolume_ * time().deltaTime());
+  // Once the attempt is over the engine fades out instead of following the load.
+  if (over)
+    s->volume = std::max(0.0f, s->volume - baseVolume_ * time().deltaTime());
+  else
+    s->volume = loudness(throttle);
 }
 
 void EngineSound::follow(AudioSource& s, float throttle, float speedKmh, float topSpeedKmh) {
   revs_ = EngineRevs::approach(revs_, EngineRevs::target(speedKmh, topSpeedKmh, throttle), time().deltaTime());
   s.setPitch(idlePitch + (topPitch - idlePitch) * revs_);
-  if (attemptOver()) return;
+}
+
+float EngineSound::loudness(float throttle) const {
   const float load = 0.6f * revs_ + 0.4f * std::clamp(throttle, 0.0f, 1.0f);
-  s.volume = baseVolume_ * (idleLoudness + (1.0f - idleLoudness) * load);
+  return baseVolume_ * (idleLoudness + (1.0f - idleLoudness) * load);
 }
 
 }  // namespace hauler

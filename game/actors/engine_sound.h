@@ -44,6 +44,7 @@ class EngineSound : public Component {
 
  private:
   void follow(AudioSource& s, float throttle, float speedKmh, float topSpeedKmh);
+  float loudness(float throttle) const;
   bool attemptOver() const;
 
   float revs_ = 0;

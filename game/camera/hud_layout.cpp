@@ -10,19 +10,6 @@ namespace hauler {
 
 namespace {
 
-struct Placed {
-  Vec2 pivot{0};  // where the pivot lands
-  UiRect rect;    // unscaled
-};
-
-Placed placeIn(const RectTransform& rt, const UiRect& parent) {
-  const Vec2 aMin = parent.min + rt.anchorMin * parent.size;
-  const Vec2 aMax = parent.min + rt.anchorMax * parent.size;
-  const Vec2 size = (aMax - aMin) + rt.sizeDelta;
-  const Vec2 pivot = aMin + (aMax - aMin) * rt.pivot + rt.anchoredPosition;
-  return {pivot, {pivot - rt.pivot * size, size}};
-}
-
 UiRect scaledAbout(const UiRect& r, Vec2 about, Vec2 scale) {
   return {about + (r.min - about) * scale, r.size * scale};
 }
@@ -43,11 +30,11 @@ RectTransform* rectOf(const Ref<GameObject>& o) { return o ? o->getComponent<Rec
 UiRect HudLayout::footprint(const GameObject& control, Vec2 size) const {
   const auto* rt = control.getComponent<RectTransform>();
   if (!rt) return {};
-  const Placed own = placeIn(*rt, {{0, 0}, size});
+  const RectTransform::Anchored own = rt->anchoredIn({{0, 0}, size});
   UiRect all = own.rect;
   for (const auto& child : control.children())
     if (const auto* c = child->getComponent<RectTransform>(); c && child->activeSelf())
-      all = unite(all, placeIn(*c, own.rect).rect);
+      all = unite(all, c->anchoredIn(own.rect).rect);
   // Only a scale the layout set counts: a control popping in grows to full size anyway.
   const bool scaledHere =
       std::any_of(homes_.begin(), homes_.end(), [&](const Home& h) { return h.rect == rt && h.scaled; });

@@ -22,16 +22,27 @@ MeshRenderer& addRenderer(GameObject& o, std::shared_ptr<Mesh> mesh, std::shared
   return r;
 }
 
-void addPaintedLooks(Engine& e, GameObject& o, std::initializer_list<PartLook> looks) {
+PaintedLooks::PaintedLooks(Engine& e, std::initializer_list<PartLook> looks) {
   MeshBatch merged;
   for (const PartLook& look : looks) {
     if (look.mesh->indices().empty()) continue;
     if (const auto paint = paintOf(*look.material))
       merged.add(*look.mesh, Mat4(1), &*paint);
     else
-      addRenderer(e.createObject(look.name, &o), look.mesh, look.material);
+      apart_.push_back(look);
   }
-  if (!merged.empty()) addRenderer(o, merged.build(), paintedMaterial(e));
+  if (merged.empty()) return;
+  painted_ = merged.build();
+  paintedMaterial_ = paintedMaterial(e);
+}
+
+void PaintedLooks::dress(Engine& e, GameObject& o) const {
+  for (const PartLook& look : apart_) addRenderer(e.createObject(look.name, &o), look.mesh, look.material);
+  if (painted_) addRenderer(o, painted_, paintedMaterial_);
+}
+
+void addPaintedLooks(Engine& e, GameObject& o, std::initializer_list<PartLook> looks) {
+  PaintedLooks(e, looks).dress(e, o);
 }
 
 BoxCollider& addBox(GameObject& o, const Vec3& center, const Vec3& size, bool trigger) {

@@ -3,6 +3,7 @@
 // references.
 #include <initializer_list>
 #include <memory>
+#include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
@@ -28,9 +29,22 @@ struct PartLook {
   std::shared_ptr<Material> material;
   const char* name;
 };
-/// Draws the looks of a part that moves as one: those of plain materials as one mesh on `o`
-/// with their colours painted on its vertices (one draw instead of one per material), each
-/// other one on a child of its own. Looks with empty meshes are left out; all cast shadows.
+/// The looks of a part that moves as one: those of plain materials merged into one mesh with
+/// their colours painted on its vertices (one draw instead of one per material), the others
+/// kept apart. Built once, it can dress any number of alike parts (wheels, cars) with the same
+/// GPU meshes. Looks with empty meshes are left out; all cast shadows.
+class PaintedLooks {
+ public:
+  PaintedLooks(Engine& e, std::initializer_list<PartLook> looks);
+  /// The painted mesh on `o`, each other look on a child of its own.
+  void dress(Engine& e, GameObject& o) const;
+
+ private:
+  std::shared_ptr<Mesh> painted_;
+  std::shared_ptr<Material> paintedMaterial_;
+  std::vector<PartLook> apart_;
+};
+/// Dresses one part; see PaintedLooks.
 void addPaintedLooks(Engine& e, GameObject& o, std::initializer_list<PartLook> looks);
 
 BoxCollider& addBox(GameObject& o, const Vec3& center, const Vec3& size, bool trigger);

@@ -104,14 +104,14 @@ GameObject& addTrailerVehicle(Engine& e, GameObject& trailer) {
   GameObject& wheels = e.createObject("Wheels", &trailer);
   const auto mesh = trailerWheelMesh();
   const auto hub = trailerHubMesh();
-  const auto rubber = colorMaterial(e, rgb(26, 26, 26), 0.05f);
-  const auto steel = colorMaterial(e, rgb(190, 190, 196), 0.6f);
+  const PaintedLooks looks(e, {{mesh, colorMaterial(e, rgb(26, 26, 26), 0.05f), "Tyre"},
+                               {hub, colorMaterial(e, rgb(190, 190, 196), 0.6f), "Hub"}});
   for (float z : kTrailerAxles) {
     for (float x : {-1.0f, 1.0f}) {
       vt.spec.wheels.push_back({{x, kTrailerWheelMount, z}, kTrailerWheelRadius, kTrailerWheelRest, false, false});
       GameObject& w = e.createObject("Wheel" + std::to_string(vt.wheelVisuals.size()), &wheels);
       w.transform().setLocalPosition({x, kTrailerWheelMount - kTrailerWheelRest, z});
-      addPaintedLooks(e, w, {{mesh, rubber, "Tyre"}, {hub, steel, "Hub"}});
+      looks.dress(e, w);
       vt.wheelVisuals.push_back(w.ref());
     }
   }

@@ -14,6 +14,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/render/mesh_renderer.h"
+#include "game/world/build_parts.h"
 #include "game/world/level_materials.h"
 #include "game/world/mesh_batch.h"
 
@@ -64,11 +65,7 @@ class PropSet {
       if (b.mesh.empty()) continue;
       GameObject& o = e_.createObject(prefix + std::to_string(i++), &parent);
       o.transform().setPosition(b.centre);
-      auto& r = o.addComponent<MeshRenderer>();
-      r.mesh = b.mesh.build();
-      r.mesh->releaseAfterUpload();
-      r.setSharedMaterial(b.material);
-      r.castShadows = castShadows;
+      MeshRenderer& r = addRenderer(o, b.mesh.build(), b.material, castShadows);
       if (b.hasFar) {
         r.farMesh = b.far.build();
         r.farMesh->releaseAfterUpload();

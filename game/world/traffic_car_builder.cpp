@@ -26,9 +26,10 @@ constexpr Color kPaints[] = {rgb(200, 40, 40), rgb(40, 90, 190),  rgb(235, 235, 
 
 struct CarMeshes {
   std::shared_ptr<Mesh> body, glass, wheels, front, rear;
+  std::vector<PaintedLooks> looks;  // one a paint
 };
 
-CarMeshes carMeshes() {
+CarMeshes carMeshes(Engine& e) {
   CarMeshes m;
   MeshBatch body, glass, wheels, front, rear;
   body.add(*meshes::box({kBody.x, 0.7f, kBody.z}), glm::translate(Mat4(1), {0, 0.65f, 0}));
@@ -47,15 +48,17 @@ CarMeshes carMeshes() {
   m.wheels = wheels.build();
   m.front = front.build();
   m.rear = rear.build();
+  for (const Color paint : kPaints)
+    m.looks.emplace_back(
+        e, std::initializer_list<PartLook>{{m.body, colorMaterial(e, paint, 0.5f), "Paint"},
+                                           {m.glass, colorMaterial(e, rgb(40, 60, 80), 0.8f), "Glass"},
+                                           {m.wheels, colorMaterial(e, rgb(22, 22, 22), 0.05f), "Wheels"}});
   return m;
 }
 
 PathMover& buildCar(Engine& e, GameObject& parent, const CarMeshes& m, int index, float speed) {
   GameObject& car = e.createObject("TrafficCar" + std::to_string(index), &parent);
-  addPaintedLooks(e, car,
-                  {{m.body, colorMaterial(e, kPaints[index % std::size(kPaints)], 0.5f), "Paint"},
-                   {m.glass, colorMaterial(e, rgb(40, 60, 80), 0.8f), "Glass"},
-                   {m.wheels, colorMaterial(e, rgb(22, 22, 22), 0.05f), "Wheels"}});
+  m.looks[static_cast<std::size_t>(index) % m.looks.size()].dress(e, car);
   addRenderer(e.createObject("Headlights", &car), m.front, glowMaterial(e, rgb(255, 250, 220)), false);
   addRenderer(e.createObject("Taillights", &car), m.rear, glowMaterial(e, rgb(220, 30, 30)), false);
   addBox(car, {0, kBody.y * 0.5f + 0.15f, 0}, kBody, false);
@@ -83,8 +86,9 @@ std::vector<Vec3> startingAt(const std::vector<Vec3>& points, std::size_t first,
 }  // namespace
 
 void buildTrafficCars(GameObject& actors, const LevelLayout& layout) {
+  if (layout.trafficPaths().empty()) return;
   Engine& e = actors.engine();
-  const CarMeshes m = carMeshes();
+  const CarMeshes m = carMeshes(e);
   int pathIndex = 0, carIndex = 0;
   for (const TrafficPath& p : layout.trafficPaths()) {
     const std::string name = "TrafficPath" + std::to_string(pathIndex++);

@@ -157,16 +157,14 @@ void TruckBuilder::buildParts() {
   const Mat4 sideways = glm::rotate(Mat4(1), glm::radians(90.0f), Vec3(0, 0, 1));
   tyre.add(*meshes::cylinder(t.wheels.radius, t.wheels.width, 20), sideways);
   hub.add(*meshes::cylinder(t.wheels.radius * 0.55f, t.wheels.width + 0.04f, 12), sideways);
-  auto tyreMesh = tyre.build();
-  auto hubMesh = hub.build();
+  const PaintedLooks wheelLooks(e, {{tyre.build(), colorMaterial(e, t.wheels.color, 0.05f), "Tyre"},
+                                    {hub.build(), colorMaterial(e, rgb(190, 190, 196), 0.6f), "Hub"}});
   vc.wheelVisuals.clear();
   for (std::size_t i = 0; i < vc.spec.wheels.size(); ++i) {
     const WheelSpec& w = vc.spec.wheels[i];
     GameObject& wheel = e.createObject("Wheel" + std::to_string(i), &wheels);
     wheel.transform().setLocalPosition(w.position - Vec3(0, w.suspensionRestLength, 0));
-    addPaintedLooks(e, wheel,
-                    {{tyreMesh, colorMaterial(e, t.wheels.color, 0.05f), "Tyre"},
-                     {hubMesh, colorMaterial(e, rgb(190, 190, 196), 0.6f), "Hub"}});
+    wheelLooks.dress(e, wheel);
     vc.wheelVisuals.push_back(wheel.ref());
   }
 
