@@ -1,8 +1,8 @@
 #include "engine/physics/look_ahead_broadphase.h"
 
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
+#include <BulletCollision/CollisionShapes/btCollisionShape.h>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
-#include <LinearMath/btAabbUtil2.h>
 
 #include <algorithm>
 
@@ -34,20 +34,32 @@ void LookAheadBroadphase::setAabb(btBroadphaseProxy* absProxy, const btVector3& 
       hi[i] += r;
   }
   btDbvtBroadphase::setAabb(absProxy, lo, hi, dispatcher);
-  // The tree keeps the stretched box; the proxy keeps the body's own, for nearCallback.
+  // The tree keeps the stretched box; the proxy keeps the body's own, for closeEnough.
   proxy->m_aabbMin = aabbMin;
   proxy->m_aabbMax = aabbMax;
 }
 
-void LookAheadBroadphase::nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
-                                       const btDispatcherInfo& info) {
-  if (!pair.m_algorithm) {
-    const btBroadphaseProxy& a = *pair.m_pProxy0;
-    const btBroadphaseProxy& b = *pair.m_pProxy1;
-    const btVector3 gap(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
-    if (!TestAabbAgainstAabb2(a.m_aabbMin - gap, a.m_aabbMax + gap, b.m_aabbMin, b.m_aabbMax)) return;
-  }
-  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+btScalar LookAheadBroadphase::contactThreshold(const btCollisionObject& a, const btCollisionObject& b) {
+  // The manifold of a pair keeps points up to the smaller of the two shapes' own thresholds,
+  // which grow with a shape's size; the fixed default is only their base.
+  return std::min(a.getCollisionShape()->getContactBreakingThreshold(gContactBreakingThreshold),
+                  b.getCollisionShape()->getContactBreakingThreshold(gContactBreakingThreshold));
+}
+
+bool LookAheadBroadphase::closeEnough(const btBroadphasePair& pair) {
+  const btBroadphaseProxy& a = *pair.m_pProxy0;
+  const btBroadphaseProxy& b = *pair.m_pProxy1;
+  // The widest gap between the two boxes along any axis: a lower bound of the shapes' distance.
+  btVector3 apart = a.m_aabbMin - b.m_aabbMax;
+  apart.setMax(b.m_aabbMin - a.m_aabbMax);
+  const btScalar gap = std::max({apart.x(), apart.y(), apart.z()});
+  if (gap <= 0) return true;
+  // Thresholds grow by 2 cm per metre of a shape's size, and the smaller shape of a pair
+  // decides: no body is large enough for a pair to keep points this far apart, so pairs further
+  // away (the most of them) need not work out their threshold.
+  if (gap > kFarthestThreshold) return false;
+  return gap <= contactThreshold(*static_cast<const btCollisionObject*>(a.m_clientObject),
+                                 *static_cast<const btCollisionObject*>(b.m_clientObject));
 }
 
 }  // namespace hauler

@@ -20,6 +20,8 @@ class LookAheadBroadphase : public btDbvtBroadphase {
   static constexpr btScalar kStepsAhead = 12;
   /// The stretch along each axis, at most (a body flung far is not given a box as large).
   static constexpr btScalar kMaxReach = 3;
+  /// The largest contact threshold closeEnough looks for (a body 25 m across would have it).
+  static constexpr btScalar kFarthestThreshold = 0.5;
 
   /// The length of the coming step, in seconds.
   void setStep(btScalar seconds) { step_ = seconds; }
@@ -27,11 +29,14 @@ class LookAheadBroadphase : public btDbvtBroadphase {
   void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
                btDispatcher* dispatcher) override;
 
-  /// The dispatcher's near callback for this broadphase: a pair that the stretched boxes bring
-  /// together is left alone until the two bodies' own boxes come within the contact threshold,
-  /// so no collision algorithm runs (or is made) for things still metres apart. Once made, it
-  /// runs on every step as Bullet's own callback would.
-  static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
+  /// Whether the pair's own boxes (not the stretched ones) are within the pair's contact
+  /// threshold (contactThreshold). A pair the stretched boxes bring together gets no collision
+  /// algorithm until then, so none runs (or is made) for things still metres apart; once made, it
+  /// runs on every step as in Bullet's own near callback.
+  static bool closeEnough(const btBroadphasePair& pair);
+
+  /// The distance within which a manifold for the two objects keeps contact points.
+  static btScalar contactThreshold(const btCollisionObject& a, const btCollisionObject& b);
 
   /// How many times so far a moving body left its box and was put back in the tree.
   long reentries() const { return reentries_; }

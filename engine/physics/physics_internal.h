@@ -13,6 +13,7 @@
 #include "engine/physics/look_ahead_broadphase.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/physics/still_pairs.h"
 
 namespace hauler {
 
@@ -107,7 +108,7 @@ struct PhysicsWorldImpl {
   PhysicsWorld& owner;
   const int capacity;  // bodies plus standalone colliders
   btDefaultCollisionConfiguration config{poolSizes()};
-  btCollisionDispatcher dispatcher{&config};
+  PairDispatcher dispatcher{&config};
   // Bounding-volume trees: they grow with the level, with no bounds or slot count fixed in
   // advance, and keep what does not move in a tree of its own that a step does not revisit.
   // Pairs are found and ordered by proxy ids and positions, never addresses; nearest ray hits

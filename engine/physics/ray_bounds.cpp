@@ -51,31 +51,38 @@ struct OneRay : btBroadphaseRayCallback {
 
 }  // namespace
 
+bool clipSegmentToBox(const btVector3& a, const btVector3& d, const btVector3& lo, const btVector3& hi, bool closed,
+                      btScalar& enter, btScalar& leave, int& enterAxis) {
+  for (int i = 0; i < 3; ++i) {
+    if (std::abs(d[i]) < 1e-12) {
+      const bool outside = closed ? (a[i] < lo[i] || a[i] > hi[i]) : (a[i] <= lo[i] || a[i] >= hi[i]);
+      if (outside) return false;
+      continue;
+    }
+    const btScalar t0 = (lo[i] - a[i]) / d[i];
+    const btScalar t1 = (hi[i] - a[i]) / d[i];
+    const btScalar near = std::min(t0, t1);
+    if (near > enter) {
+      enter = near;
+      enterAxis = i;
+    }
+    leave = std::min(leave, std::max(t0, t1));
+    if (closed ? enter > leave : enter >= leave) return false;
+  }
+  return true;
+}
+
 bool segmentNearsShape(const btCollisionObject& object, const btVector3& from, const btVector3& to) {
   const btCollisionShape* shape = object.getCollisionShape();
   if (!shape) return true;
   btVector3 lo, hi;
   shape->getAabb(btTransform::getIdentity(), lo, hi);
   const btVector3 pad(kPad, kPad, kPad);
-  lo -= pad;
-  hi += pad;
   const btTransform& pose = object.getWorldTransform();
   const btVector3 a = pose.invXform(from);
-  const btVector3 d = pose.invXform(to) - a;
   btScalar enter = 0, leave = 1;
-  for (int i = 0; i < 3; ++i) {
-    if (std::abs(d[i]) < 1e-12) {
-      if (a[i] < lo[i] || a[i] > hi[i]) return false;
-      continue;
-    }
-    btScalar t0 = (lo[i] - a[i]) / d[i];
-    btScalar t1 = (hi[i] - a[i]) / d[i];
-    if (t0 > t1) std::swap(t0, t1);
-    enter = std::max(enter, t0);
-    leave = std::min(leave, t1);
-    if (enter > leave) return false;
-  }
-  return true;
+  int axis = -1;
+  return clipSegmentToBox(a, pose.invXform(to) - a, lo - pad, hi + pad, true, enter, leave, axis);
 }
 
 bool segmentEntersBox(const btVector3& halfExtents, const btTransform& pose, const btVector3& from, const btVector3& to,
@@ -84,22 +91,7 @@ bool segmentEntersBox(const btVector3& halfExtents, const btTransform& pose, con
   const btVector3 d = pose.invXform(to) - a;
   btScalar enter = 0, leave = 1;
   int enterAxis = -1;
-  for (int i = 0; i < 3; ++i) {
-    const btScalar h = halfExtents[i];
-    if (std::abs(d[i]) < 1e-12) {
-      if (a[i] <= -h || a[i] >= h) return false;
-      continue;
-    }
-    const btScalar t0 = (-h - a[i]) / d[i];
-    const btScalar t1 = (h - a[i]) / d[i];
-    const btScalar near = std::min(t0, t1);
-    if (near > enter) {
-      enter = near;
-      enterAxis = i;
-    }
-    leave = std::min(leave, std::max(t0, t1));
-    if (enter >= leave) return false;
-  }
+  if (!clipSegmentToBox(a, d, -halfExtents, halfExtents, false, enter, leave, enterAxis)) return false;
   // No face crossed after the start: the segment starts inside (or on) the box.
   if (enterAxis < 0) return false;
   btVector3 local(0, 0, 0);
@@ -139,6 +131,29 @@ void rayTestBroadphase(btBroadphaseInterface& broadphase, const btVector3& from,
                        btCollisionWorld::RayResultCallback& result) {
   OneRay walk(from, to, result);
   broadphase.rayTest(from, to, walk);
+}
+
+void NearSegments::keep(const btCollisionObject& object, std::span<const Segment> segments) {
+  for (const Segment& s : segments) {
+    if (!segmentNearsShape(object, s.from, s.to)) continue;
+    if (count_ == kMax)
+      overflow_ = true;
+    else
+      near_[count_++] = &object;
+    return;
+  }
+}
+
+void NearSegments::replay(btBroadphaseInterface& broadphase, const btVector3& from, const btVector3& to,
+                          btCollisionWorld::RayResultCallback& result) const {
+  if (overflow_) {
+    rayTestBroadphase(broadphase, from, to, result);
+    return;
+  }
+  for (std::size_t c = 0; c < count_ && result.m_closestHitFraction > 0; ++c) {
+    auto* object = const_cast<btCollisionObject*>(near_[c]);
+    if (result.needsCollision(object->getBroadphaseHandle())) rayTestObject(*object, from, to, result);
+  }
 }
 
 }  // namespace hauler

@@ -4,7 +4,18 @@
 // closed form, where Bullet would run its iterative convex cast.
 #include <btBulletCollisionCommon.h>
 
+#include <array>
+#include <cstddef>
+#include <span>
+
 namespace hauler {
+
+/// Clips the segment `a + t * d` (t from `enter` to `leave`) to the box from `lo` to `hi`, all
+/// in the box's frame, narrowing [enter, leave]. False when nothing is left: a closed box
+/// keeps a segment that only touches its surface, an open one does not. `enterAxis` is set to
+/// the axis of the face the segment comes in by, where that raises `enter`.
+bool clipSegmentToBox(const btVector3& a, const btVector3& d, const btVector3& lo, const btVector3& hi, bool closed,
+                      btScalar& enter, btScalar& leave, int& enterAxis);
 
 /// False only when the segment from `from` to `to` (world space) misses the object's shape
 /// bounds, padded, in the object's own frame; a ray that could touch the shape always passes.
@@ -22,10 +33,74 @@ bool segmentEntersBox(const btVector3& halfExtents, const btTransform& pose, con
 void rayTestObject(const btCollisionObject& object, const btVector3& from, const btVector3& to,
                    btCollisionWorld::RayResultCallback& result);
 
+struct Segment {
+  btVector3 from, to;
+};
+
+/// What lies near a few segments (the wheels' rays, a car's probes), found with one walk of the
+/// broadphase by the box that holds them all, so that each segment needs no walk of its own.
+class NearSegments {
+ public:
+  static constexpr std::size_t kMax = 32;
+
+  /// Keeps, in the walk's order, each object `accept(object)` passes whose padded bounds one
+  /// of the segments nears; more than kMax and replay walks the broadphase instead.
+  template <class Accept>
+  void gather(btBroadphaseInterface& broadphase, std::span<const Segment> segments, const Accept& accept);
+
+  /// Tests one segment against what was gathered with the exact tests, order and early end (a
+  /// hit at the very start) its own walk of the broadphase would make, so the hits are the same
+  /// to the bit.
+  void replay(btBroadphaseInterface& broadphase, const btVector3& from, const btVector3& to,
+              btCollisionWorld::RayResultCallback& result) const;
+
+  std::size_t count() const { return count_; }
+  bool overflow() const { return overflow_; }
+
+ private:
+  template <class Accept>
+  struct Walk;
+  void keep(const btCollisionObject& object, std::span<const Segment> segments);
+
+  std::array<const btCollisionObject*, kMax> near_{};
+  std::size_t count_ = 0;
+  bool overflow_ = false;
+};
+
 /// One ray's walk of the broadphase: every object the callback accepts is tested with
 /// rayTestObject as the walk meets it, in the order and with the early end (a hit at the very
 /// start) of btCollisionWorld::rayTest.
 void rayTestBroadphase(btBroadphaseInterface& broadphase, const btVector3& from, const btVector3& to,
                        btCollisionWorld::RayResultCallback& result);
+
+template <class Accept>
+struct NearSegments::Walk : btBroadphaseAabbCallback {
+  Walk(NearSegments& near, std::span<const Segment> segments, const Accept& accept)
+      : near_(near), segments_(segments), accept_(accept) {}
+  bool process(const btBroadphaseProxy* proxy) override {
+    const auto& object = *static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (!near_.overflow_ && accept_(object)) near_.keep(object, segments_);
+    return true;
+  }
+  NearSegments& near_;
+  std::span<const Segment> segments_;
+  const Accept& accept_;
+};
+
+template <class Accept>
+void NearSegments::gather(btBroadphaseInterface& broadphase, std::span<const Segment> segments, const Accept& accept) {
+  count_ = 0;
+  overflow_ = false;
+  if (segments.empty()) return;
+  btVector3 lo = segments[0].from, hi = lo;
+  for (const Segment& s : segments) {
+    lo.setMin(s.from);
+    lo.setMin(s.to);
+    hi.setMax(s.from);
+    hi.setMax(s.to);
+  }
+  Walk<Accept> walk(*this, segments, accept);
+  broadphase.aabbTest(lo, hi, walk);
+}
 
 }  // namespace hauler

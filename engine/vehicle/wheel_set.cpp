@@ -30,34 +30,6 @@ void wheelRay(const btWheelInfo& w, btVector3& from, btVector3& to) {
   to = from + w.m_raycastInfo.m_wheelDirectionWS * (w.getSuspensionRestLength() + w.m_wheelsRadius);
 }
 
-template <std::size_t N>
-struct NearWheels : btBroadphaseAabbCallback {
-  NearWheels(const btRaycastVehicle& v, const btCollisionObject* own, const btCollisionObject* other,
-             std::array<const btCollisionObject*, N>& out)
-      : vehicle(v), own_(own), other_(other), out_(out) {}
-  bool process(const btBroadphaseProxy* proxy) override {
-    const auto& obj = *static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (overflow || !groundFor(obj, own_, other_)) return true;
-    for (int i = 0; i < vehicle.getNumWheels(); ++i) {
-      btVector3 from, to;
-      wheelRay(vehicle.getWheelInfo(i), from, to);
-      if (!segmentNearsShape(obj, from, to)) continue;
-      if (count == N)
-        overflow = true;
-      else
-        out_[count++] = &obj;
-      break;
-    }
-    return true;
-  }
-  const btRaycastVehicle& vehicle;
-  const btCollisionObject* own_;
-  const btCollisionObject* other_;
-  std::array<const btCollisionObject*, N>& out_;
-  std::size_t count = 0;
-  bool overflow = false;
-};
-
 }  // namespace
 
 WheelSet::WheelSet(PhysicsWorld& world, Rigidbody& body, const VehicleSpec& spec) : world_(world), body_(body) {
@@ -76,6 +48,8 @@ WheelSet::WheelSet(PhysicsWorld& world, Rigidbody& body, const VehicleSpec& spec
                                            btVector3(-1, 0, 0), w.suspensionRestLength, w.radius, tuning, w.steer);
     info.m_rollInfluence = spec.rollInfluence;
   }
+  rays_.resize(spec.wheels.size());
+  groundHit_.resize(spec.wheels.size());
   vehicle_->resetSuspension();
 }
 
@@ -99,20 +73,13 @@ void WheelSet::updateAction(btCollisionWorld*, btScalar step) {
 }
 
 void WheelSet::gatherNearWheels() {
-  btVector3 lo, hi;
   for (int i = 0; i < vehicle_->getNumWheels(); ++i) {
-    btVector3 from, to;
-    wheelRay(vehicle_->getWheelInfo(i), from, to);
-    if (i == 0) lo = hi = from;
-    lo.setMin(from);
-    lo.setMin(to);
-    hi.setMax(from);
-    hi.setMax(to);
+    Segment& ray = rays_[static_cast<std::size_t>(i)];
+    wheelRay(vehicle_->getWheelInfo(i), ray.from, ray.to);
   }
-  NearWheels<kMaxNear> near(*vehicle_, body_.state().body.get(), ignored_, near_);
-  world_.impl().broadphase.aabbTest(lo, hi, near);
-  nearCount_ = near.count;
-  nearOverflow_ = near.overflow;
+  const btCollisionObject* own = body_.state().body.get();
+  near_.gather(world_.impl().broadphase, rays_,
+               [&](const btCollisionObject& obj) { return groundFor(obj, own, ignored_); });
 }
 
 void* WheelSet::Raycaster::castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) {
@@ -120,15 +87,7 @@ void* WheelSet::Raycaster::castRay(const btVector3& from, const btVector3& to, b
   // first ray can look up what lies near all of them.
   if (owner_.nextRay_ == 0) owner_.gatherNearWheels();
   WheelRay ray(from, to, owner_.body_.state().body.get(), owner_.ignored_);
-  if (owner_.nearOverflow_) {
-    rayTestBroadphase(owner_.world_.impl().broadphase, from, to, ray);
-  } else {
-    // The same exact tests, in the same order, as the ray's own walk of the broadphase makes.
-    for (std::size_t c = 0; c < owner_.nearCount_ && ray.m_closestHitFraction > 0; ++c) {
-      auto* obj = const_cast<btCollisionObject*>(owner_.near_[c]);
-      if (ray.needsCollision(obj->getBroadphaseHandle())) rayTestObject(*obj, from, to, ray);
-    }
-  }
+  owner_.near_.replay(owner_.world_.impl().broadphase, from, to, ray);
   const std::size_t wheel = owner_.nextRay_++;
   if (!ray.hasHit()) return nullptr;
   if (wheel < owner_.groundHit_.size()) owner_.groundHit_[wheel] = ray.m_collisionObject;

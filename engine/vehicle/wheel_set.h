@@ -3,12 +3,12 @@
 // stepped inside the physics step as a world action.
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 
-#include <array>
 #include <memory>
 #include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/physics/physics_internal.h"
+#include "engine/physics/ray_bounds.h"
 #include "engine/vehicle/vehicle_spec.h"
 
 namespace hauler {
@@ -56,8 +56,6 @@ class WheelSet : public btActionInterface {
   /// any of them could hit, so the rays need no walks of their own.
   void gatherNearWheels();
 
-  static constexpr std::size_t kMaxNear = 32;
-
   PhysicsWorld& world_;
   Rigidbody& body_;
   Raycaster raycaster_{*this};
@@ -68,11 +66,9 @@ class WheelSet : public btActionInterface {
   // and keeps no record of the object itself.
   std::vector<const btCollisionObject*> groundHit_;
   std::size_t nextRay_ = 0;
-  // What lies near this step's wheel rays, in the order a ray's own walk would meet it; more
-  // than kMaxNear and every ray walks the broadphase itself.
-  std::array<const btCollisionObject*, kMaxNear> near_{};
-  std::size_t nearCount_ = 0;
-  bool nearOverflow_ = false;
+  // This step's wheel rays, and what lies near them in the order a ray's own walk would meet it.
+  std::vector<Segment> rays_;
+  NearSegments near_;
 };
 
 }  // namespace hauler

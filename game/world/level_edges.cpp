@@ -1,5 +1,7 @@
 #include "game/world/level_edges.h"
 
+#include <algorithm>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <string>
 
@@ -23,6 +25,7 @@ constexpr float kBarrierBeyond = 1.2f;
 constexpr float kBarrierHeight = 1.6f;
 constexpr float kFenceHeight = 1.5f;
 constexpr float kFencePostGap = 4.0f;
+constexpr float kFenceStretch = 160.0f;
 // The far plain lies a little under the ground so that the two never fight for a pixel.
 constexpr float kFarGroundDrop = 0.06f;
 
@@ -77,9 +80,18 @@ void addFence(Engine& e, GameObject& parent, Vec2 lo, Vec2 hi, LevelTheme theme)
       post.add(*meshes::box({0.16f, kFenceHeight, 0.16f}),
                glm::translate(Mat4(1), {p.x, kGroundTop + kFenceHeight * 0.5f, p.y}));
     }
+    // The wall behind it goes in stretches no longer than a square of ground, so that the tree
+    // of static colliders keeps it apart from what lies inland.
     GameObject& side = e.createObject("Side" + std::to_string(i), &fence);
     side.transform().setPosition(mid);
-    addBox(side, {0, 2.0f, 0}, alongX ? Vec3{len, 4.0f, 1.0f} : Vec3{1.0f, 4.0f, len}, false);
+    const int stretches = std::max(1, static_cast<int>(std::ceil(len / kFenceStretch)));
+    const float stretch = len / static_cast<float>(stretches);
+    const Vec3 along = alongX ? Vec3{1, 0, 0} : Vec3{0, 0, 1};
+    for (int k = 0; k < stretches; ++k) {
+      const float offset = (static_cast<float>(k) + 0.5f) * stretch - len * 0.5f;
+      addBox(side, along * offset + Vec3{0, 2.0f, 0}, alongX ? Vec3{stretch, 4.0f, 1.0f} : Vec3{1.0f, 4.0f, stretch},
+             false);
+    }
   }
   addRenderer(fence, rails.build(), material).castShadows = false;
   posts.finish(fence, "Posts", false);

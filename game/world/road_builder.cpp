@@ -82,10 +82,51 @@ std::shared_ptr<Mesh> withGroundUv(const Mesh& mesh) {
   return std::make_shared<Mesh>(mesh.positions(), mesh.normals(), std::move(uvs), mesh.indices());
 }
 
+// The triangles of a mesh grouped by the square of ground their centre lies on, each group
+// with only the vertices it uses.
+std::map<std::pair<int, int>, std::pair<std::vector<Vec3>, std::vector<std::uint32_t>>> bySquare(const Mesh& mesh) {
+  std::map<std::pair<int, int>, std::pair<std::vector<Vec3>, std::vector<std::uint32_t>>> squares;
+  std::map<std::pair<int, int>, std::map<std::uint32_t, std::uint32_t>> renumbered;
+  const std::vector<Vec3>& p = mesh.positions();
+  const std::vector<std::uint32_t>& idx = mesh.indices();
+  for (std::size_t t = 0; t + 2 < idx.size(); t += 3) {
+    const Vec3 centre = (p[idx[t]] + p[idx[t + 1]] + p[idx[t + 2]]) / 3.0f;
+    const auto key = std::make_pair(static_cast<int>(std::floor(centre.x / kGroundTile)),
+                                    static_cast<int>(std::floor(centre.z / kGroundTile)));
+    auto& [vertices, indices] = squares[key];
+    auto& numbers = renumbered[key];
+    for (std::size_t k = 0; k < 3; ++k) {
+      const auto [at, added] = numbers.try_emplace(idx[t + k], static_cast<std::uint32_t>(vertices.size()));
+      if (added) vertices.push_back(p[idx[t + k]]);
+      indices.push_back(at->second);
+    }
+  }
+  return squares;
+}
+
 // A mesh that is both seen and driven on.
 void addSurface(GameObject& o, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material) {
   addRenderer(o, mesh, std::move(material), false);
   addMeshCollider(o, *mesh);
+}
+
+// A road's surface, drawn whole but colliding by square of ground: a collider the size of the
+// level would stand in every search of the tree of static colliders (wheels, probes, moving
+// boxes), near the road or not.
+void addStripSurface(GameObject& o, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material) {
+  addRenderer(o, mesh, std::move(material), false);
+  mesh->requireCpuData();
+  auto squares = bySquare(*mesh);
+  if (squares.size() <= 1) {
+    addMeshCollider(o, *mesh);
+    return;
+  }
+  for (auto& [key, part] : squares) {
+    GameObject& piece = o.engine().createObject(o.name(), &o);
+    piece.setTag(o.tag());
+    piece.setLayer(o.layer());
+    piece.addComponent<MeshCollider>().setMesh(std::move(part.first), std::move(part.second));
+  }
 }
 
 struct StripLook {
@@ -109,12 +150,13 @@ StripLook lookOf(Engine& e, const Strip& strip, LevelTheme theme, int& sideRoads
 void buildStrip(Engine& e, GameObject& root, const Strip& strip, const StripLook& look, LevelTheme theme) {
   GameObject& o = e.createObject(look.name, &root);
   const float uvLength = strip.kind == StripKind::Rail ? 4.0f : 12.0f;
-  addSurface(o, meshes::roadStrip(atHeight(strip.centre, look.top), strip.width, uvLength), look.surface);
+  addStripSurface(o, meshes::roadStrip(atHeight(strip.centre, look.top), strip.width, uvLength), look.surface);
   GameObject& kerb = e.createObject("Kerb", &o);
-  addSurface(kerb,
-             withGroundUv(*meshes::roadStrip(atHeight(lengthened(strip.centre, kKerbExtra), kGroundTop - kKerbDrop),
-                                             strip.width + 2 * kKerbExtra)),
-             groundMaterial(e, theme));
+  addStripSurface(
+      kerb,
+      withGroundUv(*meshes::roadStrip(atHeight(lengthened(strip.centre, kKerbExtra), kGroundTop - kKerbDrop),
+                                      strip.width + 2 * kKerbExtra)),
+      groundMaterial(e, theme));
   if (strip.kind == StripKind::Rail) {
     addRails(e, o, strip, look.top);
     return;

@@ -86,5 +86,37 @@ TEST_F(LookAheadBroadphaseTest, NoCollisionWorkIsDoneForAPairUntilItsBodiesAreCl
   EXPECT_GE(w.dispatcher.getNumManifolds(), 1);
 }
 
+TEST_F(LookAheadBroadphaseTest, APairGetsItsFirstContactPointAsSoonAsItsShapesThresholdAllows) {
+  // A large ball rolling 3 cm a step towards a long wall: the two shapes keep contact points
+  // from about 0.17 m apart, eight times the fixed default, and the first point must come in
+  // the step the gap falls inside that, not a few steps later.
+  car->setActive(false);
+  GameObject& wall = staticBox("Wall", {5.5f, 0, 0}, {1, 4, 30});  // face at x = 5
+  GameObject& ball = engine->createObject("Ball");
+  ball.transform().setPosition({-0.3f, 0, 0});  // surface 0.3 m from the wall
+  ball.addComponent<SphereCollider>().setRadius(5);
+  ball.addComponent<Rigidbody>().setMass(1);
+  steps(1);
+  body(ball).setVelocity({1.5f, 0, 0});
+  PhysicsWorldImpl& w = world->impl();
+  const btScalar threshold =
+      LookAheadBroadphase::contactThreshold(bulletBody(body(ball)), *wall.getComponent<BoxCollider>()->state().object);
+  ASSERT_GT(threshold, 0.12);
+  auto touching = [&] {
+    for (int m = 0; m < w.dispatcher.getNumManifolds(); ++m)
+      if (w.dispatcher.getManifoldByIndexInternal(m)->getNumContacts() > 0) return true;
+    return false;
+  };
+  // Contacts are found at the start of a step, before the ball moves on.
+  float gapAtFirstPoint = -1;
+  for (int i = 0; i < 40 && gapAtFirstPoint < 0; ++i) {
+    const float gap = -ball.transform().position().x;
+    steps(1);
+    if (touching()) gapAtFirstPoint = gap;
+  }
+  EXPECT_LE(gapAtFirstPoint, threshold);
+  EXPECT_GT(gapAtFirstPoint, threshold - 0.031) << "one step of 0.03 m late at most";
+}
+
 }  // namespace
 }  // namespace hauler::test

@@ -157,6 +157,37 @@ TEST_F(LevelBuilderTest, TriggersStandOnTheRoadWithGroundBesideIt) {
   EXPECT_EQ(surfaceOf(below(layout.trailerPark().position + layout.trailerPark().forward() * 7.0f)), "Yard");
 }
 
+// The road, its kerbs and the fence collide piece by piece, each no larger than about a
+// square of ground (160 m), so searches near the road are not slowed by colliders the size of
+// the level; the road is still found under every trigger (above).
+TEST_F(LevelBuilderTest, NoStaticColliderSpansTheLevel) {
+  scene.load(15, 1);
+  const Vec2 level = scene.builder->layout()->boundsMax() - scene.builder->layout()->boundsMin();
+  ASSERT_GT(std::max(level.x, level.y), 600.0f);
+  int pieces = 0;
+  auto visit = [&](auto&& self, const GameObject& o) -> void {
+    for (const auto& c : o.components()) {
+      Vec3 lo{1e9f}, hi{-1e9f};
+      if (const auto* mesh = dynamic_cast<const MeshCollider*>(c.get())) {
+        for (const Vec3& v : mesh->vertices()) {
+          lo = glm::min(lo, o.transform().transformPoint(v));
+          hi = glm::max(hi, o.transform().transformPoint(v));
+        }
+      } else if (const auto* box = dynamic_cast<const BoxCollider*>(c.get())) {
+        lo = -box->size() * 0.5f;
+        hi = box->size() * 0.5f;
+      } else {
+        continue;
+      }
+      ++pieces;
+      EXPECT_LE(std::max(hi.x - lo.x, hi.z - lo.z), 320.0f) << o.name();
+    }
+    for (const auto& child : o.children()) self(self, *child);
+  };
+  visit(visit, *scene.root);
+  EXPECT_GT(pieces, 100);
+}
+
 TEST_F(LevelBuilderTest, AMissingLevelFileBuildsNothingAndSaysWhy) {
   std::vector<std::string> errors;
   const int id = Log::get().addListener([&](LogLevel level, std::string_view line) {
