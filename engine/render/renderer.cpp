@@ -12,6 +12,7 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <limits>
 #include <string>
+#include <string_view>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -100,6 +101,8 @@ struct RendererGl {
   /// The volume the shadow map covers: a surface wholly outside it is lit everywhere.
   Frustum shadowBox{};
   bool shadowValid = false;
+  /// Whether passes go to the driver in parts (see SubmitPacer).
+  bool handOnInParts = false;
   /// The next surface (then sky) variant warmNextProgram looks at.
   unsigned nextWarm = 0;
   long framesDrawn = 0;
@@ -107,16 +110,18 @@ struct RendererGl {
 
 namespace {
 
-// Hands the driver's queued drawing on in parts: a software renderer sorts a pass's triangles
-// into screen tiles on this thread and starts shading them only when the pass is handed on,
-// so without this its threads wait for the whole pass to be sorted, and this thread then
-// waits for them. About ten of the level's larger draws make one part.
+// Hands the driver's queued drawing on in parts: the threaded software renderer sorts a
+// pass's triangles into screen tiles on this thread and starts shading them only when the
+// pass is handed on, so without this its threads wait for the whole pass to be sorted, and
+// this thread then waits for them. About ten of the level's larger draws make one part. A
+// GPU gains nothing from it (a tiled one may even store and reload its tiles at each part),
+// so other drivers get no parts.
 class SubmitPacer {
  public:
-  explicit SubmitPacer(const GlApi& gl) : gl_(gl) {}
+  SubmitPacer(const GlApi& gl, bool inParts) : gl_(gl), inParts_(inParts) {}
   void drew(long triangles) {
     queued_ += triangles;
-    if (queued_ < kTrianglesPerPart) return;
+    if (!inParts_ || queued_ < kTrianglesPerPart) return;
     gl_.flush();
     queued_ = 0;
   }
@@ -124,6 +129,7 @@ class SubmitPacer {
  private:
   static constexpr long kTrianglesPerPart = 4096;
   const GlApi& gl_;
+  bool inParts_;
   long queued_ = 0;
 };
 
@@ -232,6 +238,8 @@ Renderer::Renderer(Engine& engine, Platform& platform)
   bindBlock(gl, d.id, "Caster", kDrawBinding);
   state_->stretch = backend_->buildProgram(shaders::kStretchVertex, shaders::kStretchFragment, "stretch");
   state_->stretchTex = u(state_->stretch, "uTex");
+  const auto* driver = reinterpret_cast<const char*>(gl.getString(GL_RENDERER));
+  state_->handOnInParts = driver && std::string_view(driver).find("llvmpipe") != std::string_view::npos;
 
   state_->visible.reserve(4096);
   state_->opaque.reserve(4096);
@@ -535,7 +543,7 @@ void Renderer::drawShadowMap(const Camera& mainCamera, const Light& sun) {
   ring.upload();
   const Mesh* boundMesh = nullptr;
   GlMeshView view;
-  SubmitPacer pacer(gl);
+  SubmitPacer pacer(gl, st.handOnInParts);
   for (std::size_t i = 0; i < st.casters.size(); ++i) {
     const MeshRenderer* m = st.casters[i];
     if (m->mesh.get() != boundMesh) {
@@ -619,7 +627,7 @@ class MeshDrawer {
  public:
   MeshDrawer(const GlApi& gl, RenderBackend& backend, RendererGl& st, const UniformRing& ring, const CameraPass& pass,
              RenderStats& stats)
-      : gl_(gl), backend_(backend), st_(st), ring_(ring), pass_(pass), stats_(stats), pacer_(gl) {}
+      : gl_(gl), backend_(backend), st_(st), ring_(ring), pass_(pass), stats_(stats), pacer_(gl, st.handOnInParts) {}
 
   /// Draws `m`, seen from `distance` away, with the block at `offset`.
   void draw(const MeshRenderer* m, std::size_t offset, float distance) {
