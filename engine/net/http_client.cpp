@@ -4,6 +4,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -32,36 +36,70 @@ struct HttpClient::Upload {
   std::string contentType;
 };
 
+// One transfer, shared by the main thread (which started it and hands its result over) and
+// the network thread (which drives it inside libcurl's multi handle). The body and the
+// outcome stay here until the main thread copies them into the request, so nothing the game
+// can read changes off the main thread.
 struct Transfer {
   std::shared_ptr<HttpRequest> request;
+  std::string url;
   CURL* easy = nullptr;
   curl_slist* headers = nullptr;
   std::size_t maxBytes = 0;
   bool posting = false;
   bool overCap = false;
+  std::string body;
+  CURLcode result = CURLE_OK;
+  long status = 0;
   char errorText[CURL_ERROR_SIZE] = {};
+
+  Transfer() = default;
+  Transfer(const Transfer&) = delete;
+  Transfer& operator=(const Transfer&) = delete;
+  // The network thread has taken the handle out of the multi handle before the last owner
+  // lets go, so either thread may be the one to free it.
+  ~Transfer() {
+    if (easy) curl_easy_cleanup(easy);
+    if (headers) curl_slist_free_all(headers);
+  }
 };
+
+using TransferPtr = std::shared_ptr<Transfer>;
 
 struct HttpClient::Impl {
   CURLM* multi = nullptr;
-  std::vector<std::unique_ptr<Transfer>> transfers;
+  /// Main thread: transfers started and not yet handed over or abandoned.
+  std::vector<TransferPtr> transfers;
   std::vector<std::shared_ptr<HttpRequest>> refused;  // finished at the next pump
+
+  // Between the threads, under `mutex`.
+  std::mutex mutex;
+  std::condition_variable wake;
+  std::vector<TransferPtr> toAdd;
+  std::vector<TransferPtr> toCancel;
+  std::vector<TransferPtr> ended;
+  bool stopping = false;
+
+  /// Network thread only: transfers inside the multi handle.
+  std::vector<TransferPtr> running;
+  std::vector<TransferPtr> scratch;
+  std::thread worker;
 
   static std::size_t receive(char* data, std::size_t size, std::size_t count, void* user) {
     auto& t = *static_cast<Transfer*>(user);
     const std::size_t n = size * count;
     // Counted here rather than left to libcurl: its file-size limit does not stop a chunked body.
-    if (t.request->body_.size() + n > t.maxBytes) {
+    if (t.body.size() + n > t.maxBytes) {
       t.overCap = true;
       return 0;
     }
-    t.request->body_.append(data, n);
+    t.body.append(data, n);
     return n;
   }
 
   static bool configure(Transfer& t, const HttpLimits& limits) {
     CURL* e = t.easy;
-    bool ok = curl_easy_setopt(e, CURLOPT_URL, t.request->url_.c_str()) == CURLE_OK;
+    bool ok = curl_easy_setopt(e, CURLOPT_URL, t.url.c_str()) == CURLE_OK;
 #if LIBCURL_VERSION_NUM >= 0x075500
     ok = ok && curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK;
     ok = ok && curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK;
@@ -86,7 +124,6 @@ struct HttpClient::Impl {
     curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
     return ok;
   }
-
   static bool configureUpload(Transfer& t, const Upload& upload) {
     CURL* e = t.easy;
     const std::string type = "Content-Type: " + upload.contentType;
@@ -104,8 +141,9 @@ struct HttpClient::Impl {
     return ok;
   }
 
-  static std::string describeFailure(const Transfer& t, CURLcode code) {
-    const std::string& url = t.request->url_;
+  static std::string describeFailure(const Transfer& t) {
+    const CURLcode code = t.result;
+    const std::string& url = t.url;
     if (t.overCap) return "the body from " + url + " is over " + std::to_string(t.maxBytes) + " bytes";
     if (code == CURLE_FILESIZE_EXCEEDED)
       return "the body from " + url + " is over " + std::to_string(t.maxBytes) + " bytes";
@@ -113,61 +151,125 @@ struct HttpClient::Impl {
       const std::string detail = t.errorText[0] ? t.errorText : curl_easy_strerror(code);
       return (t.posting ? "could not post to " : "could not download ") + url + ": " + detail;
     }
-    if (t.request->status_ < 200 || t.request->status_ > 299)
-      return "HTTP " + std::to_string(t.request->status_) + " from " + url;
+    if (t.status < 200 || t.status > 299) return "HTTP " + std::to_string(t.status) + " from " + url;
     return {};
   }
 
-  void finish(Transfer& t, CURLcode code) {
-    long status = 0;
-    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
-    t.request->status_ = status;
-    t.request->error_ = describeFailure(t, code);
-    if (!t.request->error_.empty()) t.request->body_.clear();
-    t.request->done_ = true;
+  // Main thread: the ended transfer's outcome becomes the request's.
+  static void handOver(Transfer& t) {
+    HttpRequest& r = *t.request;
+    r.status_ = t.status;
+    r.error_ = describeFailure(t);
+    if (r.error_.empty()) r.body_ = std::move(t.body);
+    r.done_ = true;
   }
 
-  void remove(std::unique_ptr<Transfer>& t) {
-    curl_multi_remove_handle(multi, t->easy);
-    release(*t);
-    t.reset();
+  // Main thread: a request nobody holds any more is dropped, and its transfer stopped.
+  bool dropAbandoned() {
+    bool any = false;
+    for (auto& t : transfers) {
+      if (t->request.use_count() != 1) continue;
+      toCancel.push_back(std::move(t));
+      any = true;
+    }
+    if (any) std::erase_if(transfers, [](const TransferPtr& t) { return !t; });
+    return any;
   }
 
-  static void release(Transfer& t) {
-    if (t.easy) curl_easy_cleanup(t.easy);
-    if (t.headers) curl_slist_free_all(t.headers);
-    t.easy = nullptr;
-    t.headers = nullptr;
+  void wakeWorker() {
+    wake.notify_one();
+    curl_multi_wakeup(multi);
   }
 
-  void collectFinished() {
+  // Network thread.
+  void run() {
+    std::unique_lock lock(mutex);
+    for (;;) {
+      wake.wait(lock, [this] { return stopping || !toAdd.empty() || !toCancel.empty() || !running.empty(); });
+      if (stopping) break;
+      takeRequests();
+      lock.unlock();
+      int still = 0;
+      curl_multi_perform(multi, &still);
+      collectEnded();
+      if (!scratch.empty()) {
+        const std::lock_guard handOver(mutex);
+        for (auto& t : scratch) ended.push_back(std::move(t));
+        scratch.clear();
+      }
+      // Sleeps until a socket is ready, a time-out is due or the main thread adds work.
+      if (!running.empty()) curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+      lock.lock();
+    }
+  }
+
+  // Network thread, under the lock. Additions first: a request may be dropped before the
+  // network thread has seen it.
+  void takeRequests() {
+    for (auto& t : toAdd) {
+      if (curl_multi_add_handle(multi, t->easy) == CURLM_OK) {
+        running.push_back(std::move(t));
+        continue;
+      }
+      t->result = CURLE_FAILED_INIT;
+      std::snprintf(t->errorText, sizeof t->errorText, "could not start the transfer");
+      ended.push_back(std::move(t));
+    }
+    toAdd.clear();
+    for (auto& t : toCancel) {
+      if (std::find(running.begin(), running.end(), t) == running.end()) continue;
+      curl_multi_remove_handle(multi, t->easy);
+      std::erase(running, t);
+    }
+    toCancel.clear();
+  }
+
+  // Network thread: transfers libcurl has finished go to `scratch`, out of the multi handle.
+  void collectEnded() {
     int queued = 0;
     while (CURLMsg* msg = curl_multi_info_read(multi, &queued)) {
       if (msg->msg != CURLMSG_DONE) continue;
       Transfer* t = nullptr;
       curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
       if (!t) continue;
-      finish(*t, msg->data.result);
-      for (auto& owned : transfers)
-        if (owned.get() == t) remove(owned);
+      t->result = msg->data.result;
+      curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &t->status);
+      curl_multi_remove_handle(multi, t->easy);
+      auto it = std::find_if(running.begin(), running.end(), [t](const TransferPtr& p) { return p.get() == t; });
+      if (it == running.end()) continue;
+      scratch.push_back(std::move(*it));
+      running.erase(it);
     }
   }
 
-  void dropAbandoned() {
-    for (auto& t : transfers)
-      if (t && t->request.use_count() == 1) remove(t);
+  void stop() {
+    {
+      std::lock_guard lock(mutex);
+      stopping = true;
+    }
+    wakeWorker();
+    if (worker.joinable()) worker.join();
+    for (auto& t : running) curl_multi_remove_handle(multi, t->easy);
+    running.clear();
   }
 };
 
 HttpClient::HttpClient() : impl_(std::make_unique<Impl>()) {
   initCurlOnce();
   impl_->multi = curl_multi_init();
+  // Transfers move on while the main thread builds and draws, so a download started in a
+  // slow frame is not held back until the next frame begins.
+  if (impl_->multi) impl_->worker = std::thread([impl = impl_.get()] { impl->run(); });
 }
 
 HttpClient::~HttpClient() {
-  for (auto& t : impl_->transfers)
-    if (t) impl_->remove(t);
-  if (impl_->multi) curl_multi_cleanup(impl_->multi);
+  if (!impl_->multi) return;
+  impl_->stop();
+  impl_->transfers.clear();
+  impl_->toAdd.clear();
+  impl_->toCancel.clear();
+  impl_->ended.clear();
+  curl_multi_cleanup(impl_->multi);
 }
 
 std::shared_ptr<const HttpRequest> HttpClient::get(const std::string& url, const HttpLimits& limits) {
@@ -203,19 +305,23 @@ std::shared_ptr<const HttpRequest> HttpClient::start(const std::string& url, con
     impl_->refused.push_back(request);
     return request;
   }
-  auto t = std::make_unique<Transfer>();
+  auto t = std::make_shared<Transfer>();
   t->request = request;
+  t->url = url;
   t->maxBytes = limits.maxBytes;
   t->posting = upload != nullptr;
   t->easy = curl_easy_init();
-  if (!t->easy || !impl_->multi || !Impl::configure(*t, limits) || (upload && !Impl::configureUpload(*t, *upload)) ||
-      curl_multi_add_handle(impl_->multi, t->easy) != CURLM_OK) {
-    Impl::release(*t);
+  if (!t->easy || !impl_->multi || !Impl::configure(*t, limits) || (upload && !Impl::configureUpload(*t, *upload))) {
     request->error_ = "could not start the transfer to " + url;
     impl_->refused.push_back(request);
     return request;
   }
-  impl_->transfers.push_back(std::move(t));
+  impl_->transfers.push_back(t);
+  {
+    std::lock_guard lock(impl_->mutex);
+    impl_->toAdd.push_back(std::move(t));
+  }
+  impl_->wakeWorker();
   return request;
 }
 
@@ -223,11 +329,20 @@ void HttpClient::pump() {
   for (auto& r : impl_->refused) r->done_ = true;
   impl_->refused.clear();
   if (impl_->transfers.empty()) return;
-  impl_->dropAbandoned();
-  int running = 0;
-  curl_multi_perform(impl_->multi, &running);
-  impl_->collectFinished();
-  std::erase_if(impl_->transfers, [](const std::unique_ptr<Transfer>& t) { return !t; });
+  std::vector<TransferPtr> ended;
+  bool cancelled = false;
+  {
+    std::lock_guard lock(impl_->mutex);
+    ended.swap(impl_->ended);
+    cancelled = impl_->dropAbandoned();
+  }
+  if (cancelled) impl_->wakeWorker();
+  for (auto& t : ended) {
+    auto it = std::find(impl_->transfers.begin(), impl_->transfers.end(), t);
+    if (it == impl_->transfers.end()) continue;  // abandoned meanwhile
+    impl_->transfers.erase(it);
+    Impl::handOver(*t);
+  }
 }
 
 std::size_t HttpClient::activeTransfers() const { return impl_->transfers.size(); }

@@ -1,8 +1,8 @@
 #pragma once
 // HTTP for the few files the game downloads at start (configuration documents and their
-// pictures) and the batches it posts (analytics events). Transfers run inside libcurl's multi interface and are driven
-// from the main loop at the start of each frame, so every result is handed over on the main thread, never inside the
-// call that started it. A waiting routine waits on a request with
+// pictures) and the batches it posts (analytics events). Transfers run inside libcurl's multi interface on a network
+// thread of their own, so they move on while a frame is built or drawn; their results are handed over on the main
+// thread at the start of each frame, never inside the call that started them. A waiting routine waits on a request with
 //
 //   auto request = engine().get<HttpClient>()->get(url, HttpLimits::document());
 //   WaitUntil wait{[r = request.get()] { return r->done(); }};
@@ -84,7 +84,8 @@ class HttpClient : public Subsystem {
                                           const HttpLimits& limits = HttpLimits::post());
   static constexpr std::size_t kMaxPostBytes = 1024 * 1024;
 
-  /// Moves every transfer on as far as it can go without waiting, and finishes those that ended.
+  /// Hands over the results of the transfers that ended since the last pump, and stops those
+  /// nobody holds a request for any more.
   void pump();
   void beginFrame() override { pump(); }
 

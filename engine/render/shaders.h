@@ -279,14 +279,12 @@ void main() {
 }
 )";
 
-// PLAIN: quads of one colour, with no texture look-up. COPY: the UI layer, pixel for pixel.
+// Quads of one colour read the white texture. COPY: the UI layer, pixel for pixel.
 inline constexpr const char* kUiFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 out vec4 fragColor;
-#ifdef PLAIN
-void main() { fragColor = vColor; }
-#elif defined(COPY)
+#ifdef COPY
 uniform sampler2D uTex;
 void main() { fragColor = texelFetch(uTex, ivec2(vUv), 0); }
 #else

@@ -46,23 +46,6 @@ Vec4 solidCore(const std::uint8_t* rgba, int w, int h) {
   return {u0, std::max(v0, 1 - v1), u1, std::min(v1, 1 - v0)};
 }
 
-// Text and the built-in shapes are white, their shape all in the alpha.
-bool allWhite(const std::uint8_t* rgba, int w, int h) {
-  const std::size_t n = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
-  for (std::size_t i = 0; i < n; ++i)
-    if (rgba[i * 4] != 255 || rgba[i * 4 + 1] != 255 || rgba[i * 4 + 2] != 255) return false;
-  return true;
-}
-
-// White pictures sample their one channel as (1, 1, 1, red); the others as they are. An id
-// can go from a white picture to a coloured one, so both set every channel.
-void setSwizzle(const GlApi& gl, bool whiteFromRed) {
-  gl.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, whiteFromRed ? GL_ONE : GL_RED);
-  gl.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, whiteFromRed ? GL_ONE : GL_GREEN);
-  gl.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, whiteFromRed ? GL_ONE : GL_BLUE);
-  gl.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, whiteFromRed ? GL_RED : GL_ALPHA);
-}
-
 bool inside(const Vec4& uv, const Vec4& core) {
   const float u0 = std::min(uv.x, uv.z), u1 = std::max(uv.x, uv.z);
   const float v0 = std::min(uv.y, uv.w), v1 = std::max(uv.y, uv.w);
@@ -81,6 +64,24 @@ bool oneTexelPerPixel(const Vec2 c[4], const Vec4& uv, Vec2 textureSize) {
   return std::abs(width - texelsWide) < kTolerance && std::abs(height - texelsHigh) < kTolerance;
 }
 
+// The shift (in uv) along one axis that puts every pixel centre of a one-texel-a-pixel span
+// on the centre of the texel nearest sampling would pick there, so filtered sampling reads
+// that texel alone. `edge` is the span's first pixel edge, `texel` the texel coordinate there,
+// `step` +1 or -1 texel a pixel.
+float texelCentreShift(float edge, float texel, float step, float size) {
+  const float firstCentre = std::floor(edge) + 0.5f;
+  const float s = texel + (firstCentre - edge) * step;
+  return (0.5f - (s - std::floor(s))) / size;
+}
+
+// `uv` moved so that a quad shown at its texture's own size samples whole texels: filtering
+// then changes nothing, and the quad shares the sampler state of every other quad.
+Vec4 onTexelCentres(const Vec2 c[4], Vec4 uv, Vec2 size) {
+  const float du = texelCentreShift(c[1].x, uv.x * size.x, (uv.z - uv.x) * size.x / (c[2].x - c[1].x), size.x);
+  const float dv = texelCentreShift(c[1].y, uv.y * size.y, (uv.w - uv.y) * size.y / (c[0].y - c[1].y), size.y);
+  return {uv.x + du, uv.y + dv, uv.z + du, uv.w + dv};
+}
+
 }  // namespace
 
 UiRenderer::UiRenderer(RenderBackend& backend) : backend_(backend) {
@@ -88,8 +89,6 @@ UiRenderer::UiRenderer(RenderBackend& backend) : backend_(backend) {
   program_ = backend_.buildProgram(shaders::kUiVertex, shaders::kUiFragment, "UI");
   uScreen_ = gl.getUniformLocation(program_, "uScreen");
   uTex_ = gl.getUniformLocation(program_, "uTex");
-  plainProgram_ = backend_.buildProgram(shaders::kUiVertex, shaders::kUiFragment, "plain UI", "#define PLAIN\n");
-  uPlainScreen_ = gl.getUniformLocation(plainProgram_, "uScreen");
   copyProgram_ = backend_.buildProgram(shaders::kUiVertex, shaders::kUiFragment, "UI layer", "#define COPY\n");
   uCopyScreen_ = gl.getUniformLocation(copyProgram_, "uScreen");
   uCopyTex_ = gl.getUniformLocation(copyProgram_, "uTex");
@@ -105,15 +104,14 @@ UiRenderer::UiRenderer(RenderBackend& backend) : backend_(backend) {
   gl.enableVertexAttribArray(2);
   gl.vertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(4 * sizeof(float)));
   gl.bindVertexArray(0);
-  gl.genSamplers(1, &linearSampler_);
-  gl.genSamplers(1, &nearestSampler_);
-  for (GLuint sampler : {linearSampler_, nearestSampler_}) {
-    const GLint filter = sampler == nearestSampler_ ? GL_NEAREST : GL_LINEAR;
-    gl.samplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, filter);
-    gl.samplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, filter);
-    gl.samplerParameteri(sampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    gl.samplerParameteri(sampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  }
+  // One program, one sampler state and one texture format for every quad (plain ones read
+  // the white texture): the software driver builds a pipeline for each program, sampler state
+  // and texture format a frame draws with, at 30-70 ms each when its cache is empty.
+  gl.genSamplers(1, &sampler_);
+  gl.samplerParameteri(sampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  gl.samplerParameteri(sampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  gl.samplerParameteri(sampler_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  gl.samplerParameteri(sampler_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   quads_.reserve(1024);
   layerQuads_.reserve(1024);
   frameQuads_.reserve(1024);
@@ -128,12 +126,10 @@ UiRenderer::~UiRenderer() {
   const GlApi& gl = backend_.gl();
   for (GLuint t : glTextures_)
     if (t) gl.deleteTextures(1, &t);
-  gl.deleteSamplers(1, &linearSampler_);
-  gl.deleteSamplers(1, &nearestSampler_);
+  gl.deleteSamplers(1, &sampler_);
   gl.deleteBuffers(1, &vbo_);
   gl.deleteVertexArrays(1, &vao_);
   gl.deleteProgram(program_);
-  gl.deleteProgram(plainProgram_);
   gl.deleteProgram(copyProgram_);
 }
 
@@ -168,17 +164,8 @@ void UiRenderer::updateTexture(TextureId id, const std::uint8_t* rgba, int w, in
   const GlApi& gl = backend_.gl();
   gl.bindTexture(GL_TEXTURE_2D, glTextures_[id - 1]);
   gl.pixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  if (w > 0 && h > 0 && allWhite(rgba, w, h)) {
-    // A quarter of the memory: one channel, read back as white with that alpha, so the
-    // picture samples exactly as its RGBA form would.
-    alphaScratch_.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-    for (std::size_t i = 0; i < alphaScratch_.size(); ++i) alphaScratch_[i] = rgba[i * 4 + 3];
-    gl.texImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, alphaScratch_.data());
-    setSwizzle(gl, true);
-  } else {
-    gl.texImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    setSwizzle(gl, false);
-  }
+  // White pictures too, so that they sample through the same pipeline as the others.
+  gl.texImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
   sizes_[id - 1] = {static_cast<float>(w), static_cast<float>(h)};
   solidCores_[id - 1] = solidCore(rgba, w, h);
   layerStale_ = true;
@@ -206,8 +193,7 @@ void UiRenderer::beginSubmission() {
   drawn_ = false;
 }
 
-void UiRenderer::submit(const Vec2 corners[4], std::uint32_t glTexture, Vec4 uv, Color color, bool pixelExact,
-                        bool live) {
+void UiRenderer::submit(const Vec2 corners[4], std::uint32_t glTexture, Vec4 uv, Color color, bool live) {
   beginSubmission();
   Quad q;
   std::copy_n(corners, 4, q.corners);
@@ -215,33 +201,30 @@ void UiRenderer::submit(const Vec2 corners[4], std::uint32_t glTexture, Vec4 uv,
   q.color = color;
   q.glTexture = glTexture;
   q.clip = clipStack_.empty() ? -1 : clipStack_.back();
-  q.pixelExact = pixelExact;
   q.live = live;
   quads_.push_back(q);
 }
 
 void UiRenderer::drawQuad(const Vec2 corners[4], TextureId tex, Vec4 uvRect, Color color) {
   std::uint32_t gl = backend_.whiteTexture();
-  bool exact = false;
   if (tex != 0) {
     if (tex > glTextures_.size() || !glTextures_[tex - 1]) {
       logError("UI texture ", tex, " is not known; drawn as plain colour");
     } else if (!inside(uvRect, solidCores_[tex - 1])) {
       gl = glTextures_[tex - 1];
-      exact = oneTexelPerPixel(corners, uvRect, sizes_[tex - 1]);
+      if (oneTexelPerPixel(corners, uvRect, sizes_[tex - 1])) uvRect = onTexelCentres(corners, uvRect, sizes_[tex - 1]);
     }
   }
-  submit(corners, gl, uvRect, color, exact);
+  submit(corners, gl, uvRect, color);
 }
 
 void UiRenderer::drawQuad(const Vec2 corners[4], const RenderTexture& tex, Vec4 uvRect, Color color) {
   // A camera's picture has its first row at the bottom.
-  submit(corners, backend_.target(tex).colorTexture, {uvRect.x, 1 - uvRect.y, uvRect.z, 1 - uvRect.w}, color, false,
-         true);
+  submit(corners, backend_.target(tex).colorTexture, {uvRect.x, 1 - uvRect.y, uvRect.z, 1 - uvRect.w}, color, true);
 }
 
 void UiRenderer::drawQuad(const Vec2 corners[4], const Texture& tex, Vec4 uvRect, Color color) {
-  submit(corners, backend_.texture(tex), uvRect, color, false, true);
+  submit(corners, backend_.texture(tex), uvRect, color, true);
 }
 
 void UiRenderer::drawRect(float x, float y, float w, float h, TextureId tex, Color color, Vec4 uvRect) {
@@ -305,7 +288,6 @@ void UiRenderer::changedAreas(int width, int height, std::vector<PixelRect>& out
     d.color = q.color;
     d.glTexture = q.glTexture;
     d.clip = clipOf(q, width, height);
-    d.pixelExact = q.pixelExact;
     frameQuads_.push_back(d);
   }
   const PixelRect screen{0, 0, width, height};
@@ -380,13 +362,11 @@ void UiRenderer::drawQuadsInto(const std::vector<PixelRect>& areas, int width, i
     // the layer is laid over the frame afterwards.
     gl.enable(GL_BLEND);
     gl.blendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    gl.useProgram(plainProgram_);
-    gl.uniform2f(uPlainScreen_, static_cast<float>(width), static_cast<float>(height));
     gl.useProgram(program_);
     gl.uniform2f(uScreen_, static_cast<float>(width), static_cast<float>(height));
     gl.uniform1i(uTex_, 0);
-    std::uint32_t boundProgram = program_;
     gl.activeTexture(GL_TEXTURE0);
+    gl.bindSampler(0, sampler_);
     gl.bindVertexArray(vao_);
     gl.bindBuffer(GL_ARRAY_BUFFER, vbo_);
     gl.bufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(float)), vertices_.data(),
@@ -400,7 +380,7 @@ void UiRenderer::drawQuadsInto(const std::vector<PixelRect>& areas, int width, i
       PixelRect reach = pixelBounds(first.corners, screen);
       std::size_t end = start + 1;
       while (end < quads_.size() && quads_[end].glTexture == quads_[start].glTexture &&
-             quads_[end].clip == quads_[start].clip && quads_[end].pixelExact == quads_[start].pixelExact) {
+             quads_[end].clip == quads_[start].clip) {
         reach.unite(pixelBounds(frameQuads_[end].corners, screen));
         ++end;
       }
@@ -409,15 +389,7 @@ void UiRenderer::drawQuadsInto(const std::vector<PixelRect>& areas, int width, i
         if (reach.intersect(first.clip).intersect(area).empty()) continue;
         if (!bound) {
           bound = true;
-          const std::uint32_t program = quads_[start].glTexture == backend_.whiteTexture() ? plainProgram_ : program_;
-          if (program != boundProgram) {
-            boundProgram = program;
-            gl.useProgram(program);
-          }
-          if (program == program_) {
-            gl.bindTexture(GL_TEXTURE_2D, quads_[start].glTexture);
-            gl.bindSampler(0, quads_[start].pixelExact ? nearestSampler_ : linearSampler_);
-          }
+          gl.bindTexture(GL_TEXTURE_2D, quads_[start].glTexture);
         }
         scissor(first.clip.intersect(area));
         gl.drawArrays(GL_TRIANGLES, static_cast<GLint>(start * 6), static_cast<GLsizei>((end - start) * 6));

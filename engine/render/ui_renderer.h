@@ -1,10 +1,11 @@
 #pragma once
 // The 2D pass for the UI, drawn over every camera: textured, tinted quads in screen pixels
-// (top-left origin), clipped by a stack of rectangles and drawn in submission order. Quads
-// that show only opaque white texels (plain panels, the middle of a stretched rounded box)
-// are drawn as plain colour, which a software renderer fills far faster than a texture, and
-// textures shown at their own size (text, the corners of a rounded box) are sampled without
-// filtering, which is exact at one texel a pixel and cheaper again.
+// (top-left origin), clipped by a stack of rectangles and drawn in submission order. Every
+// quad goes through one program, one sampler state and one texture format, so the software
+// driver builds one pipeline for all of them: quads that show only opaque white texels
+// (plain panels, the middle of a stretched rounded box) read the white texture, and
+// textures shown at their own size (text, the corners of a rounded box) get their uv moved
+// onto texel centres, so filtering reads one texel a pixel as it is.
 // Submissions of one frame are kept until the first submission after they were drawn, so
 // a screenshot taken between frames shows them too.
 //
@@ -78,9 +79,8 @@ class UiRenderer {
     Vec4 uv;
     Color color;
     std::uint32_t glTexture;
-    int clip;         // index into clips_, -1 for none
-    bool pixelExact;  // one texel a pixel, axis-aligned: sampled without filtering
-    bool live;        // a camera's picture or a material texture: may change every frame
+    int clip;   // index into clips_, -1 for none
+    bool live;  // a camera's picture or a material texture: may change every frame
   };
   // What decides whether a quad looks the same as in the last frame.
   struct DrawnQuad {
@@ -89,7 +89,6 @@ class UiRenderer {
     Color color;
     std::uint32_t glTexture;
     PixelRect clip;
-    bool pixelExact;
     bool operator==(const DrawnQuad&) const = default;
   };
   PixelRect clipOf(const Quad& q, int width, int height) const;
@@ -99,8 +98,7 @@ class UiRenderer {
   void drawQuadsInto(const std::vector<PixelRect>& areas, int width, int height);
   void composite(std::uint32_t framebuffer, int width, int height);
   void beginSubmission();
-  void submit(const Vec2 corners[4], std::uint32_t glTexture, Vec4 uv, Color color, bool pixelExact = false,
-              bool live = false);
+  void submit(const Vec2 corners[4], std::uint32_t glTexture, Vec4 uv, Color color, bool live = false);
 
   RenderBackend& backend_;
   std::vector<Quad> quads_;
@@ -108,8 +106,7 @@ class UiRenderer {
   std::vector<int> clipStack_;             // indices into clips_
   std::vector<std::uint32_t> glTextures_;  // by TextureId - 1; 0 marks a free slot
   std::vector<Vec2> sizes_;
-  std::vector<Vec4> solidCores_;            // by TextureId - 1: uv rect of opaque white texels, empty if none
-  std::vector<std::uint8_t> alphaScratch_;  // kept between uploads of white pictures
+  std::vector<Vec4> solidCores_;  // by TextureId - 1: uv rect of opaque white texels, empty if none
   std::vector<float> vertices_;
   bool drawn_ = false;
   // The layer: what it holds, and where it is copied to.
@@ -124,9 +121,9 @@ class UiRenderer {
   int lastRedrawn_ = 0;
   std::uint32_t copyProgram_ = 0;
   int uCopyScreen_ = -1, uCopyTex_ = -1;
-  std::uint32_t vao_ = 0, vbo_ = 0, program_ = 0, plainProgram_ = 0;
-  std::uint32_t linearSampler_ = 0, nearestSampler_ = 0;
-  int uScreen_ = -1, uTex_ = -1, uPlainScreen_ = -1;
+  std::uint32_t vao_ = 0, vbo_ = 0, program_ = 0;
+  std::uint32_t sampler_ = 0;
+  int uScreen_ = -1, uTex_ = -1;
 };
 
 }  // namespace hauler

@@ -120,7 +120,9 @@ void AdManager::LoadFirstScene() {
 }
 
 Routine AdManager::OpenMenuScene(float waitTime, bool IsFromXml) {
-  co_await WaitForSeconds{waitTime};
+  // With nothing left to wait for, the menu is asked for in this frame: a wait of zero would
+  // keep the loading page up for one more frame.
+  if (waitTime > 0) co_await WaitForSeconds{waitTime};
   if (IsMenuLoaded) co_return;
   logInfo("-------- CallToOpenMenuScene IsFromXml=", IsFromXml);
   IsMenuLoaded = true;

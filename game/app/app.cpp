@@ -402,8 +402,12 @@ void App::printFrameReport(const Renderer& renderer) const {
               static_cast<double>(memory.peakBytes) / 1048576.0, static_cast<double>(memory.currentBytes) / 1048576.0);
 }
 
-void App::reportMenuDrawn() {
-  if (menuDrawnReported_ || engine_->scenes().activeScene().name != "MainMenu") return;
+bool App::menuIsUp() const { return engine_->scenes().activeScene().name == "MainMenu"; }
+
+// A scene asked for during a frame is built at that frame's end, after its drawing, so the
+// menu is drawn by the first frame that begins with it up.
+void App::reportMenuDrawn(bool menuWasUp) {
+  if (menuDrawnReported_ || !menuWasUp) return;
   menuDrawnReported_ = true;
   const auto now = std::chrono::steady_clock::now();
   const auto seconds = [](auto d) { return std::chrono::duration<double>(d).count(); };
@@ -434,8 +438,9 @@ int App::runWindowed() {
     const auto now = Clock::now();
     const double dt = std::chrono::duration<double>(now - last).count();
     last = now;
+    const bool menuWasUp = !menuDrawnReported_ && menuIsUp();
     engine_->frame(dt);
-    reportMenuDrawn();
+    reportMenuDrawn(menuWasUp);
     // Watching the autopilot: its result is printed once, and the window stays on the
     // result page for the viewer.
     if (!resultPrinted) {

@@ -59,7 +59,8 @@ class App {
   void dismissInstructions();
   int runWindowed();
   /// Logs once how long the launch took to the first drawn frame of the menu.
-  void reportMenuDrawn();
+  bool menuIsUp() const;
+  void reportMenuDrawn(bool menuWasUp);
   void printFrameReport(const Renderer& renderer) const;
 
   Options options_;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -133,6 +134,49 @@ TEST(HttpClientTest, WholeBodyArrivesWithItsStatus) {
   EXPECT_TRUE(r->ok()) << r->error();
   EXPECT_EQ(r->status(), 200);
   EXPECT_EQ(r->body(), doc);
+}
+
+TEST(HttpClientTest, TransferRunsBetweenPumpsAndIsHandedOverAtOne) {
+  std::atomic<bool> answered = false;
+  HostileServer server([&](HostileServer&, int fd, const std::string&) {
+    HostileServer::send(fd, HostileServer::response("200 OK", "", "<GameData/>"));
+    answered = true;
+  });
+  HttpClient client;
+  auto r = client.get(server.url("/ads2018/allcomman.xml"), testLimits());
+  // A slow frame: nothing pumps while the server answers.
+  const auto end = Clock::now() + std::chrono::seconds(5);
+  while (!answered && Clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_TRUE(answered) << "the request went out without a pump";
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  EXPECT_FALSE(r->done()) << "results are handed over by the main loop only";
+  client.pump();
+  ASSERT_TRUE(r->done());
+  EXPECT_TRUE(r->ok()) << r->error();
+  EXPECT_EQ(r->body(), "<GameData/>");
+}
+
+TEST(HttpClientTest, TransferThatEndsIsHandedOverWhileAnotherStalls) {
+  HostileServer stalling([](HostileServer& s, int fd, const std::string&) { s.pause(fd, 20); });
+  std::atomic<bool> answered = false;
+  HostileServer quick([&](HostileServer&, int fd, const std::string&) {
+    HostileServer::send(fd, HostileServer::response("200 OK", "", "<games/>"));
+    answered = true;
+  });
+  HttpClient client;
+  auto slow = client.get(stalling.url("/ads2018/allcomman.xml"), testLimits());
+  auto fast = client.get(quick.url("/ads2018/Driving.xml"), testLimits());
+  const auto end = Clock::now() + std::chrono::seconds(5);
+  while (!answered && Clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_TRUE(answered);
+  const auto handOver = Clock::now() + std::chrono::seconds(5);
+  while (!fast->done() && Clock::now() < handOver) {
+    client.pump();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_TRUE(fast->ok()) << fast->error();
+  EXPECT_FALSE(slow->done());
+  EXPECT_EQ(client.activeTransfers(), 1u);
 }
 
 TEST(HttpClientTest, DroppedRequestIsAbandoned) {

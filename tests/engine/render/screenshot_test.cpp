@@ -48,17 +48,20 @@ TEST_F(ScreenshotTest, DemoSceneShowsSkyAtTopAndUiQuad) {
 }
 
 TEST_F(ScreenshotTest, UiTexturesAreExactAtTheirOwnSizeAndFilteredWhenStretched) {
-  // Two texels, black and white. At its own size each pixel shows one texel as it is;
-  // stretched, the pixels between the two texel centres blend.
+  // Two texels, black and white. At its own size each pixel shows one texel as it is, also
+  // placed between pixels; stretched, the pixels between the two texel centres blend.
   const std::uint8_t px[8] = {0, 0, 0, 255, 255, 255, 255, 255};
   UiRenderer& ui = renderer->ui();
   const TextureId tex = ui.uploadTexture(px, 2, 1);
   ui.drawRect(0, 0, 1280, 720, 0, {0.5f, 0.0f, 0.5f, 1});
   ui.drawRect(100, 100, 2, 1, tex, {1, 1, 1, 1});
   ui.drawRect(200, 100, 200, 1, tex, {1, 1, 1, 1});
+  ui.drawRect(150.25f, 110, 2, 1, tex, {1, 1, 1, 1});
   auto shot = screenshot(tempPng("hauler_ui_sampling.png"));
   EXPECT_LT(distance(shot->pixel(100, 100), {0, 0, 0, 1}), 0.01f);
   EXPECT_LT(distance(shot->pixel(101, 100), {1, 1, 1, 1}), 0.01f);
+  EXPECT_LT(distance(shot->pixel(150, 110), {0, 0, 0, 1}), 0.01f);
+  EXPECT_LT(distance(shot->pixel(151, 110), {1, 1, 1, 1}), 0.01f);
   const Color middle = shot->pixel(300, 100);
   EXPECT_GT(middle.r, 0.3f);
   EXPECT_LT(middle.r, 0.7f);
@@ -66,8 +69,7 @@ TEST_F(ScreenshotTest, UiTexturesAreExactAtTheirOwnSizeAndFilteredWhenStretched)
 }
 
 TEST_F(ScreenshotTest, WhitePicturesKeepTheirAlphaAndAnIdCanTurnColoured) {
-  // White texels at full, half and no alpha (stored in one channel), then the same id with
-  // coloured pixels (stored as they are).
+  // White texels at full, half and no alpha, then the same id with coloured pixels.
   const std::uint8_t white[12] = {255, 255, 255, 255, 255, 255, 255, 128, 255, 255, 255, 0};
   const std::uint8_t coloured[12] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255};
   const Color purple{0.5f, 0.0f, 0.5f, 1};

@@ -74,7 +74,9 @@ TEST_F(StartUpTest, MenuLoadsOnceWhenBothTheWaitAndTheImageFire) {
   EXPECT_FALSE(giftOpen());
   seconds(3);
   ads->startRoutine(ads->OpenMenuScene(0, true));  // the promotional image arrived
-  frames(2);
+  frames(1);
+  EXPECT_EQ(menuLoads(), 1) << "nothing is left to wait for, so the menu is built in this frame";
+  frames(1);
   EXPECT_EQ(menuLoads(), 1);
   seconds(6);
   EXPECT_EQ(menuLoads(), 1);
@@ -87,7 +89,7 @@ TEST_F(StartUpTest, MenuLoadsAtOnceWhenTheImageIsAlreadyThere) {
   store->setString("IsGotWelcomeGift", "true");
   engine->scenes().loadSceneNow("Start");
   AdManager::instance->menuAdImg = std::make_shared<Sprite>();
-  frames(3);
+  frames(1);
   EXPECT_EQ(menuLoads(), 1);
 }
 
