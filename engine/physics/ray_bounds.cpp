@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/physics/mesh_ray_index.h"
+
 namespace hauler {
 
 namespace {
@@ -120,6 +122,9 @@ void rayTestObject(const btCollisionObject& object, const btVector3& from, const
       return;
     }
   }
+  if (shape->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE && shape->getUserPointer() &&
+      static_cast<const MeshRayIndex*>(shape->getUserPointer())->rayTest(object, pose, from, to, result))
+    return;
   btTransform fromPose = btTransform::getIdentity(), toPose = btTransform::getIdentity();
   fromPose.setOrigin(from);
   toPose.setOrigin(to);
