@@ -9,9 +9,9 @@ namespace hauler {
 
 namespace {
 
-// Cells of 4 m hold a few of a road's or a ground tile's triangles; a wheel's ray, under a
+// Cells of 2 m hold a few of a road's or a ground tile's triangles; a wheel's ray, under a
 // metre across, lies in one cell nearly always.
-constexpr btScalar kCellSize = 4;
+constexpr btScalar kCellSize = 2;
 constexpr int kMaxCells = 1 << 16;
 // Leaves are filed in every cell their bounds come within this of, so a ray the tree's own
 // box test lets through can never be outside the cells its leaf is filed in.
@@ -82,14 +82,20 @@ std::unique_ptr<MeshRayIndex> MeshRayIndex::build(btBvhTriangleMeshShape& shape)
 
   auto index = std::unique_ptr<MeshRayIndex>(new MeshRayIndex());
   index->bvh_ = bvh;
-  index->nodes_ = &nodes[0];
   btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
   std::vector<std::array<btVector3, 2>> bounds;
   for (int n = 0; n < used; ++n) {
     if (!nodes[n].isLeafNode()) continue;
-    Leaf leaf{n, nodes[n].getTriangleIndex(), {}};
+    Leaf leaf{};
+    leaf.triangle = nodes[n].getTriangleIndex();
     if (nodes[n].getPartId() != 0 || !readTriangle(*mesh, leaf.triangle, leaf.corners)) return nullptr;
-    const btVector3 a = bvh->unQuantize(nodes[n].m_quantizedAabbMin), b = bvh->unQuantize(nodes[n].m_quantizedAabbMax);
+    std::copy_n(nodes[n].m_quantizedAabbMin, 3, leaf.quantizedMin);
+    std::copy_n(nodes[n].m_quantizedAabbMax, 3, leaf.quantizedMax);
+    // The walk widens the bounds by a ray's box-cast extents, none for a ray.
+    const btVector3 none(0, 0, 0);
+    leaf.bounds[0] = bvh->unQuantize(nodes[n].m_quantizedAabbMin) - none;
+    leaf.bounds[1] = bvh->unQuantize(nodes[n].m_quantizedAabbMax) - none;
+    const btVector3 a = leaf.bounds[0], b = leaf.bounds[1];
     lo.setMin(a);
     hi.setMax(b);
     bounds.push_back({a, b});
@@ -164,13 +170,9 @@ bool MeshRayIndex::rayTest(const btCollisionObject& object, const btTransform& p
   const int end = cellStart_[static_cast<std::size_t>(cell) + 1];
   for (int i = cellStart_[static_cast<std::size_t>(cell)]; i < end; ++i) {
     const Leaf& leaf = leaves_[static_cast<std::size_t>(cellLeaves_[static_cast<std::size_t>(i)])];
-    const btQuantizedBvhNode& node = nodes_[leaf.node];
-    if (!testQuantizedAabbAgainstQuantizedAabb(queryMin, queryMax, node.m_quantizedAabbMin, node.m_quantizedAabbMax))
-      continue;
-    btVector3 bounds[2] = {bvh_->unQuantize(node.m_quantizedAabbMin) - none,
-                           bvh_->unQuantize(node.m_quantizedAabbMax) - none};
+    if (!testQuantizedAabbAgainstQuantizedAabb(queryMin, queryMax, leaf.quantizedMin, leaf.quantizedMax)) continue;
     btScalar param = 1.0;
-    if (!btRayAabb2(a, dir, sign, bounds, param, 0.0f, lambdaMax)) continue;
+    if (!btRayAabb2(a, dir, sign, leaf.bounds, param, 0.0f, lambdaMax)) continue;
     btVector3 corners[3] = {leaf.corners[0], leaf.corners[1], leaf.corners[2]};
     hits.processTriangle(corners, 0, leaf.triangle);
   }

@@ -22,14 +22,15 @@ class MeshRayIndex {
 
  private:
   struct Leaf {
-    int node;  // index in the tree's node array: the walk meets leaves in this order
     int triangle;
-    std::array<btVector3, 3> corners;  // as the tree's walk reads them
+    unsigned short quantizedMin[3], quantizedMax[3];  // the tree's own bounds of the leaf
+    btVector3 bounds[2];                              // the same, unquantized as the walk does
+    std::array<btVector3, 3> corners;                 // as the tree's walk reads them
   };
   bool cellOf(const btVector3& lo, const btVector3& hi, int& cell) const;
 
   btQuantizedBvh* bvh_ = nullptr;
-  const btQuantizedBvhNode* nodes_ = nullptr;
+  // In the order of the tree's node array, the order its walk meets them in.
   std::vector<Leaf> leaves_;
   // Leaves by cell of the local x-z plane, each cell's in node order.
   std::vector<int> cellStart_;
