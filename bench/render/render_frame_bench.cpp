@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 
@@ -79,6 +80,14 @@ struct LevelView {
   GlFinish finish = nullptr;
 };
 
+// CPU time of every thread of the process, the driver's rasterisers included: on a shared
+// machine it shows the work a frame costs better than the wall time does.
+double processCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 bool haveDisplay() {
   const char* display = std::getenv("DISPLAY");
   const char* driver = std::getenv("SDL_VIDEODRIVER");
@@ -104,6 +113,7 @@ void BM_RenderLevelFrame(benchmark::State& state) {
   for (int i = 0; i < 40; ++i) view->draw();
 
   long ours = 0, total = 0, frames = 0;
+  const double cpuBefore = processCpuSeconds();
   for (auto _ : state) {
     const long newBefore = allocationCount();
     const long mallocBefore = mallocCount();
@@ -112,6 +122,7 @@ void BM_RenderLevelFrame(benchmark::State& state) {
     total += mallocCount() - mallocBefore;
     ++frames;
   }
+  const double cpuAll = processCpuSeconds() - cpuBefore;
   if (const char* shots = std::getenv("HAULER_BENCH_SHOTS"); shots && *shots)
     view->renderer->saveScreenshot(std::string(shots) + "/level" + std::to_string(state.range(0)) + "_scale" +
                                    std::to_string(state.range(1)) + ".png");
@@ -120,6 +131,7 @@ void BM_RenderLevelFrame(benchmark::State& state) {
   };
   state.counters["allocs"] = perFrame(ours);
   state.counters["allocs_total"] = mallocCounted() ? perFrame(total) : -1.0;
+  state.counters["cpu_all_ms"] = frames ? cpuAll * 1000.0 / static_cast<double>(frames) : 0.0;
   state.counters["draws"] = view->renderer->stats().drawCalls;
   state.counters["meshes"] = view->renderer->stats().meshesDrawn;
   state.counters["triangles"] = static_cast<double>(view->renderer->stats().triangles);

@@ -48,6 +48,7 @@ namespace hauler {
   X(void, drawElements, glDrawElements, (GLenum, GLsizei, GLenum, const void*))                                   \
   X(void, enable, glEnable, (GLenum))                                                                             \
   X(void, finish, glFinish, ())                                                                                   \
+  X(void, flush, glFlush, ())                                                                                     \
   X(void, enableVertexAttribArray, glEnableVertexAttribArray, (GLuint))                                           \
   X(void, framebufferRenderbuffer, glFramebufferRenderbuffer, (GLenum, GLenum, GLenum, GLuint))                   \
   X(void, framebufferTexture2D, glFramebufferTexture2D, (GLenum, GLenum, GLenum, GLuint, GLint))                  \

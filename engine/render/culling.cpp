@@ -23,6 +23,19 @@ bool Frustum::intersectsSphere(const Vec3& c, float radius) const {
   return true;
 }
 
+bool Frustum::intersectsBox(const Vec3& localMin, const Vec3& localMax, const Mat4& toWorld) const {
+  const Vec3 centre = Vec3(toWorld * Vec4((localMin + localMax) * 0.5f, 1));
+  const Vec3 half = (localMax - localMin) * 0.5f;
+  // Half-extents of the world-aligned box around the placed one.
+  const glm::mat3 m(toWorld);
+  const Vec3 extent = glm::abs(m[0]) * half.x + glm::abs(m[1]) * half.y + glm::abs(m[2]) * half.z;
+  for (const Vec4& p : planes) {
+    const Vec3 n(p);
+    if (glm::dot(n, centre) + p.w < -glm::dot(glm::abs(n), extent)) return false;
+  }
+  return true;
+}
+
 void selectVisible(const Camera& camera, std::span<MeshRenderer* const> candidates, std::vector<MeshRenderer*>& out,
                    float fogEnd) {
   out.clear();

@@ -18,6 +18,9 @@ struct Frustum {
   std::array<Vec4, 6> planes;
   static Frustum fromMatrix(const Mat4& viewProjection);
   bool intersectsSphere(const Vec3& centre, float radius) const;
+  /// Whether the box `localMin`..`localMax`, placed by `toWorld`, may reach inside; the box is
+  /// tested as the world-aligned box around it, tighter than its sphere for flat shapes.
+  bool intersectsBox(const Vec3& localMin, const Vec3& localMax, const Mat4& toWorld) const;
 };
 
 /// Appends to `out` (after clearing it) the candidates `camera` draws this frame. Renderers

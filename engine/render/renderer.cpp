@@ -12,6 +12,7 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <limits>
 #include <string>
+#include <string_view>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -97,13 +98,40 @@ struct RendererGl {
   std::vector<std::size_t> drawOffsets;
   std::shared_ptr<SkyMaterial> skyMaterial;
   Mat4 shadowMatrix{1};
+  /// The volume the shadow map covers: a surface wholly outside it is lit everywhere.
+  Frustum shadowBox{};
   bool shadowValid = false;
+  /// Whether passes go to the driver in parts (see SubmitPacer).
+  bool handOnInParts = false;
   /// The next surface (then sky) variant warmNextProgram looks at.
   unsigned nextWarm = 0;
   long framesDrawn = 0;
 };
 
 namespace {
+
+// Hands the driver's queued drawing on in parts: the threaded software renderer sorts a
+// pass's triangles into screen tiles on this thread and starts shading them only when the
+// pass is handed on, so without this its threads wait for the whole pass to be sorted, and
+// this thread then waits for them. About ten of the level's larger draws make one part. A
+// GPU gains nothing from it (a tiled one may even store and reload its tiles at each part),
+// so other drivers get no parts.
+class SubmitPacer {
+ public:
+  SubmitPacer(const GlApi& gl, bool inParts) : gl_(gl), inParts_(inParts) {}
+  void drew(long triangles) {
+    queued_ += triangles;
+    if (!inParts_ || queued_ < kTrianglesPerPart) return;
+    gl_.flush();
+    queued_ = 0;
+  }
+
+ private:
+  static constexpr long kTrianglesPerPart = 4096;
+  const GlApi& gl_;
+  bool inParts_;
+  long queued_ = 0;
+};
 
 template <class T>
 void addUnique(std::vector<T*>& list, T& item) {
@@ -210,6 +238,8 @@ Renderer::Renderer(Engine& engine, Platform& platform)
   bindBlock(gl, d.id, "Caster", kDrawBinding);
   state_->stretch = backend_->buildProgram(shaders::kStretchVertex, shaders::kStretchFragment, "stretch");
   state_->stretchTex = u(state_->stretch, "uTex");
+  const auto* driver = reinterpret_cast<const char*>(gl.getString(GL_RENDERER));
+  state_->handOnInParts = driver && std::string_view(driver).find("llvmpipe") != std::string_view::npos;
 
   state_->visible.reserve(4096);
   state_->opaque.reserve(4096);
@@ -513,6 +543,7 @@ void Renderer::drawShadowMap(const Camera& mainCamera, const Light& sun) {
   ring.upload();
   const Mesh* boundMesh = nullptr;
   GlMeshView view;
+  SubmitPacer pacer(gl, st.handOnInParts);
   for (std::size_t i = 0; i < st.casters.size(); ++i) {
     const MeshRenderer* m = st.casters[i];
     if (m->mesh.get() != boundMesh) {
@@ -524,12 +555,14 @@ void Renderer::drawShadowMap(const Camera& mainCamera, const Light& sun) {
     gl.drawElements(GL_TRIANGLES, view.indexCount, GL_UNSIGNED_INT, nullptr);
     stats_.shadowTriangles += view.indexCount / 3;
     ++stats_.drawCalls;
+    pacer.drew(view.indexCount / 3);
   }
   gl.disable(GL_POLYGON_OFFSET_FILL);
   gl.bindVertexArray(0);
   // From the light's clip space [-1, 1] to the map's texture space [0, 1].
   const Mat4 toTexture = glm::scale(glm::translate(Mat4(1), Vec3(0.5f)), Vec3(0.5f));
   st.shadowMatrix = toTexture * lightViewProj;
+  st.shadowBox = box;
   st.shadowValid = true;
 }
 
@@ -594,7 +627,7 @@ class MeshDrawer {
  public:
   MeshDrawer(const GlApi& gl, RenderBackend& backend, RendererGl& st, const UniformRing& ring, const CameraPass& pass,
              RenderStats& stats)
-      : gl_(gl), backend_(backend), st_(st), ring_(ring), pass_(pass), stats_(stats) {}
+      : gl_(gl), backend_(backend), st_(st), ring_(ring), pass_(pass), stats_(stats), pacer_(gl, st.handOnInParts) {}
 
   /// Draws `m`, seen from `distance` away, with the block at `offset`.
   void draw(const MeshRenderer* m, std::size_t offset, float distance) {
@@ -604,7 +637,12 @@ class MeshDrawer {
       view_ = backend_.mesh(*boundMesh_);
       gl_.bindVertexArray(view_.vao);
     }
-    const SceneProgram& s = sceneProgram(backend_, st_, sceneVariantFor(*mat, pass_.shadowOn, view_.painted));
+    // A surface wholly outside the shadow map would only look up "not in shadow" there, so
+    // it takes the variant without the look-up.
+    const bool shadowed =
+        pass_.shadowOn && st_.shadowBox.intersectsBox(boundMesh_->bounds().min, boundMesh_->bounds().max,
+                                                      m->transform().localToWorldMatrix());
+    const SceneProgram& s = sceneProgram(backend_, st_, sceneVariantFor(*mat, shadowed, view_.painted));
     if (&s != bound_) {
       bound_ = &s;
       gl_.useProgram(s.id);
@@ -619,6 +657,7 @@ class MeshDrawer {
     stats_.triangles += view_.indexCount / 3;
     ++stats_.drawCalls;
     ++stats_.meshesDrawn;
+    pacer_.drew(view_.indexCount / 3);
   }
 
   /// Something else (the sky) used the GL state in between.
@@ -635,6 +674,7 @@ class MeshDrawer {
   const UniformRing& ring_;
   const CameraPass& pass_;
   RenderStats& stats_;
+  SubmitPacer pacer_;
   const SceneProgram* bound_ = nullptr;
   const Mesh* boundMesh_ = nullptr;
   GLuint boundTexture_ = 0;

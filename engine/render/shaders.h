@@ -187,9 +187,10 @@ uniform mat4 uViewProj;
 void main() { gl_Position = uViewProj * uModel * vec4(aPosition, 1.0); }
 )";
 
+// The shadow map has no colour buffer: the shader writes nothing, so the driver only tests
+// and stores depth.
 inline constexpr const char* kDepthFragment = R"(
-out vec4 fragColor;
-void main() { fragColor = vec4(1.0); }
+void main() {}
 )";
 
 // The 3D view drawn below the window's resolution, stretched over the window by one

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "tests/support/engine_fixture.h"
@@ -51,6 +53,29 @@ TEST_F(CullingTest, LayerDistanceAndViewVolume) {
     MeshRenderer& r = boxAt(c.pos, c.layer);
     EXPECT_EQ(visible(r), c.seen) << c.what;
   }
+}
+
+// A wide flat tile whose sphere reaches into a box while the tile itself does not: the
+// shadow map's surfaces are chosen by this test, so a miss would leave shadows out.
+TEST(FrustumBox, FlatAndTurnedBoxesAgainstAnOrthographicVolume) {
+  const Frustum box = Frustum::fromMatrix(glm::orthoLH_NO(-10.0f, 10.0f, -10.0f, 10.0f, -10.0f, 10.0f));
+  const Vec3 tileMin{-80, 0, -80}, tileMax{80, 0.1f, 80};
+  const Mat4 turned = glm::rotate(Mat4(1), glm::radians(45.0f), Vec3(0, 1, 0));
+  struct Case {
+    const char* what;
+    Mat4 place;
+    bool inside;
+  } cases[] = {
+      {"tile through the middle", Mat4(1), true},
+      {"tile above the volume, its sphere reaching in", glm::translate(Mat4(1), Vec3(0, 30, 0)), false},
+      {"tile beside the volume", glm::translate(Mat4(1), Vec3(95, 0, 0)), false},
+      {"tile whose edge just reaches in", glm::translate(Mat4(1), Vec3(89, 0, 0)), true},
+      {"tile turned so a corner reaches in", glm::translate(Mat4(1), Vec3(118, 0, 0)) * turned, true},
+      {"tile turned, clear of the volume", glm::translate(Mat4(1), Vec3(125, 0, 0)) * turned, false},
+      {"tile scaled down beside the volume", glm::translate(Mat4(1), Vec3(30, 0, 0)) * glm::scale(Mat4(1), Vec3(0.2f)),
+       false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(box.intersectsBox(tileMin, tileMax, c.place), c.inside) << c.what;
 }
 
 TEST_F(CullingTest, SwitchedOffRendererOrHiddenObjectIsNotDrawn) {
