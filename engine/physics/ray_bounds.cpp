@@ -74,17 +74,26 @@ bool clipSegmentToBox(const btVector3& a, const btVector3& d, const btVector3& l
   return true;
 }
 
-bool segmentNearsShape(const btCollisionObject& object, const btVector3& from, const btVector3& to) {
+ShapeBounds::ShapeBounds(const btCollisionObject& object) : pose(object.getWorldTransform()) {
   const btCollisionShape* shape = object.getCollisionShape();
-  if (!shape) return true;
-  btVector3 lo, hi;
+  if (!shape) return;
   shape->getAabb(btTransform::getIdentity(), lo, hi);
   const btVector3 pad(kPad, kPad, kPad);
-  const btTransform& pose = object.getWorldTransform();
+  lo -= pad;
+  hi += pad;
+  any = false;
+}
+
+bool ShapeBounds::nears(const btVector3& from, const btVector3& to) const {
+  if (any) return true;
   const btVector3 a = pose.invXform(from);
   btScalar enter = 0, leave = 1;
   int axis = -1;
-  return clipSegmentToBox(a, pose.invXform(to) - a, lo - pad, hi + pad, true, enter, leave, axis);
+  return clipSegmentToBox(a, pose.invXform(to) - a, lo, hi, true, enter, leave, axis);
+}
+
+bool segmentNearsShape(const btCollisionObject& object, const btVector3& from, const btVector3& to) {
+  return ShapeBounds(object).nears(from, to);
 }
 
 bool segmentEntersBox(const btVector3& halfExtents, const btTransform& pose, const btVector3& from, const btVector3& to,
@@ -139,8 +148,9 @@ void rayTestBroadphase(btBroadphaseInterface& broadphase, const btVector3& from,
 }
 
 void NearSegments::keep(const btCollisionObject& object, std::span<const Segment> segments) {
+  const ShapeBounds bounds(object);
   for (const Segment& s : segments) {
-    if (!segmentNearsShape(object, s.from, s.to)) continue;
+    if (!bounds.nears(s.from, s.to)) continue;
     if (count_ == kMax)
       overflow_ = true;
     else

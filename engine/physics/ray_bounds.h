@@ -17,6 +17,17 @@ namespace hauler {
 bool clipSegmentToBox(const btVector3& a, const btVector3& d, const btVector3& lo, const btVector3& hi, bool closed,
                       btScalar& enter, btScalar& leave, int& enterAxis);
 
+/// An object's shape bounds, padded, in the object's own frame, for testing several segments.
+struct ShapeBounds {
+  explicit ShapeBounds(const btCollisionObject& object);
+  /// False only when the segment (world space) misses the bounds.
+  bool nears(const btVector3& from, const btVector3& to) const;
+
+  const btTransform& pose;
+  btVector3 lo, hi;
+  bool any = true;  // no shape: every segment may touch it
+};
+
 /// False only when the segment from `from` to `to` (world space) misses the object's shape
 /// bounds, padded, in the object's own frame; a ray that could touch the shape always passes.
 bool segmentNearsShape(const btCollisionObject& object, const btVector3& from, const btVector3& to);
