@@ -118,7 +118,7 @@ struct NearestHit : btCollisionWorld::RayResultCallback {
       : impl_(impl), mask_(mask), triggers_(triggers), from_(from), to_(to) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const auto& obj = *static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    return mayReport(obj, mask_, triggers_) && segmentNearsShape(obj, from_, to_);
+    return mayReport(obj, mask_, triggers_);
   }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
     const int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;

@@ -44,7 +44,8 @@ struct OneRay : btBroadphaseRayCallback {
   bool process(const btBroadphaseProxy* proxy) override {
     if (result_.m_closestHitFraction == 0) return false;
     auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
-    if (result_.needsCollision(obj->getBroadphaseHandle())) rayTestObject(*obj, from_, to_, result_);
+    if (result_.needsCollision(obj->getBroadphaseHandle()) && segmentNearsShape(*obj, from_, to_))
+      rayTestObject(*obj, from_, to_, result_);
     return true;
   }
   btVector3 from_, to_;
@@ -74,7 +75,7 @@ bool clipSegmentToBox(const btVector3& a, const btVector3& d, const btVector3& l
   return true;
 }
 
-ShapeBounds::ShapeBounds(const btCollisionObject& object) : pose(object.getWorldTransform()) {
+ShapeBounds::ShapeBounds(const btCollisionObject& object) {
   const btCollisionShape* shape = object.getCollisionShape();
   if (!shape) return;
   shape->getAabb(btTransform::getIdentity(), lo, hi);
@@ -84,8 +85,9 @@ ShapeBounds::ShapeBounds(const btCollisionObject& object) : pose(object.getWorld
   any = false;
 }
 
-bool ShapeBounds::nears(const btVector3& from, const btVector3& to) const {
+bool ShapeBounds::nears(const btCollisionObject& object, const btVector3& from, const btVector3& to) const {
   if (any) return true;
+  const btTransform& pose = object.getWorldTransform();
   const btVector3 a = pose.invXform(from);
   btScalar enter = 0, leave = 1;
   int axis = -1;
@@ -93,7 +95,7 @@ bool ShapeBounds::nears(const btVector3& from, const btVector3& to) const {
 }
 
 bool segmentNearsShape(const btCollisionObject& object, const btVector3& from, const btVector3& to) {
-  return ShapeBounds(object).nears(from, to);
+  return ShapeBounds(object).nears(object, from, to);
 }
 
 bool segmentEntersBox(const btVector3& halfExtents, const btTransform& pose, const btVector3& from, const btVector3& to,
@@ -150,11 +152,13 @@ void rayTestBroadphase(btBroadphaseInterface& broadphase, const btVector3& from,
 void NearSegments::keep(const btCollisionObject& object, std::span<const Segment> segments) {
   const ShapeBounds bounds(object);
   for (const Segment& s : segments) {
-    if (!bounds.nears(s.from, s.to)) continue;
-    if (count_ == kMax)
+    if (!bounds.nears(object, s.from, s.to)) continue;
+    if (count_ == kMax) {
       overflow_ = true;
-    else
-      near_[count_++] = &object;
+    } else {
+      near_[count_] = &object;
+      bounds_[count_++] = bounds;
+    }
     return;
   }
 }
@@ -167,7 +171,8 @@ void NearSegments::replay(btBroadphaseInterface& broadphase, const btVector3& fr
   }
   for (std::size_t c = 0; c < count_ && result.m_closestHitFraction > 0; ++c) {
     auto* object = const_cast<btCollisionObject*>(near_[c]);
-    if (result.needsCollision(object->getBroadphaseHandle())) rayTestObject(*object, from, to, result);
+    if (bounds_[c].nears(*object, from, to) && result.needsCollision(object->getBroadphaseHandle()))
+      rayTestObject(*object, from, to, result);
   }
 }
 
