@@ -9,9 +9,9 @@ namespace hauler {
 
 namespace {
 
-// Cells of 2 m hold a few of a road's or a ground tile's triangles; a wheel's ray, under a
+// Cells of 4 m hold a few of a road's or a ground tile's triangles; a wheel's ray, under a
 // metre across, lies in one cell nearly always.
-constexpr btScalar kCellSize = 2;
+constexpr btScalar kCellSize = 4;
 constexpr int kMaxCells = 1 << 16;
 // Leaves are filed in every cell their bounds come within this of, so a ray the tree's own
 // box test lets through can never be outside the cells its leaf is filed in.
@@ -82,30 +82,39 @@ std::unique_ptr<MeshRayIndex> MeshRayIndex::build(btBvhTriangleMeshShape& shape)
 
   auto index = std::unique_ptr<MeshRayIndex>(new MeshRayIndex());
   index->bvh_ = bvh;
+  index->mesh_ = mesh;
   btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
   std::vector<std::array<btVector3, 2>> bounds;
+  std::vector<int> leaves;
   for (int n = 0; n < used; ++n) {
     if (!nodes[n].isLeafNode()) continue;
-    Leaf leaf{};
-    leaf.triangle = nodes[n].getTriangleIndex();
-    if (nodes[n].getPartId() != 0 || !readTriangle(*mesh, leaf.triangle, leaf.corners)) return nullptr;
-    std::copy_n(nodes[n].m_quantizedAabbMin, 3, leaf.quantizedMin);
-    std::copy_n(nodes[n].m_quantizedAabbMax, 3, leaf.quantizedMax);
-    // The walk widens the bounds by a ray's box-cast extents, none for a ray.
-    const btVector3 none(0, 0, 0);
-    leaf.bounds[0] = bvh->unQuantize(nodes[n].m_quantizedAabbMin) - none;
-    leaf.bounds[1] = bvh->unQuantize(nodes[n].m_quantizedAabbMax) - none;
-    const btVector3 a = leaf.bounds[0], b = leaf.bounds[1];
+    std::array<btVector3, 3> corners;
+    if (nodes[n].getPartId() != 0 || !readTriangle(*mesh, nodes[n].getTriangleIndex(), corners)) return nullptr;
+    const btVector3 a = bvh->unQuantize(nodes[n].m_quantizedAabbMin), b = bvh->unQuantize(nodes[n].m_quantizedAabbMax);
     lo.setMin(a);
     hi.setMax(b);
     bounds.push_back({a, b});
-    index->leaves_.push_back(leaf);
+    leaves.push_back(n);
   }
-  if (static_cast<int>(index->leaves_.size()) != triangles) return nullptr;
+  if (static_cast<int>(leaves.size()) != triangles) return nullptr;
+  index->nodes_ = &nodes[0];
 
+  // Cells no smaller than a typical leaf: a mesh of a few large triangles gets a few large
+  // cells, so neither the cells nor the filings outgrow the leaves.
   btScalar cell = kCellSize;
   const auto across = [&](btScalar extent) { return static_cast<int>(std::floor(extent / cell)) + 1; };
-  while (across(hi.x() - lo.x()) * across(hi.z() - lo.z()) > kMaxCells) cell *= 2;
+  const auto filings = [&] {
+    std::size_t sum = 0;
+    for (const auto& box : bounds)
+      sum += static_cast<std::size_t>(across(box[1].x() - box[0].x() + 2 * kFileMargin) + 1) *
+             static_cast<std::size_t>(across(box[1].z() - box[0].z() + 2 * kFileMargin) + 1);
+    return sum;
+  };
+  const std::size_t budget = 8 * leaves.size() + 64;
+  while (static_cast<std::size_t>(across(hi.x() - lo.x())) * static_cast<std::size_t>(across(hi.z() - lo.z())) >
+             std::min<std::size_t>(budget, kMaxCells) ||
+         filings() > budget)
+    cell *= 2;
   index->cellSize_ = cell;
   index->minX_ = lo.x();
   index->minZ_ = lo.z();
@@ -130,7 +139,7 @@ std::unique_ptr<MeshRayIndex> MeshRayIndex::build(btBvhTriangleMeshShape& shape)
   index->cellLeaves_.resize(static_cast<std::size_t>(count.back()));
   for (std::size_t l = 0; l < bounds.size(); ++l)
     forCells(bounds[l], [&](int c) {
-      index->cellLeaves_[static_cast<std::size_t>(count[static_cast<std::size_t>(c)]++)] = static_cast<int>(l);
+      index->cellLeaves_[static_cast<std::size_t>(count[static_cast<std::size_t>(c)]++)] = leaves[l];
     });
   return index;
 }
@@ -169,12 +178,17 @@ bool MeshRayIndex::rayTest(const btCollisionObject& object, const btTransform& p
   hits.m_hitFraction = result.m_closestHitFraction;
   const int end = cellStart_[static_cast<std::size_t>(cell) + 1];
   for (int i = cellStart_[static_cast<std::size_t>(cell)]; i < end; ++i) {
-    const Leaf& leaf = leaves_[static_cast<std::size_t>(cellLeaves_[static_cast<std::size_t>(i)])];
-    if (!testQuantizedAabbAgainstQuantizedAabb(queryMin, queryMax, leaf.quantizedMin, leaf.quantizedMax)) continue;
+    const btQuantizedBvhNode& leaf = nodes_[cellLeaves_[static_cast<std::size_t>(i)]];
+    if (!testQuantizedAabbAgainstQuantizedAabb(queryMin, queryMax, leaf.m_quantizedAabbMin, leaf.m_quantizedAabbMax))
+      continue;
+    // The walk widens the bounds by a ray's box-cast extents, none for a ray.
+    btVector3 bounds[2] = {bvh_->unQuantize(leaf.m_quantizedAabbMin) - none,
+                           bvh_->unQuantize(leaf.m_quantizedAabbMax) - none};
     btScalar param = 1.0;
-    if (!btRayAabb2(a, dir, sign, leaf.bounds, param, 0.0f, lambdaMax)) continue;
-    btVector3 corners[3] = {leaf.corners[0], leaf.corners[1], leaf.corners[2]};
-    hits.processTriangle(corners, 0, leaf.triangle);
+    if (!btRayAabb2(a, dir, sign, bounds, param, 0.0f, lambdaMax)) continue;
+    std::array<btVector3, 3> corners;
+    readTriangle(*mesh_, leaf.getTriangleIndex(), corners);
+    hits.processTriangle(corners.data(), 0, leaf.getTriangleIndex());
   }
   return true;
 }

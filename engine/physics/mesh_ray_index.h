@@ -21,18 +21,13 @@ class MeshRayIndex {
                btCollisionWorld::RayResultCallback& result) const;
 
  private:
-  struct Leaf {
-    int triangle;
-    unsigned short quantizedMin[3], quantizedMax[3];  // the tree's own bounds of the leaf
-    btVector3 bounds[2];                              // the same, unquantized as the walk does
-    std::array<btVector3, 3> corners;                 // as the tree's walk reads them
-  };
   bool cellOf(const btVector3& lo, const btVector3& hi, int& cell) const;
 
   btQuantizedBvh* bvh_ = nullptr;
-  // In the order of the tree's node array, the order its walk meets them in.
-  std::vector<Leaf> leaves_;
-  // Leaves by cell of the local x-z plane, each cell's in node order.
+  const btStridingMeshInterface* mesh_ = nullptr;
+  const btQuantizedBvhNode* nodes_ = nullptr;
+  // The tree's leaves (as indices in its node array) by cell of the local x-z plane, each
+  // cell's in node order: the order the tree's walk meets them in.
   std::vector<int> cellStart_;
   std::vector<int> cellLeaves_;
   btScalar minX_ = 0, minZ_ = 0, cellSize_ = 1;
