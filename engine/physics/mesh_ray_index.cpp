@@ -110,7 +110,7 @@ std::unique_ptr<MeshRayIndex> MeshRayIndex::build(btBvhTriangleMeshShape& shape)
              static_cast<std::size_t>(across(box[1].z() - box[0].z() + 2 * kFileMargin) + 1);
     return sum;
   };
-  const std::size_t budget = 8 * leaves.size() + 64;
+  const std::size_t budget = 24 * leaves.size() + 64;
   while (static_cast<std::size_t>(across(hi.x() - lo.x())) * static_cast<std::size_t>(across(hi.z() - lo.z())) >
              std::min<std::size_t>(budget, kMaxCells) ||
          filings() > budget)
