@@ -11,6 +11,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/joint.h"
 #include "engine/physics/look_ahead_broadphase.h"
+#include "engine/physics/mesh_ray_index.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/still_pairs.h"
@@ -54,6 +55,8 @@ struct ColliderState {
   std::unique_ptr<btTriangleIndexVertexArray> meshData;
   std::vector<btScalar> meshVertices;
   std::vector<int> meshIndices;
+  /// A mesh's grid for short rays; the mesh shape's user pointer points at it.
+  std::unique_ptr<MeshRayIndex> meshRays;
   /// Own collision object, for static geometry and triggers.
   std::unique_ptr<btCollisionObject> object;
   ObjectTag tag;

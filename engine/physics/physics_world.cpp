@@ -49,6 +49,7 @@ void buildShape(Collider& c) {
   ColliderState& s = c.state();
   const ColliderShape d = c.shape();
   const Vec3 scale = glm::abs(c.gameObject()->transform().lossyScale());
+  s.meshRays.reset();
   s.shape.reset();
   s.meshData.reset();
   s.offset.setIdentity();
@@ -91,7 +92,10 @@ void buildShape(Collider& c) {
       s.meshData = std::make_unique<btTriangleIndexVertexArray>(
           static_cast<int>(s.meshIndices.size() / 3), s.meshIndices.data(), static_cast<int>(3 * sizeof(int)),
           static_cast<int>(d.vertices->size()), s.meshVertices.data(), static_cast<int>(3 * sizeof(btScalar)));
-      s.shape = std::make_unique<btBvhTriangleMeshShape>(s.meshData.get(), true);
+      auto mesh = std::make_unique<btBvhTriangleMeshShape>(s.meshData.get(), true);
+      s.meshRays = MeshRayIndex::build(*mesh);
+      mesh->setUserPointer(s.meshRays.get());
+      s.shape = std::move(mesh);
       break;
     }
   }
@@ -114,7 +118,7 @@ struct NearestHit : btCollisionWorld::RayResultCallback {
       : impl_(impl), mask_(mask), triggers_(triggers), from_(from), to_(to) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const auto& obj = *static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    return mayReport(obj, mask_, triggers_) && segmentNearsShape(obj, from_, to_);
+    return mayReport(obj, mask_, triggers_);
   }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
     const int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;

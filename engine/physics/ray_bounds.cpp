@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/physics/mesh_ray_index.h"
+
 namespace hauler {
 
 namespace {
@@ -42,7 +44,8 @@ struct OneRay : btBroadphaseRayCallback {
   bool process(const btBroadphaseProxy* proxy) override {
     if (result_.m_closestHitFraction == 0) return false;
     auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
-    if (result_.needsCollision(obj->getBroadphaseHandle())) rayTestObject(*obj, from_, to_, result_);
+    if (result_.needsCollision(obj->getBroadphaseHandle()) && segmentNearsShape(*obj, from_, to_))
+      rayTestObject(*obj, from_, to_, result_);
     return true;
   }
   btVector3 from_, to_;
@@ -72,17 +75,27 @@ bool clipSegmentToBox(const btVector3& a, const btVector3& d, const btVector3& l
   return true;
 }
 
-bool segmentNearsShape(const btCollisionObject& object, const btVector3& from, const btVector3& to) {
+ShapeBounds::ShapeBounds(const btCollisionObject& object) {
   const btCollisionShape* shape = object.getCollisionShape();
-  if (!shape) return true;
-  btVector3 lo, hi;
+  if (!shape) return;
   shape->getAabb(btTransform::getIdentity(), lo, hi);
   const btVector3 pad(kPad, kPad, kPad);
+  lo -= pad;
+  hi += pad;
+  any = false;
+}
+
+bool ShapeBounds::nears(const btCollisionObject& object, const btVector3& from, const btVector3& to) const {
+  if (any) return true;
   const btTransform& pose = object.getWorldTransform();
   const btVector3 a = pose.invXform(from);
   btScalar enter = 0, leave = 1;
   int axis = -1;
-  return clipSegmentToBox(a, pose.invXform(to) - a, lo - pad, hi + pad, true, enter, leave, axis);
+  return clipSegmentToBox(a, pose.invXform(to) - a, lo, hi, true, enter, leave, axis);
+}
+
+bool segmentNearsShape(const btCollisionObject& object, const btVector3& from, const btVector3& to) {
+  return ShapeBounds(object).nears(object, from, to);
 }
 
 bool segmentEntersBox(const btVector3& halfExtents, const btTransform& pose, const btVector3& from, const btVector3& to,
@@ -120,6 +133,9 @@ void rayTestObject(const btCollisionObject& object, const btVector3& from, const
       return;
     }
   }
+  if (shape->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE && shape->getUserPointer() &&
+      static_cast<const MeshRayIndex*>(shape->getUserPointer())->rayTest(object, pose, from, to, result))
+    return;
   btTransform fromPose = btTransform::getIdentity(), toPose = btTransform::getIdentity();
   fromPose.setOrigin(from);
   toPose.setOrigin(to);
@@ -134,12 +150,15 @@ void rayTestBroadphase(btBroadphaseInterface& broadphase, const btVector3& from,
 }
 
 void NearSegments::keep(const btCollisionObject& object, std::span<const Segment> segments) {
+  const ShapeBounds bounds(object);
   for (const Segment& s : segments) {
-    if (!segmentNearsShape(object, s.from, s.to)) continue;
-    if (count_ == kMax)
+    if (!bounds.nears(object, s.from, s.to)) continue;
+    if (count_ == kMax) {
       overflow_ = true;
-    else
-      near_[count_++] = &object;
+    } else {
+      near_[count_] = &object;
+      bounds_[count_++] = bounds;
+    }
     return;
   }
 }
@@ -152,7 +171,8 @@ void NearSegments::replay(btBroadphaseInterface& broadphase, const btVector3& fr
   }
   for (std::size_t c = 0; c < count_ && result.m_closestHitFraction > 0; ++c) {
     auto* object = const_cast<btCollisionObject*>(near_[c]);
-    if (result.needsCollision(object->getBroadphaseHandle())) rayTestObject(*object, from, to, result);
+    if (bounds_[c].nears(*object, from, to) && result.needsCollision(object->getBroadphaseHandle()))
+      rayTestObject(*object, from, to, result);
   }
 }
 

@@ -17,6 +17,17 @@ namespace hauler {
 bool clipSegmentToBox(const btVector3& a, const btVector3& d, const btVector3& lo, const btVector3& hi, bool closed,
                       btScalar& enter, btScalar& leave, int& enterAxis);
 
+/// An object's shape bounds, padded, in the object's own frame, for testing several segments.
+struct ShapeBounds {
+  ShapeBounds() = default;
+  explicit ShapeBounds(const btCollisionObject& object);
+  /// False only when the segment (world space) misses the bounds of `object` where it is now.
+  bool nears(const btCollisionObject& object, const btVector3& from, const btVector3& to) const;
+
+  btVector3 lo, hi;
+  bool any = true;  // no shape: every segment may touch it
+};
+
 /// False only when the segment from `from` to `to` (world space) misses the object's shape
 /// bounds, padded, in the object's own frame; a ray that could touch the shape always passes.
 bool segmentNearsShape(const btCollisionObject& object, const btVector3& from, const btVector3& to);
@@ -63,11 +74,13 @@ class NearSegments {
   void keep(const btCollisionObject& object, std::span<const Segment> segments);
 
   std::array<const btCollisionObject*, kMax> near_{};
+  std::array<ShapeBounds, kMax> bounds_{};
   std::size_t count_ = 0;
   bool overflow_ = false;
 };
 
-/// One ray's walk of the broadphase: every object the callback accepts is tested with
+/// One ray's walk of the broadphase: every object the callback accepts, and whose bounds the
+/// segment nears, is tested with
 /// rayTestObject as the walk meets it, in the order and with the early end (a hit at the very
 /// start) of btCollisionWorld::rayTest.
 void rayTestBroadphase(btBroadphaseInterface& broadphase, const btVector3& from, const btVector3& to,

@@ -18,7 +18,7 @@ struct WheelRay : btCollisionWorld::ClosestRayResultCallback {
       : ClosestRayResultCallback(from, to), own_(own), other_(other) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const auto& obj = *static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    return groundFor(obj, own_, other_) && segmentNearsShape(obj, m_rayFromWorld, m_rayToWorld);
+    return groundFor(obj, own_, other_);
   }
   const btCollisionObject* own_;
   const btCollisionObject* other_;
