@@ -6,6 +6,7 @@
 
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
+#include "engine/ui/rect_transform.h"
 #include "tests/game/ads/framework_fixture.h"
 #include "tests/support/gl_display.h"
 #include "tests/support/screenshot_path.h"
@@ -33,13 +34,17 @@ TEST_F(StartScreenshotTest, APageWithoutACameraIsSavedTheRightWayUp) {
   ASSERT_TRUE(engine->get<Renderer>()->saveScreenshot(path));
   const auto shot = Texture::load(path);
   ASSERT_TRUE(shot);
-  // The close button (the page scales with the window's height about its centre; on
-  // a first launch the window may have gone full screen), and the same place mirrored.
-  const float scale = static_cast<float>(shot->height()) / 720.0f;
-  const int x = shot->width() / 2 + static_cast<int>(297 * scale);  // left of the white cross
-  const int y = static_cast<int>(133 * scale);
-  EXPECT_TRUE(reddish(shot->pixel(x, y)));
-  EXPECT_FALSE(reddish(shot->pixel(x, shot->height() - 1 - y)));
+  // Left of the white cross on the gift page's close button, wherever the window's shape put
+  // it (a first launch may have gone full screen), and the same place mirrored.
+  GameObject* close = engine->find("CloseX");
+  ASSERT_TRUE(close);
+  Vec2 corners[4];
+  close->getComponent<RectTransform>()->getWorldCorners(corners);
+  const int x = static_cast<int>(corners[0].x + 0.2f * (corners[2].x - corners[0].x));
+  const int y = static_cast<int>((corners[0].y + corners[2].y) * 0.5f);
+  const Color button = shot->pixel(x, y), mirrored = shot->pixel(x, shot->height() - 1 - y);
+  EXPECT_TRUE(reddish(button)) << "at " << x << "," << y << " of " << shot->width() << "x" << shot->height();
+  EXPECT_FALSE(reddish(mirrored));
 }
 
 }  // namespace
