@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/little_endian.h"
 #include "engine/audio/sound_files.h"
 #include "engine/audio/wav_layout.h"
 #include "engine/core/log.h"
@@ -15,11 +16,9 @@
 namespace hauler {
 namespace {
 
-std::uint32_t le32(const unsigned char* p) {
-  return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
-}
-std::uint16_t le16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
-std::uint64_t le64(const unsigned char* p) { return std::uint64_t(le32(p)) | std::uint64_t(le32(p + 4)) << 32; }
+using little_endian::u16;
+using little_endian::u32;
+using little_endian::u64;
 
 double oggLength(const std::vector<unsigned char>& b, std::string& error) {
   // First page: header of 27 bytes plus the segment table, then the identification packet.
@@ -31,10 +30,10 @@ double oggLength(const std::vector<unsigned char>& b, std::string& error) {
   double rate = 0;
   std::uint64_t skip = 0;
   if (packet + 16 <= b.size() && b[packet] == 1 && std::memcmp(&b[packet + 1], "vorbis", 6) == 0) {
-    rate = le32(&b[packet + 12]);
+    rate = u32(&b[packet + 12]);
   } else if (packet + 12 <= b.size() && std::memcmp(&b[packet], "OpusHead", 8) == 0) {
     rate = 48000;  // Opus granule positions always count 48 kHz samples
-    skip = le16(&b[packet + 10]);
+    skip = u16(&b[packet + 10]);
   }
   if (rate <= 0) {
     error = "Ogg stream is neither Vorbis nor Opus";
@@ -42,7 +41,7 @@ double oggLength(const std::vector<unsigned char>& b, std::string& error) {
   }
   for (std::size_t i = b.size() - 27 + 1; i-- > 0;) {
     if (std::memcmp(&b[i], "OggS", 4) != 0) continue;
-    const std::uint64_t granule = le64(&b[i + 6]);
+    const std::uint64_t granule = u64(&b[i + 6]);
     if (granule == ~std::uint64_t{0}) continue;  // page with no finished packet
     return granule > skip ? static_cast<double>(granule - skip) / rate : 0.0;
   }

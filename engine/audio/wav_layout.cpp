@@ -3,15 +3,11 @@
 #include <cstring>
 #include <fstream>
 
+#include "engine/audio/little_endian.h"
+
 namespace hauler {
-namespace {
-
-std::uint32_t le32(const unsigned char* p) {
-  return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
-}
-std::uint16_t le16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
-
-}  // namespace
+using little_endian::u16;
+using little_endian::u32;
 
 std::optional<WavLayout> readWavLayout(const std::string& path, std::string& error) {
   std::ifstream in(path, std::ios::binary | std::ios::ate);
@@ -33,16 +29,16 @@ std::optional<WavLayout> readWavLayout(const std::string& path, std::string& err
   unsigned char header[8];
   while (pos + 8 <= fileSize && in.seekg(static_cast<std::streamoff>(pos)) &&
          in.read(reinterpret_cast<char*>(header), sizeof header)) {
-    const std::uint32_t size = le32(header + 4);
+    const std::uint32_t size = u32(header + 4);
     const std::uint64_t body = pos + 8;
     if (std::memcmp(header, "fmt ", 4) == 0) {
       unsigned char fmt[16];
       if (size < 16 || !in.read(reinterpret_cast<char*>(fmt), sizeof fmt)) break;
-      layout.formatTag = le16(fmt);
-      layout.channels = le16(fmt + 2);
-      layout.rate = le32(fmt + 4);
-      layout.blockAlign = le16(fmt + 12);
-      layout.bitsPerSample = le16(fmt + 14);
+      layout.formatTag = u16(fmt);
+      layout.channels = u16(fmt + 2);
+      layout.rate = u32(fmt + 4);
+      layout.blockAlign = u16(fmt + 12);
+      layout.bitsPerSample = u16(fmt + 14);
       haveFormat = layout.rate != 0 && layout.blockAlign != 0;
     } else if (std::memcmp(header, "data", 4) == 0) {
       if (!haveFormat) {
