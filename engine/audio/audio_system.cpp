@@ -114,9 +114,9 @@ AudioSystem::AudioSystem(AudioOptions options) : options_(options) {
     Mix_AllocateChannels(channels);
     owners_.assign(static_cast<std::size_t>(channels), nullptr);
     voices_.resize(owners_.size());
-    int frequency = 0, outputs = 0;
     Uint16 format = 0;
-    Mix_QuerySpec(&frequency, &format, &outputs);
+    Mix_QuerySpec(&device_.frequency, &format, &device_.channels);
+    device_.bytesPerSample = SDL_AUDIO_BITSIZE(format) / 8;
     // Voices read 16-bit samples; another device format plays clips as they are, unpitched.
     if (format == AUDIO_S16SYS) {
       silence_.assign(kCarrierBytes, 0);
@@ -204,10 +204,7 @@ std::shared_ptr<AudioClip> AudioSystem::streamedClip(const std::string& path) {
   std::string error;
   const auto layout = readWavLayout(path, error);
   if (!layout || !layout->pcm16()) return nullptr;  // decoded by the mixer, which names any fault
-  int frequency = 0, channels = 0;
-  Uint16 format = 0;
-  Mix_QuerySpec(&frequency, &format, &channels);
-  const double deviceBytes = layout->seconds() * frequency * channels * (SDL_AUDIO_BITSIZE(format) / 8);
+  const double deviceBytes = layout->seconds() * device_.frequency * device_.channels * device_.bytesPerSample;
   if (deviceBytes < static_cast<double>(options_.streamFromBytes)) return nullptr;
   auto clip = std::make_shared<AudioClip>(std::filesystem::path(path).stem().string(),
                                           static_cast<float>(layout->seconds()), path);
@@ -219,9 +216,7 @@ std::shared_ptr<AudioClip> AudioSystem::keptClip(const std::string& path) {
   std::string error;
   const auto layout = readWavLayout(path, error);
   if (!layout || !layout->pcm16() || layout->frames == 0) return nullptr;
-  int frequency = 0, channels = 0;
-  Uint16 format = 0;
-  Mix_QuerySpec(&frequency, &format, &channels);
+  const int frequency = device_.frequency, channels = device_.channels;
   // Resampling and mixing down stay with the mixer's decoder; a mono clip on a stereo device
   // feeds both sides from one sample, at half the memory of a decoded one.
   const bool sameLayout = layout->channels == channels;
@@ -242,10 +237,8 @@ std::shared_ptr<AudioClip> AudioSystem::decodeClip(const std::string& path) {
     return nullptr;
   }
   // The chunk holds samples in the device's format; its size gives the exact length.
-  int frequency = 0, channels = 0;
-  Uint16 format = 0;
-  Mix_QuerySpec(&frequency, &format, &channels);
-  const double frameBytes = (SDL_AUDIO_BITSIZE(format) / 8.0) * channels;
+  const int frequency = device_.frequency;
+  const double frameBytes = static_cast<double>(device_.bytesPerSample) * device_.channels;
   const double seconds = frequency > 0 && frameBytes > 0 ? chunk->alen / frameBytes / frequency : 0.0;
   auto clip =
       std::make_shared<AudioClip>(std::filesystem::path(path).stem().string(), static_cast<float>(seconds), path);
@@ -292,9 +285,7 @@ bool AudioSystem::startVoice(int channel, const AudioClip& clip, bool loop, floa
   voices_.resize(owners_.size());
   auto& voice = voices_[static_cast<std::size_t>(channel)];
   if (!voice) voice = std::make_unique<Voice>();
-  int frequency = 0, outputs = 0;
-  Uint16 format = 0;
-  Mix_QuerySpec(&frequency, &format, &outputs);
+  const int frequency = device_.frequency, outputs = device_.channels;
   // The channel is free (so the audio thread leaves this voice alone) and keeps an effect
   // registered before it starts, so no block of bare silence slips out first.
   const AudioClip::Samples& from = *clip.samples();

@@ -88,9 +88,17 @@ class AudioSystem : public Subsystem {
   std::shared_ptr<AudioClip> streamedClip(const std::string& path);
   std::shared_ptr<AudioClip> keptClip(const std::string& path);
 
+  // What the open device plays: its rate, outputs and sample size (all 0 while closed).
+  struct DeviceSpec {
+    int frequency = 0;
+    int channels = 0;
+    int bytesPerSample = 0;
+  };
+
   AudioOptions options_;
   bool sdlAudioInit_ = false;
   bool deviceOpen_ = false;
+  DeviceSpec device_;
   std::string driver_;
   float master_ = 1;
   std::map<std::string, std::shared_ptr<AudioClip>> clips_;
