@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 
 #include "engine/audio/audio_source.h"
@@ -31,20 +30,9 @@ std::int16_t convertedLevel(std::int16_t v) {
   return static_cast<std::int16_t>(std::lrintf(static_cast<float>(v) * (1.0f / 32768.0f) * 32767.0f));
 }
 
-// A 16-bit WAV file's frames as the file holds them; empty when they cannot all be read.
-std::vector<std::int16_t> readWavFrames(const std::string& path, const WavLayout& layout) {
-  std::vector<std::int16_t> frames;
-  struct Closer {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-  };
-  const std::unique_ptr<std::FILE, Closer> file(std::fopen(path.c_str(), "rb"));
-  if (!file || std::fseek(file.get(), static_cast<long>(layout.dataOffset), SEEK_SET) != 0) return frames;
-  std::vector<unsigned char> bytes(static_cast<std::size_t>(layout.frames * layout.blockAlign));
-  if (std::fread(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()) return frames;
-  frames.resize(bytes.size() / 2);
-  for (std::size_t i = 0; i < frames.size(); ++i)
-    frames[i] = static_cast<std::int16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
-  return frames;
+// A clip named by its file, `seconds` long.
+std::shared_ptr<AudioClip> namedClip(const std::string& path, double seconds) {
+  return std::make_shared<AudioClip>(std::filesystem::path(path).stem().string(), static_cast<float>(seconds), path);
 }
 
 }  // namespace
@@ -189,8 +177,11 @@ std::shared_ptr<AudioClip> AudioSystem::loadClip(const std::string& path) {
   if (deviceOpen_) {
     // Only voices can play from a file; without them (a device that is not 16-bit) every
     // clip is decoded.
-    if (carrier_) clip = streamedClip(key);
-    if (carrier_ && !clip) clip = keptClip(key);
+    std::string error;
+    const auto layout = carrier_ ? readWavLayout(key, error) : std::nullopt;
+    // Anything else is decoded by the mixer, which names any fault.
+    if (layout && layout->pcm16()) clip = streamedClip(key, *layout);
+    if (layout && layout->pcm16() && !clip) clip = keptClip(key, *layout);
     if (!clip) clip = decodeClip(key);
   } else {
     clip = describeClip(key);
@@ -200,33 +191,26 @@ std::shared_ptr<AudioClip> AudioSystem::loadClip(const std::string& path) {
   return clip;
 }
 
-std::shared_ptr<AudioClip> AudioSystem::streamedClip(const std::string& path) {
-  std::string error;
-  const auto layout = readWavLayout(path, error);
-  if (!layout || !layout->pcm16()) return nullptr;  // decoded by the mixer, which names any fault
-  const double deviceBytes = layout->seconds() * device_.frequency * device_.channels * device_.bytesPerSample;
+std::shared_ptr<AudioClip> AudioSystem::streamedClip(const std::string& path, const WavLayout& layout) {
+  const double deviceBytes = layout.seconds() * device_.frequency * device_.channels * device_.bytesPerSample;
   if (deviceBytes < static_cast<double>(options_.streamFromBytes)) return nullptr;
-  auto clip = std::make_shared<AudioClip>(std::filesystem::path(path).stem().string(),
-                                          static_cast<float>(layout->seconds()), path);
-  clip->samples_ = std::make_unique<AudioClip::Samples>(path, *layout);
+  auto clip = namedClip(path, layout.seconds());
+  clip->samples_ = std::make_unique<AudioClip::Samples>(path, layout);
   return clip;
 }
 
-std::shared_ptr<AudioClip> AudioSystem::keptClip(const std::string& path) {
-  std::string error;
-  const auto layout = readWavLayout(path, error);
-  if (!layout || !layout->pcm16() || layout->frames == 0) return nullptr;
-  const int frequency = device_.frequency, channels = device_.channels;
+std::shared_ptr<AudioClip> AudioSystem::keptClip(const std::string& path, const WavLayout& layout) {
+  if (layout.frames == 0) return nullptr;
   // Resampling and mixing down stay with the mixer's decoder; a mono clip on a stereo device
   // feeds both sides from one sample, at half the memory of a decoded one.
-  const bool sameLayout = layout->channels == channels;
-  if (layout->rate != static_cast<std::uint32_t>(frequency) || !(sameLayout || layout->channels == 1)) return nullptr;
-  std::vector<std::int16_t> frames = readWavFrames(path, *layout);
-  if (frames.empty()) return nullptr;  // decoded by the mixer, which names any fault
+  const bool sameLayout = layout.channels == device_.channels;
+  if (layout.rate != static_cast<std::uint32_t>(device_.frequency) || !(sameLayout || layout.channels == 1))
+    return nullptr;
+  std::vector<std::int16_t> frames = readWavSamples(path, layout);
+  if (frames.empty()) return nullptr;
   if (!sameLayout) std::transform(frames.begin(), frames.end(), frames.begin(), convertedLevel);
-  auto clip = std::make_shared<AudioClip>(std::filesystem::path(path).stem().string(),
-                                          static_cast<float>(layout->seconds()), path);
-  clip->samples_ = std::make_unique<AudioClip::Samples>(std::move(frames), layout->channels);
+  auto clip = namedClip(path, layout.seconds());
+  clip->samples_ = std::make_unique<AudioClip::Samples>(std::move(frames), layout.channels);
   return clip;
 }
 
@@ -240,8 +224,7 @@ std::shared_ptr<AudioClip> AudioSystem::decodeClip(const std::string& path) {
   const int frequency = device_.frequency;
   const double frameBytes = static_cast<double>(device_.bytesPerSample) * device_.channels;
   const double seconds = frequency > 0 && frameBytes > 0 ? chunk->alen / frameBytes / frequency : 0.0;
-  auto clip =
-      std::make_shared<AudioClip>(std::filesystem::path(path).stem().string(), static_cast<float>(seconds), path);
+  auto clip = namedClip(path, seconds);
   clip->samples_ = std::make_unique<AudioClip::Samples>(chunk);
   return clip;
 }

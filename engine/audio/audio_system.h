@@ -26,6 +26,8 @@
 
 namespace hauler {
 
+struct WavLayout;
+
 class AudioSource;
 
 enum class AudioTiming { EngineTime, Device };
@@ -85,8 +87,8 @@ class AudioSystem : public Subsystem {
   int freeChannel();
   bool startVoice(int channel, const AudioClip& clip, bool loop, float pitch);
   std::shared_ptr<AudioClip> decodeClip(const std::string& path);
-  std::shared_ptr<AudioClip> streamedClip(const std::string& path);
-  std::shared_ptr<AudioClip> keptClip(const std::string& path);
+  std::shared_ptr<AudioClip> streamedClip(const std::string& path, const WavLayout& layout);
+  std::shared_ptr<AudioClip> keptClip(const std::string& path, const WavLayout& layout);
 
   // What the open device plays: its rate, outputs and sample size (all 0 while closed).
   struct DeviceSpec {

@@ -55,4 +55,16 @@ std::optional<WavLayout> readWavLayout(const std::string& path, std::string& err
   return std::nullopt;
 }
 
+std::vector<std::int16_t> readWavSamples(const std::string& path, const WavLayout& layout) {
+  std::vector<std::int16_t> samples;
+  std::ifstream in(path, std::ios::binary);
+  std::vector<unsigned char> bytes(static_cast<std::size_t>(layout.frames * layout.blockAlign));
+  in.seekg(static_cast<std::streamoff>(layout.dataOffset));
+  if (!in || !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
+    return samples;
+  samples.resize(bytes.size() / 2);
+  for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<std::int16_t>(u16(&bytes[2 * i]));
+  return samples;
+}
+
 }  // namespace hauler

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace hauler {
 
@@ -27,5 +28,9 @@ struct WavLayout {
 /// file or has no format chunk before its data. A file shorter than its data chunk claims
 /// holds the frames it has.
 std::optional<WavLayout> readWavLayout(const std::string& path, std::string& error);
+
+/// A 16-bit file's samples, interleaved as the file holds them; empty when they cannot all be
+/// read.
+std::vector<std::int16_t> readWavSamples(const std::string& path, const WavLayout& layout);
 
 }  // namespace hauler
