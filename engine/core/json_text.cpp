@@ -59,10 +59,20 @@ std::string readTextFile(const std::filesystem::path& file, std::size_t maxBytes
   std::error_code ec;
   const auto size = std::filesystem::file_size(file, ec);
   if (!ec && size > maxBytes) throw JsonTextError("is larger than " + std::to_string(maxBytes) + " bytes");
-  std::ostringstream text;
-  text << in.rdbuf();
+  // Read at its size in one go (a stream copy of a scene file costs as much as parsing it);
+  // a file of unknown size, or one that grew meanwhile, is read on to its end.
+  std::string s;
+  if (!ec) {
+    s.resize(static_cast<std::size_t>(size));
+    in.read(s.data(), static_cast<std::streamsize>(size));
+    s.resize(static_cast<std::size_t>(in.gcount()));
+  }
+  if (in && in.peek() != std::char_traits<char>::eof()) {
+    std::ostringstream rest;
+    rest << in.rdbuf();
+    s += std::move(rest).str();
+  }
   if (in.bad()) throw JsonTextError("cannot be read");
-  std::string s = std::move(text).str();
   if (s.size() > maxBytes) throw JsonTextError("is larger than " + std::to_string(maxBytes) + " bytes");
   return s;
 }

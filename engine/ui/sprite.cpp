@@ -155,7 +155,13 @@ std::shared_ptr<Sprite> loadSpriteFile(const std::string& path) {
   return sprite;
 }
 
+bool isBuiltinSpriteName(std::string_view name) {
+  return name == "white" || name == "rounded" || name.starts_with("rounded:") || name == "circle" ||
+         name.starts_with("circle:") || name.starts_with("frame:");
+}
+
 std::shared_ptr<Sprite> builtinSprite(const std::string& name) {
+  if (!isBuiltinSpriteName(name)) return nullptr;
   auto number = [&](std::size_t from, int fallback) {
     int v = fallback;
     if (from < name.size()) std::from_chars(name.data() + from, name.data() + name.size(), v);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -66,5 +67,7 @@ std::shared_ptr<Sprite> loadSpriteFile(const std::string& path);
 /// A built-in picture by name: "rounded", "rounded:<radius>", "frame:<radius>:<thickness>",
 /// "circle", "circle:<diameter>", "white". Null for a name that is not built in.
 std::shared_ptr<Sprite> builtinSprite(const std::string& name);
+/// Whether builtinSprite knows the name, without drawing the picture.
+bool isBuiltinSpriteName(std::string_view name);
 
 }  // namespace hauler

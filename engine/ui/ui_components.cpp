@@ -24,7 +24,9 @@ void FieldCodec<std::shared_ptr<Sprite>>::read(const nlohmann::json& j, LoadCont
   }
   if (!j.is_string()) throw SceneDataError("expected a picture name or file path");
   const std::string name = j.get<std::string>();
-  const bool builtin = builtinSprite(name) != nullptr;
+  // Asked by name: drawing a built-in picture only to see that it is one costs more than the
+  // rest of an image's load.
+  const bool builtin = isBuiltinSpriteName(name);
   const std::string path = builtin || name.starts_with('/') ? name : ctx.dataDir() + "/" + name;
   try {
     auto* ui = ctx.engine().get<UiSystem>();
