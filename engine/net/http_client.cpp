@@ -49,6 +49,8 @@ struct Transfer {
   bool posting = false;
   bool overCap = false;
   std::string body;
+  BodyPreparer prepare;
+  std::shared_ptr<const void> prepared;  // made on the network thread, read after the hand-over
   CURLcode result = CURLE_OK;
   long status = 0;
   char errorText[CURL_ERROR_SIZE] = {};
@@ -160,7 +162,10 @@ struct HttpClient::Impl {
     HttpRequest& r = *t.request;
     r.status_ = t.status;
     r.error_ = describeFailure(t);
-    if (r.error_.empty()) r.body_ = std::move(t.body);
+    if (r.error_.empty()) {
+      r.body_ = std::move(t.body);
+      r.prepared_ = std::move(t.prepared);
+    }
     r.done_ = true;
   }
 
@@ -192,6 +197,7 @@ struct HttpClient::Impl {
       int still = 0;
       curl_multi_perform(multi, &still);
       collectEnded();
+      prepareEnded();
       if (!scratch.empty()) {
         const std::lock_guard handOver(mutex);
         for (auto& t : scratch) ended.push_back(std::move(t));
@@ -242,6 +248,20 @@ struct HttpClient::Impl {
     }
   }
 
+  // Network thread, without the lock: the preparers of the transfers that ended well.
+  void prepareEnded() {
+    for (auto& t : scratch) {
+      if (!t->prepare || !describeFailure(*t).empty()) continue;
+      try {
+        t->prepared = t->prepare(t->body);
+      } catch (const std::exception&) {
+        // The main thread then does the work itself.
+        t->prepared.reset();
+      }
+      t->prepare = nullptr;
+    }
+  }
+
   void stop() {
     {
       std::lock_guard lock(mutex);
@@ -276,6 +296,11 @@ std::shared_ptr<const HttpRequest> HttpClient::get(const std::string& url, const
   return start(url, limits, nullptr);
 }
 
+std::shared_ptr<const HttpRequest> HttpClient::get(const std::string& url, const HttpLimits& limits,
+                                                   BodyPreparer prepare) {
+  return start(url, limits, nullptr, std::move(prepare));
+}
+
 std::shared_ptr<const HttpRequest> HttpClient::post(const std::string& url, std::string body,
                                                     const std::string& contentType, const HttpLimits& limits) {
   std::string refusal;
@@ -296,7 +321,7 @@ std::shared_ptr<const HttpRequest> HttpClient::post(const std::string& url, std:
 }
 
 std::shared_ptr<const HttpRequest> HttpClient::start(const std::string& url, const HttpLimits& limits,
-                                                     const Upload* upload) {
+                                                     const Upload* upload, BodyPreparer prepare) {
   auto request = std::make_shared<HttpRequest>();
   request->url_ = url;
   if (!hasWebScheme(url)) {
@@ -310,6 +335,7 @@ std::shared_ptr<const HttpRequest> HttpClient::start(const std::string& url, con
   t->url = url;
   t->maxBytes = limits.maxBytes;
   t->posting = upload != nullptr;
+  t->prepare = std::move(prepare);
   t->easy = curl_easy_init();
   if (!t->easy || !impl_->multi || !Impl::configure(*t, limits) || (upload && !Impl::configureUpload(*t, *upload))) {
     request->error_ = "could not start the transfer to " + url;

@@ -15,8 +15,10 @@
 // A post keeps its method and body across a redirect, so an answer from a page that merely
 // moved is never taken for the server's acceptance of what was sent.
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/core/subsystem.h"
 
@@ -47,6 +49,11 @@ struct HttpLimits {
   }
 };
 
+/// Work done on the network thread with a body that arrived whole, before the request is
+/// handed over (decoding a picture), so the main thread neither does it nor waits for it. It
+/// must touch nothing the main thread uses; what it returns is read with prepared().
+using BodyPreparer = std::function<std::shared_ptr<const void>(std::string_view body)>;
+
 class HttpRequest {
  public:
   /// True once the transfer has ended, well or badly.
@@ -58,10 +65,13 @@ class HttpRequest {
   long status() const { return status_; }
   const std::string& body() const { return body_; }
   const std::string& url() const { return url_; }
+  /// What the request's preparer made of the body; null without one or when the transfer failed.
+  const std::shared_ptr<const void>& prepared() const { return prepared_; }
 
  private:
   friend class HttpClient;
   std::string url_;
+  std::shared_ptr<const void> prepared_;
   std::string body_;
   std::string error_;
   long status_ = 0;
@@ -78,6 +88,8 @@ class HttpClient : public Subsystem {
   /// Starts a download. The request fails (at the next pump) for anything but an http or
   /// https address. Dropping every reference to a request abandons its transfer.
   std::shared_ptr<const HttpRequest> get(const std::string& url, const HttpLimits& limits = HttpLimits::document());
+  /// The same, with `prepare` run on the body on the network thread.
+  std::shared_ptr<const HttpRequest> get(const std::string& url, const HttpLimits& limits, BodyPreparer prepare);
   /// Starts a POST of `body` as `contentType`, under the same rules as get(). Bodies over
   /// kMaxPostBytes are refused.
   std::shared_ptr<const HttpRequest> post(const std::string& url, std::string body, const std::string& contentType,
@@ -95,7 +107,8 @@ class HttpClient : public Subsystem {
  private:
   struct Impl;
   struct Upload;
-  std::shared_ptr<const HttpRequest> start(const std::string& url, const HttpLimits& limits, const Upload* upload);
+  std::shared_ptr<const HttpRequest> start(const std::string& url, const HttpLimits& limits, const Upload* upload,
+                                           BodyPreparer prepare = nullptr);
   std::unique_ptr<Impl> impl_;
 };
 

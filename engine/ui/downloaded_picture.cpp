@@ -88,4 +88,19 @@ DecodedPicture decodeDownloadedPicture(std::string_view bytes, const std::string
   return out;
 }
 
+BodyPreparer pictureDecoder(std::string name, int maxSide) {
+  // The decoders set themselves up on first use; that is done here, on the main thread, so
+  // the network thread never races a picture file being loaded.
+  static const int ready = IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+  (void)ready;
+  return [name = std::move(name), maxSide](std::string_view body) -> std::shared_ptr<const void> {
+    return std::make_shared<const DecodedPicture>(decodeDownloadedPicture(body, name, maxSide));
+  };
+}
+
+DecodedPicture downloadedPicture(const HttpRequest& request, int maxSide) {
+  if (const auto& made = request.prepared()) return *std::static_pointer_cast<const DecodedPicture>(made);
+  return decodeDownloadedPicture(request.body(), request.url(), maxSide);
+}
+
 }  // namespace hauler

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/net/http_client.h"
 #include "engine/ui/sprite.h"
 
 namespace hauler {
@@ -30,5 +31,11 @@ struct DecodedPicture {
 
 /// Decodes a downloaded picture of at most `maxSide` pixels a side into a sprite named `name`.
 DecodedPicture decodeDownloadedPicture(std::string_view bytes, const std::string& name, int maxSide = 2048);
+
+/// For HttpClient::get: decodes the picture on the network thread as it arrives, so the main
+/// thread does not spend a frame's time on it. Read the result with downloadedPicture().
+BodyPreparer pictureDecoder(std::string name, int maxSide = 2048);
+/// The picture of a request that ended well: the one its pictureDecoder made, else decoded now.
+DecodedPicture downloadedPicture(const HttpRequest& request, int maxSide = 2048);
 
 }  // namespace hauler

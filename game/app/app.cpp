@@ -25,6 +25,7 @@
 #include "engine/settings/data_folder_lock.h"
 #include "engine/settings/settings_store.h"
 #include "engine/ui/driving_controls.h"
+#include "engine/ui/font_library.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 #include "game/ads/ad_manager.h"
@@ -99,6 +100,9 @@ int App::setUp() {
   if (!options_.replay) Log::get().openFile((dataDir_ / "hauler.log").string());
 
   registerGameComponents();
+  // Opening the window keeps this thread on the display and the GL driver; meanwhile another core
+  // reads the icon font's name list, which the start scene's first icon would otherwise wait for.
+  if (!options_.headless) warmUp_ = std::jthread([] { iconCodepoint(""); });
   // A developer's window stays a window, and the stored first-launch flag is left alone.
   FullScreenController::keepWindowed = options_.windowed;
   engine_ = std::make_unique<Engine>();

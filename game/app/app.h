@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "engine/runner/scenario_runner.h"
 #include "game/app/command_line.h"
@@ -77,6 +78,7 @@ class App {
   std::chrono::steady_clock::time_point menuBuilt_{};
   bool menuDrawnReported_ = false;
   bool brokenScene_ = false;  // a scene failed to build and its error page is up
+  std::jthread warmUp_;       // work for the first scenes done while the window opens
 };
 
 /// The game's data files: --assets, else $HAULER_ASSETS, else the folder built in.

@@ -23,6 +23,12 @@ std::shared_ptr<const HttpRequest> download(Engine& engine, const std::string& u
   return nullptr;
 }
 
+// A picture's download; it is decoded on the network thread as it arrives.
+std::shared_ptr<const HttpRequest> downloadPicture(Engine& engine, const std::string& url) {
+  if (auto* http = engine.get<HttpClient>()) return http->get(url, HttpLimits::image(), pictureDecoder(url));
+  return nullptr;
+}
+
 // The routine's own `request` keeps the request alive while it waits; the predicate holds a
 // plain pointer so that nothing with a destructor lives in the awaited temporary.
 WaitUntil untilDone(const HttpRequest& request) {
@@ -40,7 +46,7 @@ std::shared_ptr<Sprite> pictureFrom(const std::shared_ptr<const HttpRequest>& re
     error = request->error();
     return nullptr;
   }
-  DecodedPicture picture = decodeDownloadedPicture(request->body(), request->url());
+  DecodedPicture picture = downloadedPicture(*request);
   error = picture.error;
   return picture.sprite;
 }
@@ -125,7 +131,7 @@ void XMLReader::ReadMenuAdXmlData() {
 Routine XMLReader::LoadMenuAd() {
   AdManager* ads = AdManager::instance.get();
   if (!ads) co_return;
-  auto request = download(engine(), ads->MenuAdImgLink, HttpLimits::image());
+  auto request = downloadPicture(engine(), ads->MenuAdImgLink);
   if (request) {
     WaitUntil wait = untilDone(*request);
     co_await wait;
@@ -161,7 +167,7 @@ Routine XMLReader::DownloadImg(std::string url, int Index) {
     fillTilesAtChainEnd(Index);
     co_return;
   }
-  auto request = download(engine(), url, HttpLimits::image());
+  auto request = downloadPicture(engine(), url);
   if (request) {
     WaitUntil wait = untilDone(*request);
     co_await wait;

@@ -190,5 +190,34 @@ TEST(HttpClientTest, DroppedRequestIsAbandoned) {
   EXPECT_EQ(client.activeTransfers(), 0u);
 }
 
+// A preparer runs on the network thread, only on a body that arrived well, and its result
+// comes with the request.
+TEST(HttpClientTest, PreparerRunsOffTheMainThreadOnGoodBodiesOnly) {
+  HostileServer server([](HostileServer&, int fd, const std::string& request) {
+    const bool wanted = request.starts_with("GET /good ");
+    HostileServer::send(
+        fd, wanted ? HostileServer::response("200 OK", "", "abc") : HostileServer::response("404 Not Found", "", "no"));
+  });
+  HttpClient client;
+  std::atomic<int> runs = 0;
+  const auto mainThread = std::this_thread::get_id();
+  auto prepare = [&](std::string_view body) -> std::shared_ptr<const void> {
+    ++runs;
+    EXPECT_NE(std::this_thread::get_id(), mainThread);
+    return std::make_shared<const std::string>(std::string(body) + " prepared");
+  };
+  auto good = client.get(server.url("/good"), testLimits(), prepare);
+  auto missing = client.get(server.url("/missing"), testLimits(), prepare);
+  pumpUntilDone(client, good);
+  pumpUntilDone(client, missing);
+  ASSERT_TRUE(good->ok()) << good->error();
+  ASSERT_TRUE(good->prepared());
+  EXPECT_EQ(*std::static_pointer_cast<const std::string>(good->prepared()), "abc prepared");
+  EXPECT_EQ(good->body(), "abc");
+  EXPECT_FALSE(missing->ok());
+  EXPECT_FALSE(missing->prepared());
+  EXPECT_EQ(runs, 1);
+}
+
 }  // namespace
 }  // namespace hauler::test

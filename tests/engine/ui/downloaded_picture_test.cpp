@@ -55,5 +55,23 @@ TEST(DownloadedPictureTest, RefusesWhatIsNoPictureOrTooLarge) {
   }
 }
 
+// The decoder the network thread runs gives the picture a decode on the main thread gives,
+// and its refusals too.
+TEST(DownloadedPictureTest, NetworkThreadDecoderMatchesTheDirectDecode) {
+  for (const std::string bytes :
+       {shipped("promo_freight_run.png"), shipped("mg_farm_tractor.jpg"), std::string("<html>")}) {
+    const auto made = pictureDecoder("p", 2048)(bytes);
+    ASSERT_TRUE(made);
+    const auto& decoded = *std::static_pointer_cast<const DecodedPicture>(made);
+    const DecodedPicture direct = decodeDownloadedPicture(bytes, "p");
+    EXPECT_EQ(decoded.error, direct.error);
+    ASSERT_EQ(decoded.sprite != nullptr, direct.sprite != nullptr);
+    if (!direct.sprite) continue;
+    EXPECT_EQ(decoded.sprite->texture->width, direct.sprite->texture->width);
+    EXPECT_EQ(decoded.sprite->texture->rgba, direct.sprite->texture->rgba);
+    EXPECT_EQ(decoded.sprite->texture->alpha, direct.sprite->texture->alpha);
+  }
+}
+
 }  // namespace
 }  // namespace hauler::test
