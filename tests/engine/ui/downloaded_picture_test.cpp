@@ -58,7 +58,7 @@ TEST(DownloadedPictureTest, RefusesWhatIsNoPictureOrTooLarge) {
 // The decoder the network thread runs gives the picture a decode on the main thread gives,
 // and its refusals too.
 TEST(DownloadedPictureTest, NetworkThreadDecoderMatchesTheDirectDecode) {
-  for (const std::string bytes :
+  for (const std::string& bytes :
        {shipped("promo_freight_run.png"), shipped("mg_farm_tractor.jpg"), std::string("<html>")}) {
     const auto made = pictureDecoder("p", 2048)(bytes);
     ASSERT_TRUE(made);
