@@ -10,6 +10,7 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -105,6 +106,10 @@ struct RendererGl {
   bool handOnInParts = false;
   /// The next surface (then sky) variant warmNextProgram looks at.
   unsigned nextWarm = 0;
+  /// The next step of kPipelineOrder prepareNextPipeline takes, and the one-point triangles
+  /// it draws with, laid out as every mesh is (with and without paint).
+  std::size_t nextPipeline = 0;
+  std::unique_ptr<Mesh> preparePlain, preparePainted;
   bool compilerReleased = false;
   long framesDrawn = 0;
 };
@@ -199,6 +204,22 @@ const SceneProgram& sceneProgram(RenderBackend& backend, RendererGl& st, unsigne
   return s;
 }
 
+// What prepareNextPipeline readies, in turn: the shadow pass, the untextured surface
+// variants a lit stage with painted trucks draws (painted, lit, unlit), the plain sky.
+// Textured ones are left to their first frame: the pipeline depends on the texture's
+// sampling as well, which a stand-in texture would not match.
+struct PipelineStep {
+  enum Kind { Shadow, Surface, Sky } kind;
+  unsigned variant;
+};
+constexpr PipelineStep kPipelineOrder[] = {
+    {PipelineStep::Shadow, 0},
+    {PipelineStep::Surface, kPainted | kSpecular | kShadowed},
+    {PipelineStep::Surface, kSpecular | kShadowed},
+    {PipelineStep::Surface, kUnlit},
+    {PipelineStep::Sky, 0},
+};
+
 const SkyProgram& skyProgram(RenderBackend& backend, RendererGl& st, unsigned variant) {
   SkyProgram& k = st.sky[variant];
   if (k.id) return k;
@@ -283,6 +304,8 @@ Renderer::~Renderer() {
   for (const SkyProgram& k : state_->sky) gl.deleteProgram(k.id);
   gl.deleteProgram(state_->depth.id);
   gl.deleteProgram(state_->stretch);
+  state_->preparePlain.reset();
+  state_->preparePainted.reset();
   uniforms_.reset();
   ui_.reset();
   backend_.reset();
@@ -382,6 +405,76 @@ void Renderer::warmNextProgram() {
   // keeps from the first compile) are not needed again unless a program is built later.
   if (!st.compilerReleased && backend_->gl().releaseShaderCompiler) backend_->gl().releaseShaderCompiler();
   st.compilerReleased = true;
+}
+
+const Mesh& Renderer::preparingMesh(bool painted) {
+  std::unique_ptr<Mesh>& m = painted ? state_->preparePainted : state_->preparePlain;
+  if (!m) {
+    m = std::make_unique<Mesh>(std::vector<Vec3>(3, Vec3(0)), std::vector<Vec3>(3, kUp), std::vector<Vec2>(3, Vec2(0)),
+                               std::vector<std::uint32_t>{0, 1, 2});
+    if (painted) m->setPaint(std::vector<VertexPaint>(3));
+  }
+  return *m;
+}
+
+bool Renderer::prepareNextPipeline() {
+  RendererGl& st = *state_;
+  if (st.nextPipeline >= std::size(kPipelineOrder)) return false;
+  const PipelineStep step = kPipelineOrder[st.nextPipeline++];
+  const GlApi& gl = backend_->gl();
+  // Each with the state its pass draws with, so the driver's pipeline is the one the pass
+  // will look for; an empty scissor box keeps every pixel as it is.
+  gl.enable(GL_SCISSOR_TEST);
+  gl.scissor(0, 0, 0, 0);
+  gl.enable(GL_DEPTH_TEST);
+  gl.depthFunc(GL_LEQUAL);
+  gl.disable(GL_BLEND);
+  switch (step.kind) {
+    case PipelineStep::Shadow:
+      gl.bindFramebuffer(GL_FRAMEBUFFER, backend_->shadowFramebuffer());
+      gl.depthMask(GL_TRUE);
+      gl.disable(GL_CULL_FACE);
+      gl.enable(GL_POLYGON_OFFSET_FILL);
+      gl.polygonOffset(2.0f, 4.0f);
+      gl.useProgram(st.depth.id);
+      break;
+    case PipelineStep::Surface:
+      gl.bindFramebuffer(GL_FRAMEBUFFER, 0);
+      gl.depthMask(GL_TRUE);
+      gl.enable(GL_CULL_FACE);
+      gl.cullFace(GL_BACK);
+      gl.frontFace(GL_CW);
+      gl.activeTexture(GL_TEXTURE1);
+      gl.bindTexture(GL_TEXTURE_2D, backend_->shadowTexture());
+      gl.activeTexture(GL_TEXTURE0);
+      gl.useProgram(sceneProgram(*backend_, st, step.variant).id);
+      break;
+    case PipelineStep::Sky:
+      gl.bindFramebuffer(GL_FRAMEBUFFER, 0);
+      gl.depthMask(GL_FALSE);
+      gl.disable(GL_CULL_FACE);
+      gl.useProgram(skyProgram(*backend_, st, step.variant).id);
+      break;
+  }
+  if (step.kind == PipelineStep::Sky) {
+    gl.bindVertexArray(backend_->emptyVertexArray());
+    gl.drawArrays(GL_TRIANGLES, 0, 3);
+  } else {
+    // The meshes' own vertex layout, so the driver's vertex stage is the one real draws use.
+    const GlMeshView view = backend_->mesh(preparingMesh(step.variant & kPainted));
+    gl.bindVertexArray(view.vao);
+    gl.drawElements(GL_TRIANGLES, view.indexCount, view.indexType, nullptr);
+  }
+  // Back to the state a frame ends with.
+  gl.bindVertexArray(0);
+  gl.useProgram(0);
+  gl.disable(GL_POLYGON_OFFSET_FILL);
+  gl.disable(GL_SCISSOR_TEST);
+  gl.disable(GL_DEPTH_TEST);
+  gl.disable(GL_CULL_FACE);
+  gl.depthMask(GL_TRUE);
+  gl.bindFramebuffer(GL_FRAMEBUFFER, 0);
+  return true;
 }
 
 void Renderer::drawFrame(unsigned targetFramebuffer, int width, int height) {

@@ -20,6 +20,7 @@ class Engine;
 class Platform;
 class Camera;
 class Light;
+class Mesh;
 class MeshRenderer;
 struct SkyMaterial;
 class RenderBackend;
@@ -73,6 +74,13 @@ class Renderer : public Subsystem {
   ResolutionScale& resolution() { return resolution_; }
   const ResolutionScale& resolution() const { return resolution_; }
 
+  /// Gets the driver ready for one more of the pipelines the 3D view draws most (the shadow
+  /// pass, then the lit, painted, textured and unlit surfaces and the plain sky), by drawing
+  /// with it once where no pixel changes: the software driver builds part of each pipeline
+  /// at its first draw, in whichever frame that is. For time a frame leaves before the next
+  /// one is due. False once all are ready.
+  bool prepareNextPipeline();
+
   /// Renders the frame (cameras and UI) into an off-screen buffer and writes it as a PNG.
   bool saveScreenshot(const std::string& pngPath);
 
@@ -98,6 +106,7 @@ class Renderer : public Subsystem {
 
  private:
   void warmNextProgram();
+  const Mesh& preparingMesh(bool painted);
   void drawFrame(unsigned targetFramebuffer, int width, int height);
   void drawShadowMap(const Camera& mainCamera, const Light& sun);
   void drawCamera(const Camera& camera, unsigned targetFramebuffer, int width, int height, const Light* sun);

@@ -423,6 +423,15 @@ void App::reportMenuDrawn(bool menuWasUp) {
           seconds(menuBuilt_ - menuLoadBegan_), " s, its first frame ", seconds(now - menuBuilt_), " s");
 }
 
+// The start scene's frames mostly wait on its downloads, its loading page already up; the
+// time they leave before the next frame gets the menu's 3D pipelines ready, so the menu's
+// first frame does not build them. A step (a few milliseconds) starts only when it fits.
+void App::prepareMenuPipelines(Renderer& renderer, std::chrono::steady_clock::time_point due) {
+  constexpr auto kStep = std::chrono::milliseconds(4);
+  while (due - std::chrono::steady_clock::now() >= kStep && renderer.prepareNextPipeline()) {
+  }
+}
+
 int App::runWindowed() {
   auto* renderer = engine_->get<Renderer>();
   using Clock = std::chrono::steady_clock;
@@ -437,14 +446,18 @@ int App::runWindowed() {
       std::printf("%s\n", line.c_str());
       std::fflush(stdout);
     });
+  bool startSceneDrawn = false;
   while (!quitRequested(*engine_)) {
-    std::this_thread::sleep_until(pacer.next(Clock::now(), frameInterval(*engine_)));
+    const auto due = pacer.next(Clock::now(), frameInterval(*engine_));
+    if (startSceneDrawn) prepareMenuPipelines(*renderer, due);
+    std::this_thread::sleep_until(due);
     const auto now = Clock::now();
     const double dt = std::chrono::duration<double>(now - last).count();
     last = now;
     const bool menuWasUp = !menuDrawnReported_ && menuIsUp();
     engine_->frame(dt);
     reportMenuDrawn(menuWasUp);
+    startSceneDrawn = engine_->scenes().activeScene().name == "Start";
     // Watching the autopilot: its result is printed once, and the window stays on the
     // result page for the viewer.
     if (!resultPrinted) {

@@ -59,6 +59,7 @@ class App {
   void printAutopilotResult(bool complete, double wallSeconds);
   void dismissInstructions();
   int runWindowed();
+  void prepareMenuPipelines(Renderer& renderer, std::chrono::steady_clock::time_point due);
   /// Logs once how long the launch took to the first drawn frame of the menu.
   bool menuIsUp() const;
   void reportMenuDrawn(bool menuWasUp);
