@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "engine/audio/audio_device.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/mixer_samples.h"
 #include "engine/audio/sound_files.h"
@@ -94,8 +95,11 @@ struct AudioSystem::Voice {
   }
 };
 
-AudioSystem::AudioSystem(AudioOptions options) : options_(options) {
-  if (options_.openDevice) deviceOpen_ = openDevice();
+AudioSystem::AudioSystem(AudioOptions options, std::unique_ptr<AudioDevice> opening) : options_(options) {
+  if (options_.openDevice) {
+    mixerDevice_ = opening ? std::move(opening) : std::make_unique<AudioDevice>(options_.frequency);
+    deviceOpen_ = mixerDevice_->waitOpen();
+  }
   if (deviceOpen_) {
     driver_ = SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "";
     const int channels = std::max(1, options_.initialChannels);
@@ -123,44 +127,8 @@ AudioSystem::~AudioSystem() {
     // samples while the mixer can still take them back.
     for (auto& [path, clip] : clips_) clip->samples_.reset();
     carrier_.reset();
-    Mix_CloseAudio();
-    Mix_Quit();
   }
-  if (sdlAudioInit_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-}
-
-bool AudioSystem::openDevice() {
-  auto tryOpen = [this] {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    if (Mix_OpenAudio(options_.frequency, MIX_DEFAULT_FORMAT, 2, 1024) == 0) {
-      sdlAudioInit_ = true;
-      return true;
-    }
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return false;
-  };
-  if (tryOpen()) {
-    Mix_Init(MIX_INIT_OGG);
-    return true;
-  }
-  const std::string why = SDL_GetError();
-  const char* requested = SDL_GetHint(SDL_HINT_AUDIODRIVER);
-  if (requested && std::string(requested) == "dummy") {
-    logWarning("Audio is off: the silent sound driver cannot open (", why, ")");
-    return false;
-  }
-  logWarning("No sound device (", why, "); sound goes to the silent driver");
-  // The driver is picked when the audio subsystem starts, so the override is only needed for
-  // that moment; later systems (tests choosing the disk driver) must see their own choice.
-  SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-  const bool ok = tryOpen();
-  SDL_ResetHint(SDL_HINT_AUDIODRIVER);
-  if (!ok) {
-    logWarning("Audio is off: the silent sound driver cannot open either (", SDL_GetError(), ")");
-    return false;
-  }
-  Mix_Init(MIX_INIT_OGG);
-  return true;
+  mixerDevice_.reset();
 }
 
 void AudioSystem::setMasterVolume(float volume) {
