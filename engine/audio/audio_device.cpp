@@ -1,33 +1,41 @@
 #include "engine/audio/audio_device.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
+#include "engine/audio/mixer_library.h"
 #include "engine/core/log.h"
 
 namespace hauler {
 
-AudioDevice::AudioDevice(int frequency) {
+AudioDevice::AudioDevice(int frequency) : mixer_(std::make_unique<MixerLibrary>()) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     warnings_.push_back(std::string("Audio is off: the sound system cannot start (") + SDL_GetError() + ")");
     return;
   }
   subsystemStarted_ = true;
-  opener_ = std::thread([this, frequency] { open(frequency); });
+  opener_ = std::thread([this, frequency] {
+    open(frequency);
+    // SDL keeps per-thread data (its error text) that it frees only for threads of its own.
+    SDL_TLSCleanup();
+  });
 }
 
 AudioDevice::~AudioDevice() {
   if (opener_.joinable()) opener_.join();
   if (mixerOpen_) {
-    Mix_CloseAudio();
-    Mix_Quit();
+    mixer_->closeAudio();
+    mixer_->quit();
   }
   if (subsystemStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-bool AudioDevice::tryMixer(int frequency) { return Mix_OpenAudio(frequency, MIX_DEFAULT_FORMAT, 2, 1024) == 0; }
+bool AudioDevice::tryMixer(int frequency) { return mixer_->openAudio(frequency, MIX_DEFAULT_FORMAT, 2, 1024) == 0; }
 
 void AudioDevice::open(int frequency) {
+  if (std::string why; !mixer_->load(why)) {
+    warnings_.push_back("Audio is off: " + why);
+    return;
+  }
   mixerOpen_ = tryMixer(frequency);
   if (!mixerOpen_) {
     const std::string why = SDL_GetError();
@@ -46,7 +54,7 @@ void AudioDevice::open(int frequency) {
     }
     mixerOpen_ = true;
   }
-  Mix_Init(MIX_INIT_OGG);
+  mixer_->init(MIX_INIT_OGG);
 }
 
 bool AudioDevice::waitOpen() {

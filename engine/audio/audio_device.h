@@ -7,11 +7,14 @@
 // SDL's audio subsystem itself starts on the constructing thread, before the helper thread
 // runs: SDL counts its subsystems without locks. Until waitOpen() returns, nothing else may call
 // SDL's audio or mixer functions. The device closes, and the subsystem stops, with this object.
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 namespace hauler {
+
+struct MixerLibrary;
 
 class AudioDevice {
  public:
@@ -24,11 +27,14 @@ class AudioDevice {
   /// Blocks until the opening is over (its warnings are logged here, on the caller's thread);
   /// true when the mixer is open, on a device or on the silent driver.
   bool waitOpen();
+  /// The mixer's functions; loaded when waitOpen() is true.
+  const MixerLibrary& mixer() const { return *mixer_; }
 
  private:
   void open(int frequency);
   bool tryMixer(int frequency);
 
+  std::unique_ptr<MixerLibrary> mixer_;
   std::thread opener_;
   bool subsystemStarted_ = false;
   bool mixerOpen_ = false;

@@ -101,6 +101,7 @@ class AudioSystem : public Subsystem {
 
   AudioOptions options_;
   std::unique_ptr<AudioDevice> mixerDevice_;
+  const MixerLibrary* mix_ = nullptr;  // the open device's mixer; null without one
   bool deviceOpen_ = false;
   DeviceSpec device_;
   std::string driver_;
