@@ -279,14 +279,16 @@ void main() {
 }
 )";
 
-// Quads of one colour read the white texture. COPY: the UI layer, pixel for pixel.
+// Quads of one colour read the white texture. COPY: the UI layer, pixel for pixel; its quads
+// are white, and it reads the colour as the other variant does, so the software driver's
+// triangle set-up, built per set of fragment inputs, is one for both.
 inline constexpr const char* kUiFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 out vec4 fragColor;
 #ifdef COPY
 uniform sampler2D uTex;
-void main() { fragColor = texelFetch(uTex, ivec2(vUv), 0); }
+void main() { fragColor = texelFetch(uTex, ivec2(vUv), 0) * vColor; }
 #else
 uniform sampler2D uTex;
 void main() { fragColor = texture(uTex, vUv) * vColor; }
