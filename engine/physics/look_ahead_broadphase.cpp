@@ -11,6 +11,8 @@ namespace hauler {
 void LookAheadBroadphase::setAabb(btBroadphaseProxy* absProxy, const btVector3& aabbMin, const btVector3& aabbMax,
                                   btDispatcher* dispatcher) {
   auto* proxy = static_cast<btDbvtProxy*>(absProxy);
+  // Leaves the tree of things that do not move, if it was there.
+  if (proxy->stage == STAGECOUNT) ++staticChanges_;
   const btRigidBody* body = btRigidBody::upcast(static_cast<const btCollisionObject*>(proxy->m_clientObject));
   const bool inMovingTree = proxy->stage != STAGECOUNT;
   // Still inside its box in the tree of moving things: nothing in the tree changes.
@@ -37,6 +39,48 @@ void LookAheadBroadphase::setAabb(btBroadphaseProxy* absProxy, const btVector3& 
   // The tree keeps the stretched box; the proxy keeps the body's own, for closeEnough.
   proxy->m_aabbMin = aabbMin;
   proxy->m_aabbMax = aabbMax;
+}
+
+void LookAheadBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
+  if (static_cast<btDbvtProxy*>(proxy)->stage == STAGECOUNT) ++staticChanges_;
+  btDbvtBroadphase::destroyProxy(proxy, dispatcher);
+}
+
+LookAheadBroadphase::TreeState LookAheadBroadphase::staticTreeState() const {
+  const btDbvt& tree = m_sets[1];
+  return {staticChanges_, tree.m_leaves, tree.m_opath, tree.m_root};
+}
+
+void LookAheadBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
+  btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
+  const TreeState now = staticTreeState();
+  stableSteps_ = now == lastStep_ ? stableSteps_ + 1 : 0;
+  lastStep_ = now;
+}
+
+namespace {
+
+struct ReportLeaf : btDbvt::ICollide {
+  explicit ReportLeaf(btBroadphaseAabbCallback& callback) : callback_(callback) {}
+  void Process(const btDbvtNode* leaf) override { callback_.process(static_cast<btDbvtProxy*>(leaf->data)); }
+  btBroadphaseAabbCallback& callback_;
+};
+
+}  // namespace
+
+void LookAheadBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax,
+                                   btBroadphaseAabbCallback& callback) {
+  ReportLeaf report(callback);
+  const btDbvtVolume bounds = btDbvtVolume::FromMM(aabbMin, aabbMax);
+  m_sets[0].collideTV(m_sets[0].m_root, bounds, report);
+  const TreeState now = staticTreeState();
+  if (cellsFor_ != now && stableSteps_ >= kStableSteps && now == lastStep_) {
+    cells_.build(m_sets[1]);
+    cellsFor_ = now;
+  }
+  if (cellsFor_ == now && cells_.built() && cells_.query(bounds, [&](const btDbvtNode* leaf) { report.Process(leaf); }))
+    return;
+  m_sets[1].collideTV(m_sets[1].m_root, bounds, report);
 }
 
 btScalar LookAheadBroadphase::contactThreshold(const btCollisionObject& a, const btCollisionObject& b) {
