@@ -53,15 +53,11 @@ void StaticCells::build(const btDbvt& tree) {
   }
   cellSize_ = kSmallestCell;
   while (entriesFor(cellSize_) > kEntriesPerLeaf * static_cast<long>(leaves_.size())) cellSize_ *= 2;
+  perCell_ = 1 / cellSize_;  // exact: cells are a power of two in size
   fileLeaves();
   seen_.assign(leaves_.size(), 0u);
   found_.reserve(leaves_.size());
   queryStamp_ = 0;
-}
-
-int StaticCells::cellAlong(btScalar at, btScalar origin, int count) const {
-  const btScalar cell = std::floor((at - origin) / cellSize_);
-  return static_cast<int>(std::clamp<btScalar>(cell, 0, count - 1));
 }
 
 long StaticCells::entriesFor(btScalar size) const {
@@ -81,8 +77,8 @@ long StaticCells::entriesFor(btScalar size) const {
 }
 
 void StaticCells::fileLeaves() {
-  columns_ = static_cast<int>(std::floor((maxX_ - minX_) / cellSize_)) + 1;
-  rows_ = static_cast<int>(std::floor((maxZ_ - minZ_) / cellSize_)) + 1;
+  columns_ = static_cast<int>(std::floor((maxX_ - minX_) * perCell_)) + 1;
+  rows_ = static_cast<int>(std::floor((maxZ_ - minZ_) * perCell_)) + 1;
   cellStart_.assign(static_cast<std::size_t>(columns_) * rows_ + 1, 0);
   // Count, then fill in rank order, so each cell's ranks rise.
   for (int pass = 0; pass < 2; ++pass) {
@@ -106,18 +102,6 @@ void StaticCells::fileLeaves() {
         }
     }
   }
-}
-
-void StaticCells::cellRange(const btDbvtVolume& box, int& c0, int& c1, int& r0, int& r1) const {
-  if (box.Maxs().x() < minX_ || box.Mins().x() > maxX_ || box.Maxs().z() < minZ_ || box.Mins().z() > maxZ_) {
-    c0 = r0 = 1;
-    c1 = r1 = 0;
-    return;
-  }
-  c0 = cellAlong(box.Mins().x(), minX_, columns_);
-  c1 = cellAlong(box.Maxs().x(), minX_, columns_);
-  r0 = cellAlong(box.Mins().z(), minZ_, rows_);
-  r1 = cellAlong(box.Maxs().z(), minZ_, rows_);
 }
 
 }  // namespace hauler

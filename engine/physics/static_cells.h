@@ -10,6 +10,7 @@
 #include <BulletCollision/BroadphaseCollision/btDbvt.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -49,9 +50,28 @@ class StaticCells {
   std::vector<std::uint32_t> seen_;  // by rank: the query that last took it, for queries over several cells
   std::vector<int> found_;           // scratch of such a query
   std::uint32_t queryStamp_ = 0;
-  btScalar minX_ = 0, minZ_ = 0, maxX_ = 0, maxZ_ = 0, cellSize_ = 1;
+  btScalar minX_ = 0, minZ_ = 0, maxX_ = 0, maxZ_ = 0, cellSize_ = 1, perCell_ = 1;
   int columns_ = 0, rows_ = 0;
 };
+
+inline int StaticCells::cellAlong(btScalar at, btScalar origin, int count) const {
+  // The cell's number rounded down, held to the grid; between 0 and the last cell rounding
+  // down is rounding towards zero, so no call to floor is needed.
+  const btScalar cell = (at - origin) * perCell_;
+  return !(cell > 0) ? 0 : cell >= count - 1 ? count - 1 : static_cast<int>(cell);
+}
+
+inline void StaticCells::cellRange(const btDbvtVolume& box, int& c0, int& c1, int& r0, int& r1) const {
+  if (box.Maxs().x() < minX_ || box.Mins().x() > maxX_ || box.Maxs().z() < minZ_ || box.Mins().z() > maxZ_) {
+    c0 = r0 = 1;
+    c1 = r1 = 0;
+    return;
+  }
+  c0 = cellAlong(box.Mins().x(), minX_, columns_);
+  c1 = cellAlong(box.Maxs().x(), minX_, columns_);
+  r0 = cellAlong(box.Mins().z(), minZ_, rows_);
+  r1 = cellAlong(box.Maxs().z(), minZ_, rows_);
+}
 
 template <class Process>
 bool StaticCells::query(const btDbvtVolume& box, Process&& process) {
