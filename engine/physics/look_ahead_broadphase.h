@@ -69,6 +69,9 @@ class LookAheadBroadphase : public btDbvtBroadphase {
     bool operator==(const TreeState&) const = default;
   };
   TreeState staticTreeState() const;
+  /// Whether the grid answers for the resting tree as it is now (built if it has stood still).
+  bool useStaticCells();
+  void placeInTree(btDbvtProxy* proxy, const btVector3& lo, const btVector3& hi, btDispatcher* dispatcher);
 
   btScalar step_ = 0;
   long reentries_ = 0;

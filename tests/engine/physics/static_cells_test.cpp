@@ -114,6 +114,75 @@ TEST_F(StaticCellsTest, AChangedStaticTreeIsWalkedUntilItStandsStillAgain) {
   expectSameAsTheWalk(200);
 }
 
+/// The same boxes in Bullet's own broadphase and in ours, moved alike.
+class PairSearchTest : public ::testing::Test {
+ protected:
+  PairSearchTest() {
+    std::uniform_real_distribution<btScalar> along(-200, 200);
+    for (int i = 0; i < 600; ++i) {
+      const btVector3 size = i % 40 == 0 ? btVector3(80, 0.5, 80) : btVector3(2, 1.5, 2);
+      const btVector3 at(along(random), 0, along(random));
+      add(at - size * 0.5, at + size * 0.5);
+    }
+    for (int i = 0; i < 30; ++i)
+      moving.push_back(add(btVector3(i * 10.0 - 150, 0, 0), btVector3(i * 10.0 - 146, 2, 6)));
+  }
+  int add(const btVector3& lo, const btVector3& hi) {
+    for (int side = 0; side < 2; ++side) {
+      objects[side].push_back(std::make_unique<btCollisionObject>());
+      proxies[side].push_back(broadphase(side).createProxy(lo, hi, BOX_SHAPE_PROXYTYPE, objects[side].back().get(),
+                                                           btBroadphaseProxy::DefaultFilter,
+                                                           btBroadphaseProxy::AllFilter, &dispatcher[side]));
+    }
+    return static_cast<int>(proxies[0].size()) - 1;
+  }
+  btDbvtBroadphase& broadphase(int side) { return side == 0 ? ours : theirs; }
+  void move(int index, const btVector3& by) {
+    for (int side = 0; side < 2; ++side) {
+      btBroadphaseProxy* p = proxies[side][static_cast<std::size_t>(index)];
+      broadphase(side).setAabb(p, p->m_aabbMin + by, p->m_aabbMax + by, &dispatcher[side]);
+    }
+  }
+  /// One step: the moving boxes creep and now and then jump; a resting box is moved now and then,
+  /// after the resting tree has stood still long enough for its grid to be read.
+  void step(int n) {
+    for (std::size_t i = 0; i < moving.size(); ++i) {
+      const bool jump = (n + static_cast<int>(i)) % 37 == 0;
+      move(moving[i], jump ? btVector3(9, 0, -7) : btVector3(0.4, 0, 0.15 * ((n / 50) % 2 ? -1 : 1)));
+    }
+    if (n % 151 == 150) move(n % 600, btVector3(0, 0, 3));
+    for (int side = 0; side < 2; ++side) broadphase(side).calculateOverlappingPairs(&dispatcher[side]);
+  }
+  std::vector<std::pair<int, int>> pairsOf(int side) {
+    std::vector<std::pair<int, int>> out;
+    const btBroadphasePairArray& pairs = broadphase(side).getOverlappingPairCache()->getOverlappingPairArray();
+    for (int i = 0; i < pairs.size(); ++i)
+      out.emplace_back(pairs[i].m_pProxy0->m_uniqueId, pairs[i].m_pProxy1->m_uniqueId);
+    return out;
+  }
+
+  std::mt19937 random{1224};
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher[2]{btCollisionDispatcher(&config), btCollisionDispatcher(&config)};
+  LookAheadBroadphase ours;
+  btDbvtBroadphase theirs;
+  std::vector<std::unique_ptr<btCollisionObject>> objects[2];
+  std::vector<btBroadphaseProxy*> proxies[2];
+  std::vector<int> moving;
+};
+
+TEST_F(PairSearchTest, BoxesPlacedInTheTreeMakeBulletsPairsInBulletsOrder) {
+  bool usedCells = false;
+  for (int n = 0; n < 900; ++n) {
+    step(n);
+    usedCells = usedCells || ours.staticCellsInUse();
+    ASSERT_EQ(pairsOf(0), pairsOf(1)) << "step " << n;
+    ASSERT_EQ(ours.m_newpairs, theirs.m_newpairs) << "step " << n;
+  }
+  EXPECT_TRUE(usedCells);
+  EXPECT_GT(pairsOf(0).size(), 30u);
+}
+
 TEST(StaticCells, ATreeOfOneLeafOrNoneAnswersEveryQuery) {
   btDbvt tree;
   StaticCells cells;
