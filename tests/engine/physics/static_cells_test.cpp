@@ -37,6 +37,10 @@ class StaticCellsTest : public ::testing::Test {
     }
     for (int i = 0; i < 20; ++i) moving.push_back(add(btVector3(i * 10.0, 0, 0), btVector3(i * 10.0 + 4, 2, 2)));
   }
+  ~StaticCellsTest() override {
+    for (btBroadphaseProxy* p : proxies)
+      if (p) broadphase.destroyProxy(p, &dispatcher);
+  }
 
   btBroadphaseProxy* add(const btVector3& lo, const btVector3& hi) {
     objects.push_back(std::make_unique<btCollisionObject>());
@@ -99,6 +103,7 @@ TEST_F(StaticCellsTest, AChangedStaticTreeIsWalkedUntilItStandsStillAgain) {
   EXPECT_FALSE(broadphase.staticCellsInUse());
   expectSameAsTheWalk(200);
   broadphase.destroyProxy(proxies[8], &dispatcher);
+  proxies[8] = nullptr;
   add(btVector3(1, 0, 1), btVector3(3, 1, 3));
   for (int i = 0; i < 3; ++i) {
     step();
@@ -126,6 +131,10 @@ class PairSearchTest : public ::testing::Test {
     }
     for (int i = 0; i < 30; ++i)
       moving.push_back(add(btVector3(i * 10.0 - 150, 0, 0), btVector3(i * 10.0 - 146, 2, 6)));
+  }
+  ~PairSearchTest() override {
+    for (int side = 0; side < 2; ++side)
+      for (btBroadphaseProxy* p : proxies[side]) broadphase(side).destroyProxy(p, &dispatcher[side]);
   }
   int add(const btVector3& lo, const btVector3& hi) {
     for (int side = 0; side < 2; ++side) {
