@@ -31,11 +31,6 @@ class StaticCells {
   template <class Process>
   bool query(const btDbvtVolume& box, Process&& process);
 
-  /// Cells along each axis and their size (for tests).
-  int columns() const { return columns_; }
-  int rows() const { return rows_; }
-  btScalar cellSize() const { return cellSize_; }
-
  private:
   void cellRange(const btDbvtVolume& box, int& c0, int& c1, int& r0, int& r1) const;
   int cellAlong(btScalar at, btScalar origin, int count) const;
