@@ -75,7 +75,7 @@ class Renderer : public Subsystem {
   const ResolutionScale& resolution() const { return resolution_; }
 
   /// Gets the driver ready for one more of the pipelines the 3D view draws most (the shadow
-  /// pass, then the lit, painted, textured and unlit surfaces and the plain sky), by drawing
+  /// pass, then the painted, lit and unlit untextured surfaces and the plain sky), by drawing
   /// with it once where no pixel changes: the software driver builds part of each pipeline
   /// at its first draw, in whichever frame that is. For time a frame leaves before the next
   /// one is due. False once all are ready.
