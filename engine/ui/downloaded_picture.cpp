@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 namespace hauler {
@@ -93,8 +94,14 @@ BodyPreparer pictureDecoder(std::string name, int maxSide) {
   // the network thread never races a picture file being loaded.
   static const int ready = IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
   (void)ready;
-  return [name = std::move(name), maxSide](std::string_view body) -> std::shared_ptr<const void> {
-    return std::make_shared<const DecodedPicture>(decodeDownloadedPicture(body, name, maxSide));
+  return [name = std::move(name), maxSide,
+          caller = std::this_thread::get_id()](std::string_view body) -> std::shared_ptr<const void> {
+    auto picture = std::make_shared<const DecodedPicture>(decodeDownloadedPicture(body, name, maxSide));
+    // SDL keeps per-thread data (its error text) that it frees only for threads of its own.
+    // On the network thread it is let go here; the caller's own (its current GL window among
+    // it) must stay.
+    if (std::this_thread::get_id() != caller) SDL_TLSCleanup();
+    return picture;
   };
 }
 
