@@ -32,6 +32,7 @@
 #include "game/app/broken_scene_page.h"
 #include "game/app/config_server_choice.h"
 #include "game/app/game_components.h"
+#include "game/app/level_load_report.h"
 #include "game/app/outside_services.h"
 #include "game/app/pose_hash.h"
 #include "game/autopilot/autopilot.h"
@@ -108,6 +109,7 @@ int App::setUp() {
   addOutsideServices(*engine_, dataDir_);
   if (!setUpAdNetworks()) return 1;
   if (!options_.replay) addAttemptRecorder();
+  if (!options_.headless) engine_->addSubsystem<LevelLoadReport>(*engine_);
 
   engine_->scenes().setBuildList({"Start", "MainMenu", "InGame", "Demo", "SignInTest", "MenuSample"});
   const SceneLoader loader(assetsDir_);
