@@ -16,6 +16,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/platform/idle_memory.h"
 #include "engine/platform/platform.h"
 #include "engine/render/camera.h"
 #include "engine/render/culling.h"
@@ -101,15 +102,23 @@ struct RendererGl {
   /// The volume the shadow map covers: a surface wholly outside it is lit everywhere.
   Frustum shadowBox{};
   bool shadowValid = false;
+  /// The threaded software renderer, whose code generator is a library of its own.
+  bool softwareDriver = false;
   /// Whether passes go to the driver in parts (see SubmitPacer).
   bool handOnInParts = false;
   /// The next surface (then sky) variant warmNextProgram looks at.
   unsigned nextWarm = 0;
   bool compilerReleased = false;
+  /// The compiler's memory goes again after the next frame (see warmUpAll).
+  bool releaseAfterNextFrame = false;
   long framesDrawn = 0;
 };
 
 namespace {
+
+// The software driver's code generator: some 50 MiB of code that runs only while a shader
+// or a new drawing state is compiled.
+constexpr std::string_view kSoftwareCompilerLibrary = "libLLVM";
 
 // Hands the driver's queued drawing on in parts: the threaded software renderer sorts a
 // pass's triangles into screen tiles on this thread and starts shading them only when the
@@ -240,7 +249,8 @@ Renderer::Renderer(Engine& engine, Platform& platform)
   state_->stretch = backend_->buildProgram(shaders::kStretchVertex, shaders::kStretchFragment, "stretch");
   state_->stretchTex = u(state_->stretch, "uTex");
   const auto* driver = reinterpret_cast<const char*>(gl.getString(GL_RENDERER));
-  state_->handOnInParts = driver && std::string_view(driver).find("llvmpipe") != std::string_view::npos;
+  state_->softwareDriver = driver && std::string_view(driver).find("llvmpipe") != std::string_view::npos;
+  state_->handOnInParts = state_->softwareDriver;
 
   state_->visible.reserve(4096);
   state_->opaque.reserve(4096);
@@ -359,11 +369,28 @@ void Renderer::render() {
   // Not in the first frame, which the player waits for; after the passes, so the pass
   // report books no compile time to any of them.
   if (state_->framesDrawn++ > 0) warmNextProgram();
+  if (state_->releaseAfterNextFrame) {
+    state_->releaseAfterNextFrame = false;
+    releaseCompiler();
+  }
 }
 
 void Renderer::warmNextProgram() {
   // One program a frame, so no frame waits for many; a later scene's first frame then finds
   // its programs built.
+  if (!buildNextProgram() && !state_->compilerReleased) releaseCompiler();
+}
+
+void Renderer::warmUpAll() {
+  while (buildNextProgram()) {
+  }
+  releaseCompiler();
+  // The load's first frame still has the driver prepare the states it draws in for the
+  // first time; what that brings back of the compiler goes again after it.
+  state_->releaseAfterNextFrame = true;
+}
+
+bool Renderer::buildNextProgram() {
   RendererGl& st = *state_;
   constexpr unsigned kPrograms = unsigned{kSceneVariants} + unsigned{kSkyVariants};
   for (; st.nextWarm < kPrograms; ++st.nextWarm) {
@@ -376,12 +403,21 @@ void Renderer::warmNextProgram() {
       skyProgram(*backend_, st, v - kSceneVariants);
     }
     ++st.nextWarm;
-    return;
+    return true;
   }
+  return false;
+}
+
+void Renderer::releaseCompiler() {
+  RendererGl& st = *state_;
   // Every program is built: the compiler's built-in function tables (megabytes the driver
   // keeps from the first compile) are not needed again unless a program is built later.
   if (!st.compilerReleased && backend_->gl().releaseShaderCompiler) backend_->gl().releaseShaderCompiler();
   st.compilerReleased = true;
+  // The compile's scratch memory, freed but kept by the heap, and the software driver's code
+  // generator, which runs again only for a state not drawn before.
+  returnFreeHeapPages();
+  if (st.softwareDriver) dropLibraryPages(kSoftwareCompilerLibrary);
 }
 
 void Renderer::drawFrame(unsigned targetFramebuffer, int width, int height) {

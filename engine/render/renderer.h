@@ -84,6 +84,10 @@ class Renderer : public Subsystem {
   /// pass_times.h); null until switched on.
   void enablePassTimes();
   const PassTimes* passTimes() const { return passTimes_.get(); }
+  /// Builds every program not built yet, then lets go of what only building needs (the
+  /// compiler's tables and scratch memory, the software driver's code generator). For just
+  /// before a large load, so the compiler's memory and the load's are not held at once.
+  void warmUpAll();
   void setOverlayVisible(bool on) { overlayVisible_ = on; }
   bool overlayVisible() const { return overlayVisible_; }
 
@@ -98,6 +102,9 @@ class Renderer : public Subsystem {
 
  private:
   void warmNextProgram();
+  /// Builds the next program not built yet; false when every one is.
+  bool buildNextProgram();
+  void releaseCompiler();
   void drawFrame(unsigned targetFramebuffer, int width, int height);
   void drawShadowMap(const Camera& mainCamera, const Light& sun);
   void drawCamera(const Camera& camera, unsigned targetFramebuffer, int width, int height, const Light* sun);

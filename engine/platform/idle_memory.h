@@ -1,0 +1,21 @@
+#pragma once
+// Giving back memory that a one-off job (building the shaders) leaves resident, before a
+// large load, so the two are never held at once.
+#include <cstddef>
+#include <string_view>
+
+namespace hauler {
+
+/// Returns the free pages inside the C heap to the system; the freed blocks a large job
+/// leaves are kept otherwise (see heap_reuse.h).
+void returnFreeHeapPages();
+
+/// Drops this process's resident pages of every loaded library whose file name contains
+/// `fileNamePart` (a compiler used only now and then). They stay in the system's file cache
+/// and come back from there the next time that code runs. Only mappings that cannot be
+/// written and hold no page of their own (every page still the file's) are touched, so
+/// nothing is lost, relocated tables included. Returns the resident bytes dropped; 0 where
+/// the system offers no way.
+std::size_t dropLibraryPages(std::string_view fileNamePart);
+
+}  // namespace hauler
