@@ -4,12 +4,12 @@
 #include <malloc.h>
 #endif
 #if defined(__linux__)
+#include <elf.h>
+#include <link.h>
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstdint>
-#include <cstdio>
-#include <cstring>
-#include <vector>
 #endif
 
 namespace hauler {
@@ -23,60 +23,53 @@ void returnFreeHeapPages() {
 #if defined(__linux__)
 namespace {
 
-struct Mapping {
-  std::uintptr_t start = 0;
-  std::uintptr_t end = 0;
-  bool candidate = false;  // the library asked for, and never writable
-  std::size_t residentKib = 0;
-  std::size_t ownKib = 0;  // pages copied on write: not the file's any more
+struct DropRequest {
+  std::string_view fileNamePart;
+  std::uintptr_t pageSize = 4096;
+  std::size_t dropped = 0;
 };
 
-// Reads /proc/self/smaps: each mapping's line, then its counters.
-std::vector<Mapping> libraryMappings(std::string_view fileNamePart) {
-  std::vector<Mapping> found;
-  std::FILE* f = std::fopen("/proc/self/smaps", "r");
-  if (!f) return found;
-  char line[4096];
-  Mapping* current = nullptr;
-  while (std::fgets(line, sizeof line, f)) {
-    unsigned long start = 0, end = 0;
-    char perms[8] = {};
-    int pathAt = 0;
-    if (std::sscanf(line, "%lx-%lx %7s %*s %*s %*s %n", &start, &end, perms, &pathAt) == 3 && pathAt > 0) {
-      std::string_view path(line + pathAt);
-      if (path.ends_with('\n')) path.remove_suffix(1);
-      const auto slash = path.rfind('/');
-      const std::string_view file = slash == std::string_view::npos ? path : path.substr(slash + 1);
-      const bool wanted = path.starts_with('/') && file.find(fileNamePart) != std::string_view::npos;
-      current = nullptr;
-      if (!wanted) continue;
-      found.push_back({start, end, std::strchr(perms, 'w') == nullptr, 0, 0});
-      current = &found.back();
-      continue;
-    }
-    if (!current) continue;
-    std::size_t kib = 0;
-    if (std::sscanf(line, "Rss: %zu kB", &kib) == 1) current->residentKib = kib;
-    if (std::sscanf(line, "Anonymous: %zu kB", &kib) == 1) current->ownKib = kib;
+// A library whose code the loader relocates in place has pages of its own in it.
+bool codePatchedInPlace(const dl_phdr_info& lib) {
+  for (int i = 0; i < lib.dlpi_phnum; ++i) {
+    const ElfW(Phdr)& ph = lib.dlpi_phdr[i];
+    if (ph.p_type != PT_DYNAMIC) continue;
+    const auto* dyn = reinterpret_cast<const ElfW(Dyn)*>(lib.dlpi_addr + ph.p_vaddr);
+    for (; dyn->d_tag != DT_NULL; ++dyn)
+      if (dyn->d_tag == DT_TEXTREL || (dyn->d_tag == DT_FLAGS && (dyn->d_un.d_val & DF_TEXTREL))) return true;
   }
-  std::fclose(f);
-  return found;
+  return false;
+}
+
+int dropIfNamed(dl_phdr_info* lib, std::size_t, void* data) {
+  auto& request = *static_cast<DropRequest*>(data);
+  const std::string_view path = lib->dlpi_name ? lib->dlpi_name : "";
+  const auto slash = path.rfind('/');
+  const std::string_view file = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  if (file.find(request.fileNamePart) == std::string_view::npos || codePatchedInPlace(*lib)) return 0;
+  for (int i = 0; i < lib->dlpi_phnum; ++i) {
+    const ElfW(Phdr)& ph = lib->dlpi_phdr[i];
+    if (ph.p_type != PT_LOAD || !(ph.p_flags & PF_X) || (ph.p_flags & PF_W)) continue;
+    // Whole pages inside the segment: its edges may share a page with writable data.
+    const std::uintptr_t start = lib->dlpi_addr + ph.p_vaddr;
+    const std::uintptr_t first = (start + request.pageSize - 1) & ~(request.pageSize - 1);
+    const std::uintptr_t end = (start + ph.p_filesz) & ~(request.pageSize - 1);
+    if (end <= first) continue;
+    if (madvise(reinterpret_cast<void*>(first), end - first, MADV_DONTNEED) == 0) request.dropped += end - first;
+  }
+  return 0;
 }
 
 }  // namespace
 
-std::size_t dropLibraryPages(std::string_view fileNamePart) {
+std::size_t dropLibraryCode(std::string_view fileNamePart) {
   if (fileNamePart.empty()) return 0;
-  std::size_t dropped = 0;
-  for (const Mapping& m : libraryMappings(fileNamePart)) {
-    if (!m.candidate || m.ownKib != 0 || m.residentKib == 0) continue;
-    // A private mapping that was never written holds exactly the file's pages.
-    if (madvise(reinterpret_cast<void*>(m.start), m.end - m.start, MADV_DONTNEED) == 0) dropped += m.residentKib * 1024;
-  }
-  return dropped;
+  DropRequest request{fileNamePart, static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE)), 0};
+  dl_iterate_phdr(dropIfNamed, &request);
+  return request.dropped;
 }
 #else
-std::size_t dropLibraryPages(std::string_view) { return 0; }
+std::size_t dropLibraryCode(std::string_view) { return 0; }
 #endif
 
 }  // namespace hauler

@@ -10,12 +10,11 @@ namespace hauler {
 /// leaves are kept otherwise (see heap_reuse.h).
 void returnFreeHeapPages();
 
-/// Drops this process's resident pages of every loaded library whose file name contains
-/// `fileNamePart` (a compiler used only now and then). They stay in the system's file cache
-/// and come back from there the next time that code runs. Only mappings that cannot be
-/// written and hold no page of their own (every page still the file's) are touched, so
-/// nothing is lost, relocated tables included. Returns the resident bytes dropped; 0 where
-/// the system offers no way.
-std::size_t dropLibraryPages(std::string_view fileNamePart);
+/// Drops this process's resident pages of the code of every loaded library whose file name
+/// contains `fileNamePart` (a compiler used only now and then). They stay in the system's
+/// file cache and come back from there the next time that code runs. Only code the loader
+/// did not patch in place is touched (its pages are still the file's), so nothing is lost.
+/// Returns the bytes of code let go; 0 where the system offers no way.
+std::size_t dropLibraryCode(std::string_view fileNamePart);
 
 }  // namespace hauler

@@ -382,9 +382,18 @@ void Renderer::warmNextProgram() {
 }
 
 void Renderer::warmUpAll() {
-  while (buildNextProgram()) {
-  }
-  releaseCompiler();
+  const auto millisecondsSince = [](std::uint64_t from) {
+    return static_cast<double>(SDL_GetPerformanceCounter() - from) * 1000.0 /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+  };
+  const std::uint64_t began = SDL_GetPerformanceCounter();
+  int built = 0;
+  while (buildNextProgram()) ++built;
+  const double buildMs = millisecondsSince(began);
+  const std::uint64_t released = SDL_GetPerformanceCounter();
+  const std::size_t dropped = releaseCompiler();
+  logInfo("shaders: ", built, " built before the load in ", buildMs, " ms; the compiler's memory let go in ",
+          millisecondsSince(released), " ms (", static_cast<double>(dropped) / 1048576.0, " MiB of its code)");
   // The load's first frame still has the driver prepare the states it draws in for the
   // first time; what that brings back of the compiler goes again after it.
   state_->releaseAfterNextFrame = true;
@@ -408,7 +417,7 @@ bool Renderer::buildNextProgram() {
   return false;
 }
 
-void Renderer::releaseCompiler() {
+std::size_t Renderer::releaseCompiler() {
   RendererGl& st = *state_;
   // Every program is built: the compiler's built-in function tables (megabytes the driver
   // keeps from the first compile) are not needed again unless a program is built later.
@@ -417,7 +426,7 @@ void Renderer::releaseCompiler() {
   // The compile's scratch memory, freed but kept by the heap, and the software driver's code
   // generator, which runs again only for a state not drawn before.
   returnFreeHeapPages();
-  if (st.softwareDriver) dropLibraryPages(kSoftwareCompilerLibrary);
+  return st.softwareDriver ? dropLibraryCode(kSoftwareCompilerLibrary) : 0;
 }
 
 void Renderer::drawFrame(unsigned targetFramebuffer, int width, int height) {

@@ -104,7 +104,8 @@ class Renderer : public Subsystem {
   void warmNextProgram();
   /// Builds the next program not built yet; false when every one is.
   bool buildNextProgram();
-  void releaseCompiler();
+  /// Lets go of what only building programs needs; returns the bytes of code dropped.
+  std::size_t releaseCompiler();
   void drawFrame(unsigned targetFramebuffer, int width, int height);
   void drawShadowMap(const Camera& mainCamera, const Light& sun);
   void drawCamera(const Camera& camera, unsigned targetFramebuffer, int width, int height, const Light* sun);

@@ -1,84 +1,68 @@
 #include "engine/platform/idle_memory.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/mman.h>
-#include <unistd.h>
 
-#include <filesystem>
+#include <fstream>
+#include <locale>
+#include <sstream>
 #include <string>
-#include <vector>
 
 namespace hauler {
 namespace {
 
-constexpr std::size_t kPages = 4;
-
-// A file of four pages of 'a', mapped privately the ways a library's segments are.
-class MappedFile {
- public:
-  MappedFile() {
-    path_ = std::filesystem::temp_directory_path() / ("hauler_idle_pages_" + std::to_string(getpid()) + ".bin");
-    page_ = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-    const int fd = open(path_.c_str(), O_CREAT | O_RDWR | O_TRUNC, 0600);
-    const std::vector<char> bytes(kPages * page_, 'a');
-    EXPECT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-    fd_ = fd;
+// Resident kilobytes of the executable mappings of libraries whose path holds `name`.
+std::size_t residentCodeKib(const std::string& name) {
+  std::ifstream smaps("/proc/self/smaps");
+  std::string line;
+  bool inCode = false;
+  std::size_t kib = 0;
+  while (std::getline(smaps, line)) {
+    std::istringstream fields(line);
+    std::string range, perms;
+    fields >> range >> perms;
+    if (range.find('-') != std::string::npos && perms.size() == 4) {
+      inCode = perms[2] == 'x' && line.find(name) != std::string::npos;
+      continue;
+    }
+    if (inCode && range == "Rss:") {
+      std::size_t v = 0;
+      fields.str(line.substr(4));
+      fields.clear();
+      fields >> v;
+      kib += v;
+    }
   }
-  ~MappedFile() {
-    for (auto [at, size] : maps_) munmap(at, size);
-    close(fd_);
-    std::filesystem::remove(path_);
-  }
-  MappedFile(const MappedFile&) = delete;
-  MappedFile& operator=(const MappedFile&) = delete;
-
-  char* map(int protection) {
-    void* at = mmap(nullptr, bytes(), protection, MAP_PRIVATE, fd_, 0);
-    EXPECT_NE(at, MAP_FAILED);
-    maps_.emplace_back(at, bytes());
-    return static_cast<char*>(at);
-  }
-  std::size_t bytes() const { return kPages * page_; }
-  std::size_t page() const { return page_; }
-  std::string name() const { return path_.filename().string(); }
-
- private:
-  std::filesystem::path path_;
-  std::size_t page_ = 4096;
-  int fd_ = -1;
-  std::vector<std::pair<void*, std::size_t>> maps_;
-};
-
-int readAll(const char* at, std::size_t bytes, std::size_t page) {
-  int sum = 0;
-  for (std::size_t i = 0; i < bytes; i += page) sum += *static_cast<const volatile char*>(at + i);
-  return sum;
+  return kib;
 }
 
-TEST(IdleMemoryTest, DropsOnlyPagesThatAreStillTheFiles) {
-  MappedFile file;
-  // Code or constants: read only, never written.
-  const char* code = file.map(PROT_READ);
-  // A relocated table: written once, then made read only; its pages are the process's own.
-  char* table = file.map(PROT_READ | PROT_WRITE);
-  table[0] = 'b';
-  ASSERT_EQ(mprotect(table, file.bytes(), PROT_READ), 0);
-  // Data that may still be written.
-  const char* data = file.map(PROT_READ | PROT_WRITE);
-  readAll(code, file.bytes(), file.page());
-  readAll(data, file.bytes(), file.page());
+std::string formatted(double value) {
+  std::ostringstream out;
+  out.imbue(std::locale::classic());
+  out << value;
+  return out.str();
+}
 
-  EXPECT_EQ(dropLibraryPages(file.name()), file.bytes());
-  // Dropped pages are not resident until read again, and read the file's bytes then.
-  EXPECT_EQ(dropLibraryPages(file.name()), 0u);
-  EXPECT_EQ(readAll(code, file.bytes(), file.page()), static_cast<int>(kPages) * 'a');
-  EXPECT_EQ(table[0], 'b');
+TEST(IdleMemoryTest, DropsALibrarysCodeWhichThenRunsAsBefore) {
+  // The C++ runtime's code runs all the time, so it comes back at once: a fair test that
+  // code let go runs as before.
+  ASSERT_GT(residentCodeKib("libstdc++"), 0u);
+  const std::size_t dropped = dropLibraryCode("libstdc++");
+  EXPECT_GT(dropped, 0u);
+  EXPECT_EQ(formatted(2.5), "2.5");
+}
+
+TEST(IdleMemoryTest, DroppedCodeIsNoLongerResident) {
+  // A library nothing here calls between the drop and the count: the sanitizer's or the
+  // test framework's helpers may run, so only a clear fall is asserted.
+  const std::size_t before = residentCodeKib("libm.so");
+  if (before < 16) GTEST_SKIP() << "the maths library's code is hardly resident";
+  dropLibraryCode("libm.so");
+  EXPECT_LT(residentCodeKib("libm.so"), before);
 }
 
 TEST(IdleMemoryTest, NamesThatMatchNoLibraryDropNothing) {
-  EXPECT_EQ(dropLibraryPages("no-such-library-here"), 0u);
-  EXPECT_EQ(dropLibraryPages(""), 0u);
+  EXPECT_EQ(dropLibraryCode("no-such-library-here"), 0u);
+  EXPECT_EQ(dropLibraryCode(""), 0u);
   returnFreeHeapPages();
 }
 
