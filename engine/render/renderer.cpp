@@ -109,8 +109,8 @@ struct RendererGl {
   /// The next surface (then sky) variant warmNextProgram looks at.
   unsigned nextWarm = 0;
   bool compilerReleased = false;
-  /// The compiler's memory goes again after the next frame (see warmUpAll).
-  bool releaseAfterNextFrame = false;
+  /// The software driver's code generator goes again after the next frame (see warmUpAll).
+  bool dropCodeAfterNextFrame = false;
   long framesDrawn = 0;
 };
 
@@ -369,16 +369,16 @@ void Renderer::render() {
   // Not in the first frame, which the player waits for; after the passes, so the pass
   // report books no compile time to any of them.
   if (state_->framesDrawn++ > 0) warmNextProgram();
-  if (state_->releaseAfterNextFrame) {
-    state_->releaseAfterNextFrame = false;
-    releaseCompiler();
+  if (state_->dropCodeAfterNextFrame) {
+    state_->dropCodeAfterNextFrame = false;
+    dropCodeGenerator();
   }
 }
 
 void Renderer::warmNextProgram() {
   // One program a frame, so no frame waits for many; a later scene's first frame then finds
   // its programs built.
-  if (!buildNextProgram() && !state_->compilerReleased) releaseCompiler();
+  if (!buildNextProgram()) releaseCompilerTables();
 }
 
 void Renderer::warmUpAll() {
@@ -391,12 +391,15 @@ void Renderer::warmUpAll() {
   while (buildNextProgram()) ++built;
   const double buildMs = millisecondsSince(began);
   const std::uint64_t released = SDL_GetPerformanceCounter();
-  const std::size_t dropped = releaseCompiler();
+  releaseCompilerTables();
+  // The compile's scratch memory, freed but kept by the heap, goes back to the system.
+  returnFreeHeapPages();
+  const std::size_t dropped = dropCodeGenerator();
   logInfo("shaders: ", built, " built before the load in ", buildMs, " ms; the compiler's memory let go in ",
           millisecondsSince(released), " ms (", static_cast<double>(dropped) / 1048576.0, " MiB of its code)");
   // The load's first frame still has the driver prepare the states it draws in for the
   // first time; what that brings back of the compiler goes again after it.
-  state_->releaseAfterNextFrame = true;
+  state_->dropCodeAfterNextFrame = true;
 }
 
 bool Renderer::buildNextProgram() {
@@ -417,16 +420,17 @@ bool Renderer::buildNextProgram() {
   return false;
 }
 
-std::size_t Renderer::releaseCompiler() {
+void Renderer::releaseCompilerTables() {
   RendererGl& st = *state_;
   // Every program is built: the compiler's built-in function tables (megabytes the driver
   // keeps from the first compile) are not needed again unless a program is built later.
   if (!st.compilerReleased && backend_->gl().releaseShaderCompiler) backend_->gl().releaseShaderCompiler();
   st.compilerReleased = true;
-  // The compile's scratch memory, freed but kept by the heap, and the software driver's code
-  // generator, which runs again only for a state not drawn before.
-  returnFreeHeapPages();
-  return st.softwareDriver ? dropLibraryCode(kSoftwareCompilerLibrary) : 0;
+}
+
+std::size_t Renderer::dropCodeGenerator() const {
+  // It runs again only for a program or a drawing state not drawn before.
+  return state_->softwareDriver ? dropLibraryCode(kSoftwareCompilerLibrary) : 0;
 }
 
 void Renderer::drawFrame(unsigned targetFramebuffer, int width, int height) {

@@ -104,8 +104,9 @@ class Renderer : public Subsystem {
   void warmNextProgram();
   /// Builds the next program not built yet; false when every one is.
   bool buildNextProgram();
-  /// Lets go of what only building programs needs; returns the bytes of code dropped.
-  std::size_t releaseCompiler();
+  void releaseCompilerTables();
+  /// Lets the software driver's code generator go; returns the bytes of its code dropped.
+  std::size_t dropCodeGenerator() const;
   void drawFrame(unsigned targetFramebuffer, int width, int height);
   void drawShadowMap(const Camera& mainCamera, const Light& sun);
   void drawCamera(const Camera& camera, unsigned targetFramebuffer, int width, int height, const Light* sun);
