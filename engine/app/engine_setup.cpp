@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "engine/app/app_services.h"
+#include "engine/audio/audio_device.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/input/input_system.h"
@@ -24,9 +25,18 @@ bool addEngineLayers(Engine& engine, const EngineSetup& setup, std::string& erro
   // The order is the order of each frame's subsystem hooks: window events are read first, the
   // UI dispatches taps before any component updates, tweens move the UI before it is laid out,
   // and the settings store commits the frame's writes last of all.
+  AudioOptions audio;
+  audio.openDevice = setup.audioDevice;
+  // The sound device opens on a thread of its own while the window and the GL context open.
+  // It starts after the video system, whose start registers SDL's settings watchers unlocked.
+  std::unique_ptr<AudioDevice> sound;
+  auto startSound = [&] {
+    if (audio.openDevice) sound = std::make_unique<AudioDevice>(audio.frequency);
+  };
   Platform* platform = nullptr;
   if (!setup.headless) {
     WindowOptions w;
+    w.onVideoStarted = startSound;
     w.width = setup.width;
     w.height = setup.height;
     w.fullscreen = setup.fullscreen;
@@ -37,6 +47,7 @@ bool addEngineLayers(Engine& engine, const EngineSetup& setup, std::string& erro
       return false;
     }
   } else {
+    startSound();
     Screen::of(engine).setSize(setup.width, setup.height);
   }
   // Added up front so that no subsystem's hook creates them half-way through a frame.
@@ -64,9 +75,7 @@ bool addEngineLayers(Engine& engine, const EngineSetup& setup, std::string& erro
   engine.addSubsystem<TweenSystem>(engine);
   auto& ui = engine.addSubsystem<UiSystem>(engine);
   engine.addSubsystem<PhysicsWorld>(engine);
-  AudioOptions audio;
-  audio.openDevice = setup.audioDevice;
-  engine.addSubsystem<AudioSystem>(audio);
+  engine.addSubsystem<AudioSystem>(audio, std::move(sound));
   auto& services = engine.addSubsystem<AppServices>();
   services.setOffline(setup.offline);
   services.setConfigServerUrl(setup.configServerUrl);

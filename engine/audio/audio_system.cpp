@@ -8,7 +8,9 @@
 #include <cmath>
 #include <filesystem>
 
+#include "engine/audio/audio_device.h"
 #include "engine/audio/audio_source.h"
+#include "engine/audio/mixer_library.h"
 #include "engine/audio/mixer_samples.h"
 #include "engine/audio/sound_files.h"
 #include "engine/audio/wav_layout.h"
@@ -94,22 +96,26 @@ struct AudioSystem::Voice {
   }
 };
 
-AudioSystem::AudioSystem(AudioOptions options) : options_(options) {
-  if (options_.openDevice) deviceOpen_ = openDevice();
+AudioSystem::AudioSystem(AudioOptions options, std::unique_ptr<AudioDevice> opening) : options_(options) {
+  if (options_.openDevice) {
+    mixerDevice_ = opening ? std::move(opening) : std::make_unique<AudioDevice>(options_.frequency);
+    deviceOpen_ = mixerDevice_->waitOpen();
+    if (deviceOpen_) mix_ = &mixerDevice_->mixer();
+  }
   if (deviceOpen_) {
     driver_ = SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "";
     const int channels = std::max(1, options_.initialChannels);
-    Mix_AllocateChannels(channels);
+    mix_->allocateChannels(channels);
     owners_.assign(static_cast<std::size_t>(channels), nullptr);
     voices_.resize(owners_.size());
     Uint16 format = 0;
-    Mix_QuerySpec(&device_.frequency, &format, &device_.channels);
+    mix_->querySpec(&device_.frequency, &format, &device_.channels);
     device_.bytesPerSample = SDL_AUDIO_BITSIZE(format) / 8;
     // Voices read 16-bit samples; another device format plays clips as they are, unpitched.
     if (format == AUDIO_S16SYS) {
       silence_.assign(kCarrierBytes, 0);
-      if (Mix_Chunk* chunk = Mix_QuickLoad_RAW(silence_.data(), static_cast<Uint32>(silence_.size())))
-        carrier_ = std::make_unique<AudioClip::Samples>(chunk);
+      if (Mix_Chunk* chunk = mix_->quickLoadRaw(silence_.data(), static_cast<Uint32>(silence_.size())))
+        carrier_ = std::make_unique<AudioClip::Samples>(chunk, mix_->freeChunk);
     }
   }
 }
@@ -118,49 +124,13 @@ AudioSystem::~AudioSystem() {
   for (auto*& owner : owners_)
     if (owner) owner->detachFromMixer();
   if (deviceOpen_) {
-    Mix_HaltChannel(-1);
+    mix_->haltChannel(-1);
     // Cached clips may outlive the mixer in sources that are still around; free their
     // samples while the mixer can still take them back.
     for (auto& [path, clip] : clips_) clip->samples_.reset();
     carrier_.reset();
-    Mix_CloseAudio();
-    Mix_Quit();
   }
-  if (sdlAudioInit_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-}
-
-bool AudioSystem::openDevice() {
-  auto tryOpen = [this] {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    if (Mix_OpenAudio(options_.frequency, MIX_DEFAULT_FORMAT, 2, 1024) == 0) {
-      sdlAudioInit_ = true;
-      return true;
-    }
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return false;
-  };
-  if (tryOpen()) {
-    Mix_Init(MIX_INIT_OGG);
-    return true;
-  }
-  const std::string why = SDL_GetError();
-  const char* requested = SDL_GetHint(SDL_HINT_AUDIODRIVER);
-  if (requested && std::string(requested) == "dummy") {
-    logWarning("Audio is off: the silent sound driver cannot open (", why, ")");
-    return false;
-  }
-  logWarning("No sound device (", why, "); sound goes to the silent driver");
-  // The driver is picked when the audio subsystem starts, so the override is only needed for
-  // that moment; later systems (tests choosing the disk driver) must see their own choice.
-  SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-  const bool ok = tryOpen();
-  SDL_ResetHint(SDL_HINT_AUDIODRIVER);
-  if (!ok) {
-    logWarning("Audio is off: the silent sound driver cannot open either (", SDL_GetError(), ")");
-    return false;
-  }
-  Mix_Init(MIX_INIT_OGG);
-  return true;
+  mixerDevice_.reset();
 }
 
 void AudioSystem::setMasterVolume(float volume) {
@@ -215,9 +185,9 @@ std::shared_ptr<AudioClip> AudioSystem::keptClip(const std::string& path, const 
 }
 
 std::shared_ptr<AudioClip> AudioSystem::decodeClip(const std::string& path) {
-  Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+  Mix_Chunk* chunk = mix_->loadWavRw(SDL_RWFromFile(path.c_str(), "rb"), 1);
   if (!chunk) {
-    logError("Audio clip '", path, "' cannot be decoded: ", Mix_GetError());
+    logError("Audio clip '", path, "' cannot be decoded: ", SDL_GetError());
     return nullptr;
   }
   // The chunk holds samples in the device's format; its size gives the exact length.
@@ -225,7 +195,7 @@ std::shared_ptr<AudioClip> AudioSystem::decodeClip(const std::string& path) {
   const double frameBytes = static_cast<double>(device_.bytesPerSample) * device_.channels;
   const double seconds = frequency > 0 && frameBytes > 0 ? chunk->alen / frameBytes / frequency : 0.0;
   auto clip = namedClip(path, seconds);
-  clip->samples_ = std::make_unique<AudioClip::Samples>(chunk);
+  clip->samples_ = std::make_unique<AudioClip::Samples>(chunk, mix_->freeChunk);
   return clip;
 }
 
@@ -244,7 +214,7 @@ int AudioSystem::freeChannel() {
     if (!owners_[i]) return static_cast<int>(i);
   const std::size_t first = owners_.size();
   const std::size_t grown = std::max<std::size_t>(8, first * 2);
-  Mix_AllocateChannels(static_cast<int>(grown));
+  mix_->allocateChannels(static_cast<int>(grown));
   owners_.resize(grown, nullptr);
   voices_.resize(grown);
   return static_cast<int>(first);
@@ -253,11 +223,11 @@ int AudioSystem::freeChannel() {
 int AudioSystem::startChannel(AudioSource& owner, const AudioClip& clip, bool loop, float volume, float pitch) {
   if (!deviceOpen_ || !clip.hasSamples()) return -1;
   const int channel = freeChannel();
-  Mix_Volume(channel, mixerVolume(volume));
+  mix_->volume(channel, mixerVolume(volume));
   const bool started = carrier_ ? startVoice(channel, clip, loop, pitch)
-                                : Mix_PlayChannel(channel, clip.samples()->chunk, loop ? -1 : 0) >= 0;
+                                : mix_->playChannelTimed(channel, clip.samples()->chunk, loop ? -1 : 0, -1) >= 0;
   if (!started) {
-    logWarning("Audio clip '", clip.name(), "' cannot start: ", Mix_GetError());
+    logWarning("Audio clip '", clip.name(), "' cannot start: ", SDL_GetError());
     return -1;
   }
   owners_[static_cast<std::size_t>(channel)] = &owner;
@@ -300,28 +270,28 @@ bool AudioSystem::startVoice(int channel, const AudioClip& clip, bool loop, floa
   voice->position = 0;
   voice->rate.store(pitch, std::memory_order_relaxed);
   voice->finished.store(false, std::memory_order_relaxed);
-  if (Mix_RegisterEffect(channel, &Voice::render, nullptr, voice.get()) == 0) return false;
-  if (Mix_PlayChannel(channel, carrier_->chunk, -1) >= 0) return true;
-  Mix_UnregisterAllEffects(channel);
+  if (mix_->registerEffect(channel, &Voice::render, nullptr, voice.get()) == 0) return false;
+  if (mix_->playChannelTimed(channel, carrier_->chunk, -1, -1) >= 0) return true;
+  mix_->unregisterAllEffects(channel);
   return false;
 }
 
 void AudioSystem::releaseChannel(int channel) {
   if (channel < 0 || channel >= channelCount()) return;
-  Mix_HaltChannel(channel);
+  mix_->haltChannel(channel);
   owners_[static_cast<std::size_t>(channel)] = nullptr;
 }
 
 void AudioSystem::pauseChannel(int channel) {
-  if (channel >= 0) Mix_Pause(channel);
+  if (channel >= 0 && mix_) mix_->pause(channel);
 }
 
 void AudioSystem::resumeChannel(int channel) {
-  if (channel >= 0) Mix_Resume(channel);
+  if (channel >= 0 && mix_) mix_->resume(channel);
 }
 
 void AudioSystem::setChannelVolume(int channel, float volume) {
-  if (channel >= 0) Mix_Volume(channel, mixerVolume(volume));
+  if (channel >= 0 && mix_) mix_->volume(channel, mixerVolume(volume));
 }
 
 void AudioSystem::setChannelPitch(int channel, float pitch) {
@@ -333,7 +303,7 @@ bool AudioSystem::channelFinished(int channel) const {
   if (channel < 0) return false;
   if (static_cast<std::size_t>(channel) < voices_.size() && carrier_)
     if (const auto& voice = voices_[static_cast<std::size_t>(channel)]) return voice->finished.load();
-  return Mix_Playing(channel) == 0;
+  return !mix_ || mix_->playing(channel) == 0;
 }
 
 }  // namespace hauler

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_device.h"
 #include "engine/core/subsystem.h"
 
 namespace hauler {
@@ -46,7 +47,9 @@ struct AudioOptions {
 
 class AudioSystem : public Subsystem {
  public:
-  explicit AudioSystem(AudioOptions options = {});
+  /// Opens the device in `opening` when one was started early (see AudioDevice), or a device
+  /// of its own otherwise, when the options ask for one.
+  explicit AudioSystem(AudioOptions options = {}, std::unique_ptr<AudioDevice> opening = nullptr);
   ~AudioSystem() override;
   AudioSystem(const AudioSystem&) = delete;
   AudioSystem& operator=(const AudioSystem&) = delete;
@@ -83,7 +86,6 @@ class AudioSystem : public Subsystem {
 
  private:
   struct Voice;
-  bool openDevice();
   int freeChannel();
   bool startVoice(int channel, const AudioClip& clip, bool loop, float pitch);
   std::shared_ptr<AudioClip> decodeClip(const std::string& path);
@@ -98,7 +100,8 @@ class AudioSystem : public Subsystem {
   };
 
   AudioOptions options_;
-  bool sdlAudioInit_ = false;
+  std::unique_ptr<AudioDevice> mixerDevice_;
+  const MixerLibrary* mix_ = nullptr;  // the open device's mixer; null without one
   bool deviceOpen_ = false;
   DeviceSpec device_;
   std::string driver_;

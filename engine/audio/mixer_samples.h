@@ -16,16 +16,17 @@ namespace hauler {
 /// voices cannot read as they are), a 16-bit WAV file's frames kept in its own channels (files
 /// at the device's rate), or the layout of a long 16-bit WAV file that voices read as they play.
 struct AudioClip::Samples {
-  explicit Samples(Mix_Chunk* c) : chunk(c) {}
+  Samples(Mix_Chunk* c, decltype(&::Mix_FreeChunk) free) : chunk(c), freeChunk(free) {}
   Samples(std::vector<std::int16_t> kept, int keptChannels) : frames(std::move(kept)), channels(keptChannels) {}
   Samples(std::string file, const WavLayout& layout) : path(std::move(file)), streamed(layout) {}
   ~Samples() {
-    if (chunk) Mix_FreeChunk(chunk);
+    if (chunk) freeChunk(chunk);
   }
   Samples(const Samples&) = delete;
   Samples& operator=(const Samples&) = delete;
   Mix_Chunk* chunk = nullptr;
-  std::vector<std::int16_t> frames;  // interleaved, `channels` a frame
+  decltype(&::Mix_FreeChunk) freeChunk = nullptr;  // the mixer library's
+  std::vector<std::int16_t> frames;                // interleaved, `channels` a frame
   int channels = 0;
   std::string path;
   std::optional<WavLayout> streamed;

@@ -1,8 +1,7 @@
 #include "engine/net/http_client.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <condition_variable>
 #include <cstdio>
@@ -11,14 +10,10 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/net/curl_library.h"
 
 namespace hauler {
 namespace {
-
-void initCurlOnce() {
-  static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-  if (!initialised) logError("network: libcurl could not be initialised");
-}
 
 bool hasWebScheme(const std::string& url) {
   auto startsWithNoCase = [&](std::string_view prefix) {
@@ -43,6 +38,10 @@ struct HttpClient::Upload {
 struct Transfer {
   std::shared_ptr<HttpRequest> request;
   std::string url;
+  HttpLimits limits;
+  std::string uploadBody;
+  std::string uploadType;
+  const CurlLibrary* curl = nullptr;  // set with `easy`, on the network thread
   CURL* easy = nullptr;
   curl_slist* headers = nullptr;
   std::size_t maxBytes = 0;
@@ -59,15 +58,16 @@ struct Transfer {
   // The network thread has taken the handle out of the multi handle before the last owner
   // lets go, so either thread may be the one to free it.
   ~Transfer() {
-    if (easy) curl_easy_cleanup(easy);
-    if (headers) curl_slist_free_all(headers);
+    if (easy) curl->easyCleanup(easy);
+    if (headers) curl->slistFreeAll(headers);
   }
 };
 
 using TransferPtr = std::shared_ptr<Transfer>;
 
 struct HttpClient::Impl {
-  CURLM* multi = nullptr;
+  CurlLibrary curl;  // loaded by the network thread before it publishes `multi`
+  std::atomic<CURLM*> multi = nullptr;
   /// Main thread: transfers started and not yet handed over or abandoned.
   std::vector<TransferPtr> transfers;
   std::vector<std::shared_ptr<HttpRequest>> refused;  // finished at the next pump
@@ -83,6 +83,7 @@ struct HttpClient::Impl {
   /// Network thread only: transfers inside the multi handle.
   std::vector<TransferPtr> running;
   std::vector<TransferPtr> scratch;
+  std::string unavailable;  // why there is no libcurl, when there is none
   std::thread worker;
 
   static std::size_t receive(char* data, std::size_t size, std::size_t count, void* user) {
@@ -97,47 +98,50 @@ struct HttpClient::Impl {
     return n;
   }
 
-  static bool configure(Transfer& t, const HttpLimits& limits) {
+  // Network thread.
+  bool configure(Transfer& t) const {
+    const HttpLimits& limits = t.limits;
+    const auto setopt = curl.easySetopt;
     CURL* e = t.easy;
-    bool ok = curl_easy_setopt(e, CURLOPT_URL, t.url.c_str()) == CURLE_OK;
+    bool ok = setopt(e, CURLOPT_URL, t.url.c_str()) == CURLE_OK;
 #if LIBCURL_VERSION_NUM >= 0x075500
-    ok = ok && curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK;
-    ok = ok && curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK;
+    ok = ok && setopt(e, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK;
+    ok = ok && setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK;
 #else
-    ok = ok && curl_easy_setopt(e, CURLOPT_PROTOCOLS, CURLPROTO_HTTP | CURLPROTO_HTTPS) == CURLE_OK;
-    ok = ok && curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS, CURLPROTO_HTTP | CURLPROTO_HTTPS) == CURLE_OK;
+    ok = ok && setopt(e, CURLOPT_PROTOCOLS, CURLPROTO_HTTP | CURLPROTO_HTTPS) == CURLE_OK;
+    ok = ok && setopt(e, CURLOPT_REDIR_PROTOCOLS, CURLPROTO_HTTP | CURLPROTO_HTTPS) == CURLE_OK;
 #endif
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, limits.maxRedirects);
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, limits.connectTimeoutMs);
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, limits.totalTimeoutMs);
-    curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, limits.lowSpeedBytesPerSecond);
-    curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, limits.lowSpeedSeconds);
-    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBytes));
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_USERAGENT, "Hauler/0.1");
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorText);
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Impl::receive);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
-    curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
+    setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    setopt(e, CURLOPT_MAXREDIRS, limits.maxRedirects);
+    setopt(e, CURLOPT_CONNECTTIMEOUT_MS, limits.connectTimeoutMs);
+    setopt(e, CURLOPT_TIMEOUT_MS, limits.totalTimeoutMs);
+    setopt(e, CURLOPT_LOW_SPEED_LIMIT, limits.lowSpeedBytesPerSecond);
+    setopt(e, CURLOPT_LOW_SPEED_TIME, limits.lowSpeedSeconds);
+    setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBytes));
+    setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    setopt(e, CURLOPT_NOSIGNAL, 1L);
+    setopt(e, CURLOPT_USERAGENT, "Hauler/0.1");
+    setopt(e, CURLOPT_ERRORBUFFER, t.errorText);
+    setopt(e, CURLOPT_WRITEFUNCTION, &Impl::receive);
+    setopt(e, CURLOPT_WRITEDATA, &t);
+    setopt(e, CURLOPT_PRIVATE, &t);
     return ok;
   }
-  static bool configureUpload(Transfer& t, const Upload& upload) {
+  bool configureUpload(Transfer& t) const {
+    const auto setopt = curl.easySetopt;
     CURL* e = t.easy;
-    const std::string type = "Content-Type: " + upload.contentType;
-    t.headers = curl_slist_append(nullptr, type.c_str());
+    const std::string type = "Content-Type: " + t.uploadType;
+    t.headers = curl.slistAppend(nullptr, type.c_str());
     // No "Expect: 100-continue" pause before a small body.
-    if (t.headers) t.headers = curl_slist_append(t.headers, "Expect:");
+    if (t.headers) t.headers = curl.slistAppend(t.headers, "Expect:");
     bool ok = t.headers != nullptr;
-    ok = ok && curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headers) == CURLE_OK;
-    ok =
-        ok && curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(upload.body.size())) == CURLE_OK;
-    ok = ok && curl_easy_setopt(e, CURLOPT_COPYPOSTFIELDS, upload.body.c_str()) == CURLE_OK;
+    ok = ok && setopt(e, CURLOPT_HTTPHEADER, t.headers) == CURLE_OK;
+    ok = ok && setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.uploadBody.size())) == CURLE_OK;
+    ok = ok && setopt(e, CURLOPT_COPYPOSTFIELDS, t.uploadBody.c_str()) == CURLE_OK;
     // Followed redirects post again rather than turn into a GET whose 200 would be taken
     // for the server's acceptance.
-    ok = ok && curl_easy_setopt(e, CURLOPT_POSTREDIR, static_cast<long>(CURL_REDIR_POST_ALL)) == CURLE_OK;
+    ok = ok && setopt(e, CURLOPT_POSTREDIR, static_cast<long>(CURL_REDIR_POST_ALL)) == CURLE_OK;
     return ok;
   }
 
@@ -148,7 +152,7 @@ struct HttpClient::Impl {
     if (code == CURLE_FILESIZE_EXCEEDED)
       return "the body from " + url + " is over " + std::to_string(t.maxBytes) + " bytes";
     if (code != CURLE_OK) {
-      const std::string detail = t.errorText[0] ? t.errorText : curl_easy_strerror(code);
+      const std::string detail = t.errorText[0] ? t.errorText : "error " + std::to_string(code);
       return (t.posting ? "could not post to " : "could not download ") + url + ": " + detail;
     }
     if (t.status < 200 || t.status > 299) return "HTTP " + std::to_string(t.status) + " from " + url;
@@ -178,27 +182,47 @@ struct HttpClient::Impl {
 
   void wakeWorker() {
     wake.notify_one();
-    curl_multi_wakeup(multi);
+    if (CURLM* m = multi.load(std::memory_order_acquire)) curl.multiWakeup(m);
+  }
+
+  // Network thread, before the first transfer (a run that never downloads never loads it):
+  // libcurl and the multi handle. Called without the lock.
+  void prepare() {
+    std::string error;
+    CURLM* m = curl.load(error) ? curl.multiInit() : nullptr;
+    if (!m && error.empty()) error = "libcurl could not start a transfer set";
+    const std::lock_guard lock(mutex);
+    unavailable = error;
+    multi.store(m, std::memory_order_release);
   }
 
   // Network thread.
   void run() {
+    bool prepared = false;
     std::unique_lock lock(mutex);
     for (;;) {
       wake.wait(lock, [this] { return stopping || !toAdd.empty() || !toCancel.empty() || !running.empty(); });
       if (stopping) break;
+      if (!prepared) {
+        lock.unlock();
+        prepare();
+        prepared = true;
+        lock.lock();
+      }
       takeRequests();
       lock.unlock();
-      int still = 0;
-      curl_multi_perform(multi, &still);
-      collectEnded();
+      if (CURLM* m = multi.load(std::memory_order_relaxed)) {
+        int still = 0;
+        curl.multiPerform(m, &still);
+        collectEnded();
+      }
       if (!scratch.empty()) {
         const std::lock_guard handOver(mutex);
         for (auto& t : scratch) ended.push_back(std::move(t));
         scratch.clear();
       }
       // Sleeps until a socket is ready, a time-out is due or the main thread adds work.
-      if (!running.empty()) curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+      if (!running.empty()) curl.multiPoll(multi, nullptr, 0, 1000, nullptr);
       lock.lock();
     }
   }
@@ -207,34 +231,47 @@ struct HttpClient::Impl {
   // network thread has seen it.
   void takeRequests() {
     for (auto& t : toAdd) {
-      if (curl_multi_add_handle(multi, t->easy) == CURLM_OK) {
+      if (begin(*t)) {
         running.push_back(std::move(t));
         continue;
       }
       t->result = CURLE_FAILED_INIT;
-      std::snprintf(t->errorText, sizeof t->errorText, "could not start the transfer");
+      std::snprintf(t->errorText, sizeof t->errorText, "could not start the transfer%s%s",
+                    unavailable.empty() ? "" : ": ", unavailable.c_str());
       ended.push_back(std::move(t));
     }
     toAdd.clear();
     for (auto& t : toCancel) {
       if (std::find(running.begin(), running.end(), t) == running.end()) continue;
-      curl_multi_remove_handle(multi, t->easy);
+      curl.multiRemoveHandle(multi, t->easy);
       std::erase(running, t);
     }
     toCancel.clear();
   }
 
+  // Network thread: the transfer's handle, set up and in the multi handle.
+  bool begin(Transfer& t) {
+    CURLM* m = multi.load(std::memory_order_relaxed);
+    if (!m) return false;
+    t.curl = &curl;
+    t.easy = curl.easyInit();
+    if (!t.easy || !configure(t) || (t.posting && !configureUpload(t))) return false;
+    return curl.multiAddHandle(m, t.easy) == CURLM_OK;
+  }
+
   // Network thread: transfers libcurl has finished go to `scratch`, out of the multi handle.
   void collectEnded() {
     int queued = 0;
-    while (CURLMsg* msg = curl_multi_info_read(multi, &queued)) {
+    while (CURLMsg* msg = curl.multiInfoRead(multi, &queued)) {
       if (msg->msg != CURLMSG_DONE) continue;
       Transfer* t = nullptr;
-      curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
+      curl.easyGetinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
       if (!t) continue;
       t->result = msg->data.result;
-      curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &t->status);
-      curl_multi_remove_handle(multi, t->easy);
+      if (t->result != CURLE_OK && !t->errorText[0])
+        std::snprintf(t->errorText, sizeof t->errorText, "%s", curl.easyStrerror(t->result));
+      curl.easyGetinfo(t->easy, CURLINFO_RESPONSE_CODE, &t->status);
+      curl.multiRemoveHandle(multi, t->easy);
       auto it = std::find_if(running.begin(), running.end(), [t](const TransferPtr& p) { return p.get() == t; });
       if (it == running.end()) continue;
       scratch.push_back(std::move(*it));
@@ -249,27 +286,24 @@ struct HttpClient::Impl {
     }
     wakeWorker();
     if (worker.joinable()) worker.join();
-    for (auto& t : running) curl_multi_remove_handle(multi, t->easy);
+    for (auto& t : running) curl.multiRemoveHandle(multi, t->easy);
     running.clear();
   }
 };
 
 HttpClient::HttpClient() : impl_(std::make_unique<Impl>()) {
-  initCurlOnce();
-  impl_->multi = curl_multi_init();
   // Transfers move on while the main thread builds and draws, so a download started in a
   // slow frame is not held back until the next frame begins.
-  if (impl_->multi) impl_->worker = std::thread([impl = impl_.get()] { impl->run(); });
+  impl_->worker = std::thread([impl = impl_.get()] { impl->run(); });
 }
 
 HttpClient::~HttpClient() {
-  if (!impl_->multi) return;
   impl_->stop();
   impl_->transfers.clear();
   impl_->toAdd.clear();
   impl_->toCancel.clear();
   impl_->ended.clear();
-  curl_multi_cleanup(impl_->multi);
+  if (CURLM* m = impl_->multi.load()) impl_->curl.multiCleanup(m);
 }
 
 std::shared_ptr<const HttpRequest> HttpClient::get(const std::string& url, const HttpLimits& limits) {
@@ -295,8 +329,7 @@ std::shared_ptr<const HttpRequest> HttpClient::post(const std::string& url, std:
   return start(url, limits, &upload);
 }
 
-std::shared_ptr<const HttpRequest> HttpClient::start(const std::string& url, const HttpLimits& limits,
-                                                     const Upload* upload) {
+std::shared_ptr<const HttpRequest> HttpClient::start(const std::string& url, const HttpLimits& limits, Upload* upload) {
   auto request = std::make_shared<HttpRequest>();
   request->url_ = url;
   if (!hasWebScheme(url)) {
@@ -308,13 +341,12 @@ std::shared_ptr<const HttpRequest> HttpClient::start(const std::string& url, con
   auto t = std::make_shared<Transfer>();
   t->request = request;
   t->url = url;
+  t->limits = limits;
   t->maxBytes = limits.maxBytes;
   t->posting = upload != nullptr;
-  t->easy = curl_easy_init();
-  if (!t->easy || !impl_->multi || !Impl::configure(*t, limits) || (upload && !Impl::configureUpload(*t, *upload))) {
-    request->error_ = "could not start the transfer to " + url;
-    impl_->refused.push_back(request);
-    return request;
+  if (upload) {
+    t->uploadBody = std::move(upload->body);
+    t->uploadType = upload->contentType;
   }
   impl_->transfers.push_back(t);
   {

@@ -2,7 +2,9 @@
 // HTTP for the few files the game downloads at start (configuration documents and their
 // pictures) and the batches it posts (analytics events). Transfers run inside libcurl's multi interface on a network
 // thread of their own, so they move on while a frame is built or drawn; their results are handed over on the main
-// thread at the start of each frame, never inside the call that started them. A waiting routine waits on a request with
+// thread at the start of each frame, never inside the call that started them. libcurl itself is loaded by the network
+// thread (see curl_library.h), so nothing of it is on the main thread's path at launch. A waiting routine waits on a
+// request with
 //
 //   auto request = engine().get<HttpClient>()->get(url, HttpLimits::document());
 //   WaitUntil wait{[r = request.get()] { return r->done(); }};
@@ -95,7 +97,7 @@ class HttpClient : public Subsystem {
  private:
   struct Impl;
   struct Upload;
-  std::shared_ptr<const HttpRequest> start(const std::string& url, const HttpLimits& limits, const Upload* upload);
+  std::shared_ptr<const HttpRequest> start(const std::string& url, const HttpLimits& limits, Upload* upload);
   std::unique_ptr<Impl> impl_;
 };
 

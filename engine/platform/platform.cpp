@@ -22,6 +22,7 @@ Platform::Platform(Engine& engine, const WindowOptions& options) : engine_(engin
   keepFreedHeapForReuse();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     throw PlatformError(std::string("cannot start the video system: ") + SDL_GetError());
+  if (options.onVideoStarted) options.onVideoStarted();
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);

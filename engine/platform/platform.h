@@ -25,6 +25,9 @@ struct WindowOptions {
   bool fullscreen = false;
   /// Hidden windows still render (screenshots and tests draw into framebuffer objects).
   bool hidden = false;
+  /// Run once the video system is up, before the window and its GL context open (slow work
+  /// that can go on beside them starts here).
+  std::function<void()> onVideoStarted;
 };
 
 /// Why the window could not be opened (no display, no GL).

@@ -422,8 +422,9 @@ void App::reportMenuDrawn(bool menuWasUp) {
           " s after its load began");
   // Where the launch went; the first frame's share is mostly the GL driver preparing the
   // shaders of what it draws.
-  logInfo("start-up parts: window, GL context and engine ", seconds(engineReady_ - launched_), " s, menu built ",
-          seconds(menuBuilt_ - menuLoadBegan_), " s, its first frame ", seconds(now - menuBuilt_), " s");
+  logInfo("start-up parts: program loaded ", seconds(constructed_ - launched_), " s, window, GL context and engine ",
+          seconds(engineReady_ - constructed_), " s, menu built ", seconds(menuBuilt_ - menuLoadBegan_),
+          " s, its first frame ", seconds(now - menuBuilt_), " s");
 }
 
 int App::runWindowed() {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/app/process_start.h"
 #include "engine/runner/scenario_runner.h"
 #include "game/app/command_line.h"
 
@@ -71,7 +72,8 @@ class App {
   bool autopilot_ = false;
   AttemptRecorder* recorder_ = nullptr;
   SettingsStore* settings_ = nullptr;
-  std::chrono::steady_clock::time_point launched_ = std::chrono::steady_clock::now();
+  std::chrono::steady_clock::time_point launched_ = processStart();                       // the loader's work included
+  std::chrono::steady_clock::time_point constructed_ = std::chrono::steady_clock::now();  // the game's code began
   std::chrono::steady_clock::time_point engineReady_{};  // window, GL context and subsystems
   std::chrono::steady_clock::time_point menuLoadBegan_{};
   std::chrono::steady_clock::time_point menuBuilt_{};

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/audio/audio_device.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "tests/engine/audio/audio_test_support.h"
@@ -41,14 +42,18 @@ class DiskOutputTest : public EngineFixture {
  protected:
   /// Plays a clip for a moment of wall time at this master volume and pitch; returns the
   /// left channel of what the driver wrote.
+  /// With `openedAhead`, the device starts opening before the system is made, as it does
+  /// beside the game's window.
   std::vector<std::int16_t> written(const std::string& clip, float master, float pitch = 1, bool loop = false,
-                                    AudioOptions options = {}) {
+                                    AudioOptions options = {}, bool openedAhead = false) {
     const auto file = dir.path() / "mix.raw";
     if (!engine) engine = std::make_unique<Engine>();  // each play closes its device
     {
       ScopedEnv driver("SDL_AUDIODRIVER", "disk");
       ScopedEnv output("SDL_DISKAUDIOFILE", file.string());
-      auto& audio = engine->addSubsystem<AudioSystem>(options);
+      auto& audio = openedAhead
+                        ? engine->addSubsystem<AudioSystem>(options, std::make_unique<AudioDevice>(options.frequency))
+                        : engine->addSubsystem<AudioSystem>(options);
       EXPECT_EQ(audio.driverName(), "disk");
       audio.setMasterVolume(master);
       auto& s = engine->createObject("Speaker").addComponent<AudioSource>();
@@ -92,6 +97,20 @@ class DiskOutputTest : public EngineFixture {
 };
 
 TEST_F(DiskOutputTest, PlayingSourceProducesSamples) { EXPECT_GT(loudestSampleWritten(1), 5000); }
+
+TEST_F(DiskOutputTest, ADeviceOpenedAheadIsTheOneThatPlays) {
+  {
+    // One dropped unused closes what it opened, so the next can open.
+    ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+    ScopedEnv output("SDL_DISKAUDIOFILE", (dir.path() / "unused.raw").string());
+    AudioDevice unused(44100);
+  }
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+  int loudest = 0;
+  for (std::int16_t v : written(kDataDir + "/audio/chime.wav", 1, 1, false, {}, true))
+    loudest = std::max(loudest, std::abs(static_cast<int>(v)));
+  EXPECT_GT(loudest, 5000);
+}
 
 TEST_F(DiskOutputTest, MasterVolumeZeroIsSilent) { EXPECT_EQ(loudestSampleWritten(0), 0); }
 

@@ -1,0 +1,36 @@
+#pragma once
+// libcurl's functions, loaded on the network thread when the HTTP client starts rather than
+// with the program: libcurl and the libraries under it (TLS, Kerberos, LDAP, SSH) were half of
+// the program loader's work at launch, on the main thread, before the window could open.
+//
+// Once loaded, the library stays for the rest of the run, as a linked one would: TLS libraries
+// register clean-up work at exit and must not be unmapped before it.
+#include <curl/curl.h>
+
+#include <string>
+
+namespace hauler {
+
+struct CurlLibrary {
+  decltype(&::curl_easy_init) easyInit = nullptr;
+  decltype(&::curl_easy_setopt) easySetopt = nullptr;
+  decltype(&::curl_easy_getinfo) easyGetinfo = nullptr;
+  decltype(&::curl_easy_cleanup) easyCleanup = nullptr;
+  decltype(&::curl_easy_strerror) easyStrerror = nullptr;
+  decltype(&::curl_slist_append) slistAppend = nullptr;
+  decltype(&::curl_slist_free_all) slistFreeAll = nullptr;
+  decltype(&::curl_multi_init) multiInit = nullptr;
+  decltype(&::curl_multi_cleanup) multiCleanup = nullptr;
+  decltype(&::curl_multi_add_handle) multiAddHandle = nullptr;
+  decltype(&::curl_multi_remove_handle) multiRemoveHandle = nullptr;
+  decltype(&::curl_multi_perform) multiPerform = nullptr;
+  decltype(&::curl_multi_poll) multiPoll = nullptr;
+  decltype(&::curl_multi_wakeup) multiWakeup = nullptr;
+  decltype(&::curl_multi_info_read) multiInfoRead = nullptr;
+
+  /// Loads the library, its functions and its global state (once per run); false with `error`
+  /// saying why when any of it is missing.
+  bool load(std::string& error);
+};
+
+}  // namespace hauler
