@@ -1,8 +1,5 @@
 #include "engine/platform/idle_memory.h"
 
-#if __has_include(<malloc.h>)
-#include <malloc.h>
-#endif
 #if defined(__linux__)
 #include <elf.h>
 #include <link.h>
@@ -13,12 +10,6 @@
 #endif
 
 namespace hauler {
-
-void returnFreeHeapPages() {
-#if defined(M_TRIM_THRESHOLD)
-  malloc_trim(0);
-#endif
-}
 
 #if defined(__linux__)
 namespace {

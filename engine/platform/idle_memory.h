@@ -1,14 +1,10 @@
 #pragma once
-// Giving back memory that a one-off job (building the shaders) leaves resident, before a
-// large load, so the two are never held at once.
+// Giving back the resident code of a library that runs only now and then (the software GL
+// driver's code generator), before a large load, so the two are never held at once.
 #include <cstddef>
 #include <string_view>
 
 namespace hauler {
-
-/// Returns the free pages inside the C heap to the system; the freed blocks a large job
-/// leaves are kept otherwise (see heap_reuse.h).
-void returnFreeHeapPages();
 
 /// Drops this process's resident pages of the code of every loaded library whose file name
 /// contains `fileNamePart` (a compiler used only now and then). They stay in the system's

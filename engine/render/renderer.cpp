@@ -392,8 +392,6 @@ void Renderer::warmUpAll() {
   const double buildMs = millisecondsSince(began);
   const std::uint64_t released = SDL_GetPerformanceCounter();
   releaseCompilerTables();
-  // The compile's scratch memory, freed but kept by the heap, goes back to the system.
-  returnFreeHeapPages();
   const std::size_t dropped = dropCodeGenerator();
   logInfo("shaders: ", built, " built before the load in ", buildMs, " ms; the compiler's memory let go in ",
           millisecondsSince(released), " ms (", static_cast<double>(dropped) / 1048576.0, " MiB of its code)");

@@ -63,7 +63,6 @@ TEST(IdleMemoryTest, DroppedCodeIsNoLongerResident) {
 TEST(IdleMemoryTest, NamesThatMatchNoLibraryDropNothing) {
   EXPECT_EQ(dropLibraryCode("no-such-library-here"), 0u);
   EXPECT_EQ(dropLibraryCode(""), 0u);
-  returnFreeHeapPages();
 }
 
 }  // namespace
