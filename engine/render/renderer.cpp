@@ -393,8 +393,8 @@ void Renderer::warmUpAll() {
   const std::uint64_t released = SDL_GetPerformanceCounter();
   releaseCompilerTables();
   const std::size_t dropped = dropCodeGenerator();
-  logInfo("shaders: ", built, " built before the load in ", buildMs, " ms; the compiler's memory let go in ",
-          millisecondsSince(released), " ms (", static_cast<double>(dropped) / 1048576.0, " MiB of its code)");
+  logInfo("shaders: ", built, " built before the load in ", buildMs, " ms; the compiler's tables and its code (",
+          static_cast<double>(dropped) / 1048576.0, " MiB mapped) let go in ", millisecondsSince(released), " ms");
   // The load's first frame still has the driver prepare the states it draws in for the
   // first time; what that brings back of the compiler goes again after it.
   state_->dropCodeAfterNextFrame = true;

@@ -85,8 +85,9 @@ class Renderer : public Subsystem {
   void enablePassTimes();
   const PassTimes* passTimes() const { return passTimes_.get(); }
   /// Builds every program not built yet, then lets go of what only building needs (the
-  /// compiler's tables and scratch memory, the software driver's code generator). For just
-  /// before a large load, so the compiler's memory and the load's are not held at once.
+  /// compiler's tables, the resident code of the software driver's code generator, again
+  /// after the next frame). For just before a large load, so the compiler's memory and the
+  /// load's are not held at once.
   void warmUpAll();
   void setOverlayVisible(bool on) { overlayVisible_ = on; }
   bool overlayVisible() const { return overlayVisible_; }
