@@ -11,11 +11,13 @@ namespace hauler {
 void LookAheadBroadphase::setAabb(btBroadphaseProxy* absProxy, const btVector3& aabbMin, const btVector3& aabbMax,
                                   btDispatcher* dispatcher) {
   auto* proxy = static_cast<btDbvtProxy*>(absProxy);
+  // Leaves the tree of things that do not move, if it was there.
+  if (proxy->stage == STAGECOUNT) ++staticChanges_;
   const btRigidBody* body = btRigidBody::upcast(static_cast<const btCollisionObject*>(proxy->m_clientObject));
   const bool inMovingTree = proxy->stage != STAGECOUNT;
   // Still inside its box in the tree of moving things: nothing in the tree changes.
   if (!body || step_ <= 0 || (inMovingTree && proxy->leaf->volume.Contain(btDbvtVolume::FromMM(aabbMin, aabbMax)))) {
-    btDbvtBroadphase::setAabb(absProxy, aabbMin, aabbMax, dispatcher);
+    placeInTree(proxy, aabbMin, aabbMax, dispatcher);
     return;
   }
   ++reentries_;
@@ -33,10 +35,93 @@ void LookAheadBroadphase::setAabb(btBroadphaseProxy* absProxy, const btVector3& 
     else
       hi[i] += r;
   }
-  btDbvtBroadphase::setAabb(absProxy, lo, hi, dispatcher);
+  placeInTree(proxy, lo, hi, dispatcher);
   // The tree keeps the stretched box; the proxy keeps the body's own, for closeEnough.
   proxy->m_aabbMin = aabbMin;
   proxy->m_aabbMax = aabbMax;
+}
+
+namespace {
+
+/// Notes each pair of a leaf met in a tree and the leaf placed, as the tree's own pair search does.
+struct NotePairs : btDbvt::ICollide {
+  explicit NotePairs(btDbvtBroadphase& broadphase) : broadphase_(broadphase) {}
+  void Process(const btDbvtNode* a, const btDbvtNode* b) override {
+    if (a == b) return;
+    broadphase_.m_paircache->addOverlappingPair(static_cast<btDbvtProxy*>(a->data), static_cast<btDbvtProxy*>(b->data));
+    ++broadphase_.m_newpairs;
+  }
+  btDbvtBroadphase& broadphase_;
+};
+
+}  // namespace
+
+void LookAheadBroadphase::placeInTree(btDbvtProxy* proxy, const btVector3& lo, const btVector3& hi,
+                                      btDispatcher* dispatcher) {
+  // Bullet places the box and, when the tree changed, searches both trees for new pairs. The
+  // placing is left to it; the search is made here, so that the tree of things that do not move
+  // is read through its grid.
+  if (m_deferedcollide) {
+    btDbvtBroadphase::setAabb(proxy, lo, hi, dispatcher);
+    return;
+  }
+  const bool fromRestingTree = proxy->stage == STAGECOUNT;
+  const unsigned updates = m_updates_done;
+  m_deferedcollide = true;
+  btDbvtBroadphase::setAabb(proxy, lo, hi, dispatcher);
+  m_deferedcollide = false;
+  // Bullet counts every change to the moving tree; a box leaving the resting tree changes both.
+  if (!fromRestingTree && m_updates_done == updates) return;
+  NotePairs pairs(*this);
+  if (!(useStaticCells() &&
+        cells_.query(proxy->leaf->volume, [&](const btDbvtNode* leaf) { pairs.Process(leaf, proxy->leaf); })))
+    m_sets[1].collideTTpersistentStack(m_sets[1].m_root, proxy->leaf, pairs);
+  m_sets[0].collideTTpersistentStack(m_sets[0].m_root, proxy->leaf, pairs);
+}
+
+bool LookAheadBroadphase::useStaticCells() {
+  const TreeState now = staticTreeState();
+  if (cellsFor_ != now && stableSteps_ >= kStableSteps && now == lastStep_) {
+    cells_.build(m_sets[1]);
+    cellsFor_ = now;
+  }
+  return cellsFor_ == now && cells_.built();
+}
+
+void LookAheadBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
+  if (static_cast<btDbvtProxy*>(proxy)->stage == STAGECOUNT) ++staticChanges_;
+  btDbvtBroadphase::destroyProxy(proxy, dispatcher);
+}
+
+LookAheadBroadphase::TreeState LookAheadBroadphase::staticTreeState() const {
+  const btDbvt& tree = m_sets[1];
+  return {staticChanges_, tree.m_leaves, tree.m_opath, tree.m_root};
+}
+
+void LookAheadBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
+  btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
+  const TreeState now = staticTreeState();
+  stableSteps_ = now == lastStep_ ? stableSteps_ + 1 : 0;
+  lastStep_ = now;
+}
+
+namespace {
+
+struct ReportLeaf : btDbvt::ICollide {
+  explicit ReportLeaf(btBroadphaseAabbCallback& callback) : callback_(callback) {}
+  void Process(const btDbvtNode* leaf) override { callback_.process(static_cast<btDbvtProxy*>(leaf->data)); }
+  btBroadphaseAabbCallback& callback_;
+};
+
+}  // namespace
+
+void LookAheadBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax,
+                                   btBroadphaseAabbCallback& callback) {
+  ReportLeaf report(callback);
+  const btDbvtVolume bounds = btDbvtVolume::FromMM(aabbMin, aabbMax);
+  m_sets[0].collideTV(m_sets[0].m_root, bounds, report);
+  if (useStaticCells() && cells_.query(bounds, [&](const btDbvtNode* leaf) { report.Process(leaf); })) return;
+  m_sets[1].collideTV(m_sets[1].m_root, bounds, report);
 }
 
 btScalar LookAheadBroadphase::contactThreshold(const btCollisionObject& a, const btCollisionObject& b) {

@@ -9,8 +9,13 @@
 // holds the body's own is correct (pairs are judged by their shapes later), so the stretch only
 // decides how often the tree is updated, never what touches. The box a proxy reports as its own
 // stays the body's true one.
+//
+// Box queries read the tree of things that do not move through a grid (StaticCells) once that
+// tree has stood unchanged for a few steps; they meet the same leaves in the same order.
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
+
+#include "engine/physics/static_cells.h"
 
 namespace hauler {
 
@@ -26,8 +31,20 @@ class LookAheadBroadphase : public btDbvtBroadphase {
   /// The length of the coming step, in seconds.
   void setStep(btScalar seconds) { step_ = seconds; }
 
+  /// Steps the tree of things that do not move must stand unchanged before its grid is built.
+  static constexpr int kStableSteps = 4;
+
   void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
                btDispatcher* dispatcher) override;
+  void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+  void calculateOverlappingPairs(btDispatcher* dispatcher) override;
+  /// Every proxy whose box overlaps the query's, as Bullet's own walk of both trees reports them.
+  void aabbTest(const btVector3& aabbMin, const btVector3& aabbMax, btBroadphaseAabbCallback& callback) override;
+
+  /// To be called after the tree of things that do not move was rebuilt from outside.
+  void staticTreeChanged() { ++staticChanges_; }
+  /// Whether box queries currently read the grid (for tests).
+  bool staticCellsInUse() const { return cells_.built() && cellsFor_ == staticTreeState(); }
 
   /// Whether the pair's own boxes (not the stretched ones) are within the pair's contact
   /// threshold (contactThreshold). A pair the stretched boxes bring together gets no collision
@@ -42,8 +59,27 @@ class LookAheadBroadphase : public btDbvtBroadphase {
   long reentries() const { return reentries_; }
 
  private:
+  /// What identifies the present shape of the tree of things that do not move: every change to
+  /// it adds a leaf, takes one away through this class, or runs one of its optimising passes.
+  struct TreeState {
+    long changes = 0;
+    int leaves = 0;
+    unsigned passes = 0;
+    const btDbvtNode* root = nullptr;
+    bool operator==(const TreeState&) const = default;
+  };
+  TreeState staticTreeState() const;
+  /// Whether the grid answers for the resting tree as it is now (built if it has stood still).
+  bool useStaticCells();
+  void placeInTree(btDbvtProxy* proxy, const btVector3& lo, const btVector3& hi, btDispatcher* dispatcher);
+
   btScalar step_ = 0;
   long reentries_ = 0;
+  long staticChanges_ = 0;
+  TreeState lastStep_;
+  int stableSteps_ = 0;
+  StaticCells cells_;
+  TreeState cellsFor_;
 };
 
 }  // namespace hauler

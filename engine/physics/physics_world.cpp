@@ -561,6 +561,7 @@ void PhysicsWorldImpl::rebalanceStaticTree() {
   const int change = std::abs(fixed.m_leaves - staticLeavesAtRebuild);
   if (change <= std::max(32, staticLeavesAtRebuild / 8)) return;
   fixed.optimizeTopDown();
+  broadphase.staticTreeChanged();
   staticLeavesAtRebuild = fixed.m_leaves;
 }
 

@@ -73,8 +73,10 @@ class NearSegments {
   struct Walk;
   void keep(const btCollisionObject& object, std::span<const Segment> segments);
 
-  std::array<const btCollisionObject*, kMax> near_{};
-  std::array<ShapeBounds, kMax> bounds_{};
+  // Only the first count_ entries are ever read: left unfilled, a gathering made for one ray
+  // cast does not clear a few kilobytes first.
+  std::array<const btCollisionObject*, kMax> near_;
+  std::array<ShapeBounds, kMax> bounds_;
   std::size_t count_ = 0;
   bool overflow_ = false;
 };

@@ -44,13 +44,23 @@ bool StillPairs::carryIfStill(const btBroadphasePair& pair) {
     return false;
   // The points stay where they were on each body; their normals turn with the body they
   // belong to, as the exact test would find them again.
-  const btMatrix3x3 turn0 = t0.getBasis() * s.basis0.transpose();
-  const btMatrix3x3 turn1 = t1.getBasis() * s.basis1.transpose();
+  // Each turn is worked out only if a manifold's points belong to that body (most pairs
+  // have one manifold).
+  btMatrix3x3 turns[2];
+  bool turnKnown[2] = {false, false};
+  auto turnOf = [&](int side) -> const btMatrix3x3& {
+    if (!turnKnown[side]) {
+      turns[side] = side == 0 ? t0.getBasis() * s.basis0.transpose() : t1.getBasis() * s.basis1.transpose();
+      turnKnown[side] = true;
+    }
+    return turns[side];
+  };
   manifolds_.resize(0);
   pair.m_algorithm->getAllContactManifolds(manifolds_);
   for (int m = 0; m < manifolds_.size(); ++m) {
     btPersistentManifold& manifold = *manifolds_[m];
-    const btMatrix3x3& turn = manifold.getBody1() == &o0 ? turn0 : turn1;
+    if (manifold.getNumContacts() == 0) continue;  // nothing to carry or refresh
+    const btMatrix3x3& turn = turnOf(manifold.getBody1() == &o0 ? 0 : 1);
     for (int p = 0; p < manifold.getNumContacts(); ++p) {
       btManifoldPoint& point = manifold.getContactPoint(p);
       point.m_normalWorldOnB = turn * point.m_normalWorldOnB;

@@ -6,6 +6,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/render/renderer.h"
 #include "engine/vehicle/wheel_set.h"
 
 namespace hauler {
@@ -49,7 +50,11 @@ void VehicleController::applySpec() {
   if (gameObject()) ensureBuilt();
 }
 
-void VehicleController::start() { ensureBuilt(); }
+void VehicleController::start() {
+  ensureBuilt();
+  // Only a drawn frame shows the wheel models; without a renderer nothing reads them.
+  drawn_ = engine().get<Renderer>() != nullptr;
+}
 
 void VehicleController::onEnable() {
   if (wheels_) wheels_->setActive(true);
@@ -131,7 +136,7 @@ void VehicleController::fixedUpdate() {
 }
 
 void VehicleController::lateUpdate() {
-  if (!wheels_ || !body_) return;
+  if (!drawn_ || !wheels_ || !body_) return;
   wheels_->placeVisuals(wheelVisuals, spec, body_->interpolatedPosition(), body_->interpolatedRotation());
 }
 

@@ -32,7 +32,7 @@ class VehicleController : public Component {
 
   /// The truck's tuning; call applySpec() after changing it while the truck is running.
   VehicleSpec spec;
-  /// Optional wheel models, one per entry of spec.wheels: they spin and steer.
+  /// Optional wheel models, one per entry of spec.wheels: they spin and steer in drawn frames.
   std::vector<Ref<GameObject>> wheelVisuals;
 
   /// Speed along the truck's forward axis in km/h; negative when rolling backwards.
@@ -62,6 +62,7 @@ class VehicleController : public Component {
   VehicleControls controls_;
   std::unique_ptr<WheelSet> wheels_;
   Rigidbody* body_ = nullptr;
+  bool drawn_ = false;  // the wheel models are placed only in frames that are drawn
   float steerDeg_ = 0;
   bool reverse_ = false;
 };

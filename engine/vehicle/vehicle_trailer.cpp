@@ -5,6 +5,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/render/renderer.h"
 #include "engine/vehicle/vehicle_controller.h"
 #include "engine/vehicle/wheel_set.h"
 
@@ -64,7 +65,11 @@ void VehicleTrailer::applySpec() {
   if (gameObject()) ensureBuilt();
 }
 
-void VehicleTrailer::start() { ensureBuilt(); }
+void VehicleTrailer::start() {
+  ensureBuilt();
+  // Only a drawn frame shows the wheel models; without a renderer nothing reads them.
+  drawn_ = engine().get<Renderer>() != nullptr;
+}
 
 void VehicleTrailer::onEnable() {
   if (!wheels_) return;
@@ -101,7 +106,7 @@ void VehicleTrailer::fixedUpdate() {
 }
 
 void VehicleTrailer::lateUpdate() {
-  if (!wheels_ || !body_) return;
+  if (!drawn_ || !wheels_ || !body_) return;
   wheels_->placeVisuals(wheelVisuals, spec, body_->interpolatedPosition(), body_->interpolatedRotation());
 }
 

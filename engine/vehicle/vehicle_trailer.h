@@ -47,6 +47,7 @@ class VehicleTrailer : public Component {
 
   std::unique_ptr<WheelSet> wheels_;
   Rigidbody* body_ = nullptr;
+  bool drawn_ = false;  // the wheel models are placed only in frames that are drawn
   bool switchedHitchOff_ = false;
 };
 

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "engine/vehicle/wheel_set.h"
 #include "tests/engine/vehicle/vehicle_fixture.h"
 
 namespace hauler::test {
@@ -110,12 +111,19 @@ TEST_F(VehicleControllerTest, HeldKinematicAtThePickupAndReleasedAgain) {
   EXPECT_GT(t.transform().position().z, held.z + 5) << "drives on once released";
 }
 
-TEST_F(VehicleControllerTest, WheelVisualsSpinAndSteer) {
+TEST_F(VehicleControllerTest, WheelVisualsSpinAndSteerInDrawnFramesOnly) {
   GameObject& front = engine->createObject("WheelFL", &t);
+  front.transform().setLocalPosition({0, 5, 0});
   c.wheelVisuals = {front.ref()};
   c.controls().throttle = 1;
   c.controls().steer = -1;
   drive(0.5);
+  // Headless, no frame is drawn and the model stays where it was put.
+  EXPECT_EQ(front.transform().localPosition(), Vec3(0, 5, 0));
+  EXPECT_EQ(front.transform().localRotation(), Quat(1, 0, 0, 0));
+  // What a drawn frame's late update does.
+  const Rigidbody& rb = *t.getComponent<Rigidbody>();
+  c.wheelSet()->placeVisuals(c.wheelVisuals, c.spec, rb.interpolatedPosition(), rb.interpolatedRotation());
   const Vec3 axle = front.transform().rotation() * kRight;
   const Vec3 chassisRight = t.transform().rotation() * kRight;
   EXPECT_LT(glm::dot(axle, chassisRight), 0.99f) << "steered";
