@@ -17,6 +17,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/platform/idle_memory.h"
 #include "engine/platform/platform.h"
 #include "engine/render/camera.h"
 #include "engine/render/culling.h"
@@ -102,6 +103,8 @@ struct RendererGl {
   /// The volume the shadow map covers: a surface wholly outside it is lit everywhere.
   Frustum shadowBox{};
   bool shadowValid = false;
+  /// The threaded software renderer, whose code generator is a library of its own.
+  bool softwareDriver = false;
   /// Whether passes go to the driver in parts (see SubmitPacer).
   bool handOnInParts = false;
   /// The next surface (then sky) variant warmNextProgram looks at.
@@ -111,10 +114,16 @@ struct RendererGl {
   std::size_t nextPipeline = 0;
   std::unique_ptr<Mesh> preparePlain, preparePainted;
   bool compilerReleased = false;
+  /// The software driver's code generator goes again after the next frame (see warmUpAll).
+  bool dropCodeAfterNextFrame = false;
   long framesDrawn = 0;
 };
 
 namespace {
+
+// The software driver's code generator: some 50 MiB of code that runs only while a shader
+// or a new drawing state is compiled.
+constexpr std::string_view kSoftwareCompilerLibrary = "libLLVM";
 
 // Hands the driver's queued drawing on in parts: the threaded software renderer sorts a
 // pass's triangles into screen tiles on this thread and starts shading them only when the
@@ -261,7 +270,8 @@ Renderer::Renderer(Engine& engine, Platform& platform)
   state_->stretch = backend_->buildProgram(shaders::kStretchVertex, shaders::kStretchFragment, "stretch");
   state_->stretchTex = u(state_->stretch, "uTex");
   const auto* driver = reinterpret_cast<const char*>(gl.getString(GL_RENDERER));
-  state_->handOnInParts = driver && std::string_view(driver).find("llvmpipe") != std::string_view::npos;
+  state_->softwareDriver = driver && std::string_view(driver).find("llvmpipe") != std::string_view::npos;
+  state_->handOnInParts = state_->softwareDriver;
 
   state_->visible.reserve(4096);
   state_->opaque.reserve(4096);
@@ -382,11 +392,38 @@ void Renderer::render() {
   // Not in the first frame, which the player waits for; after the passes, so the pass
   // report books no compile time to any of them.
   if (state_->framesDrawn++ > 0) warmNextProgram();
+  if (state_->dropCodeAfterNextFrame) {
+    state_->dropCodeAfterNextFrame = false;
+    dropCodeGenerator();
+  }
 }
 
 void Renderer::warmNextProgram() {
   // One program a frame, so no frame waits for many; a later scene's first frame then finds
   // its programs built.
+  if (!buildNextProgram()) releaseCompilerTables();
+}
+
+void Renderer::warmUpAll() {
+  const auto millisecondsSince = [](std::uint64_t from) {
+    return static_cast<double>(SDL_GetPerformanceCounter() - from) * 1000.0 /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+  };
+  const std::uint64_t began = SDL_GetPerformanceCounter();
+  int built = 0;
+  while (buildNextProgram()) ++built;
+  const double buildMs = millisecondsSince(began);
+  const std::uint64_t released = SDL_GetPerformanceCounter();
+  releaseCompilerTables();
+  const std::size_t dropped = dropCodeGenerator();
+  logInfo("shaders: ", built, " built before the load in ", buildMs, " ms; the compiler's tables and its code (",
+          static_cast<double>(dropped) / 1048576.0, " MiB mapped) let go in ", millisecondsSince(released), " ms");
+  // The load's first frame still has the driver prepare the states it draws in for the
+  // first time; what that brings back of the compiler goes again after it.
+  state_->dropCodeAfterNextFrame = true;
+}
+
+bool Renderer::buildNextProgram() {
   RendererGl& st = *state_;
   constexpr unsigned kPrograms = unsigned{kSceneVariants} + unsigned{kSkyVariants};
   for (; st.nextWarm < kPrograms; ++st.nextWarm) {
@@ -399,8 +436,13 @@ void Renderer::warmNextProgram() {
       skyProgram(*backend_, st, v - kSceneVariants);
     }
     ++st.nextWarm;
-    return;
+    return true;
   }
+  return false;
+}
+
+void Renderer::releaseCompilerTables() {
+  RendererGl& st = *state_;
   // Every program is built: the compiler's built-in function tables (megabytes the driver
   // keeps from the first compile) are not needed again unless a program is built later.
   if (!st.compilerReleased && backend_->gl().releaseShaderCompiler) backend_->gl().releaseShaderCompiler();
@@ -475,6 +517,11 @@ bool Renderer::prepareNextPipeline() {
   gl.depthMask(GL_TRUE);
   gl.bindFramebuffer(GL_FRAMEBUFFER, 0);
   return true;
+}
+
+std::size_t Renderer::dropCodeGenerator() const {
+  // It runs again only for a program or a drawing state not drawn before.
+  return state_->softwareDriver ? dropLibraryCode(kSoftwareCompilerLibrary) : 0;
 }
 
 void Renderer::drawFrame(unsigned targetFramebuffer, int width, int height) {

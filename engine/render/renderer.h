@@ -92,6 +92,11 @@ class Renderer : public Subsystem {
   /// pass_times.h); null until switched on.
   void enablePassTimes();
   const PassTimes* passTimes() const { return passTimes_.get(); }
+  /// Builds every program not built yet, then lets go of what only building needs (the
+  /// compiler's tables, the resident code of the software driver's code generator, again
+  /// after the next frame). For just before a large load, so the compiler's memory and the
+  /// load's are not held at once.
+  void warmUpAll();
   void setOverlayVisible(bool on) { overlayVisible_ = on; }
   bool overlayVisible() const { return overlayVisible_; }
 
@@ -107,6 +112,11 @@ class Renderer : public Subsystem {
  private:
   void warmNextProgram();
   const Mesh& preparingMesh(bool painted);
+  /// Builds the next program not built yet; false when every one is.
+  bool buildNextProgram();
+  void releaseCompilerTables();
+  /// Lets the software driver's code generator go; returns the bytes of its code dropped.
+  std::size_t dropCodeGenerator() const;
   void drawFrame(unsigned targetFramebuffer, int width, int height);
   void drawShadowMap(const Camera& mainCamera, const Light& sun);
   void drawCamera(const Camera& camera, unsigned targetFramebuffer, int width, int height, const Light* sun);

@@ -33,6 +33,7 @@
 #include "game/app/broken_scene_page.h"
 #include "game/app/config_server_choice.h"
 #include "game/app/game_components.h"
+#include "game/app/level_load_report.h"
 #include "game/app/outside_services.h"
 #include "game/app/pose_hash.h"
 #include "game/autopilot/autopilot.h"
@@ -112,10 +113,16 @@ int App::setUp() {
   addOutsideServices(*engine_, dataDir_);
   if (!setUpAdNetworks()) return 1;
   if (!options_.replay) addAttemptRecorder();
+  if (!options_.headless) engine_->addSubsystem<LevelLoadReport>(*engine_);
 
   engine_->scenes().setBuildList({"Start", "MainMenu", "InGame", "Demo", "SignInTest", "MenuSample"});
   const SceneLoader loader(assetsDir_);
-  engine_->scenes().setBuilder([loader](Engine& e, const SceneInfo& s) { loader.loadScene(e, s.name); });
+  engine_->scenes().setBuilder([loader](Engine& e, const SceneInfo& s) {
+    // A level is the largest load: every shader is built before it and the compiler's memory
+    // let go, so the two are never held at once.
+    if (auto* renderer = e.get<Renderer>(); renderer && s.name == "InGame") renderer->warmUpAll();
+    loader.loadScene(e, s.name);
+  });
   // The start-up report tells the menu's own share apart from the start scene's wait.
   engine_->scenes().addLoadingListener([this](const SceneInfo& s) {
     if (s.name == "MainMenu" && !menuDrawnReported_) menuLoadBegan_ = std::chrono::steady_clock::now();

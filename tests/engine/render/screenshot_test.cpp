@@ -47,6 +47,18 @@ TEST_F(ScreenshotTest, DemoSceneShowsSkyAtTopAndUiQuad) {
   EXPECT_GT(distance(bottom, top), 0.3f);
 }
 
+TEST_F(ScreenshotTest, EveryShaderBuiltAtOnceAndTheCompilerLetGoDrawTheSamePicture) {
+  buildDemoScene(*engine);
+  frames(2);
+  auto before = screenshot(tempPng("hauler_warm_before.png"));
+  renderer->warmUpAll();
+  // The next frame lets the driver's code generator go again; the one after draws with it gone.
+  frames(2);
+  auto after = screenshot(tempPng("hauler_warm_after.png"));
+  ASSERT_EQ(after->width(), before->width());
+  EXPECT_TRUE(after->pixels() == before->pixels());
+}
+
 TEST_F(ScreenshotTest, UiTexturesAreExactAtTheirOwnSizeAndFilteredWhenStretched) {
   // Two texels, black and white. At its own size each pixel shows one texel as it is, also
   // placed between pixels; stretched, the pixels between the two texel centres blend.
