@@ -1,8 +1,7 @@
 #pragma once
 // The mixer library's functions, loaded by the sound device's own thread rather than with the
 // program: the mixer and the decoders under it (MIDI synthesis among them, which the game never
-// plays) were a third of the program loader's work at launch, on the main thread. Once loaded
-// it stays for the rest of the run, as a linked library would.
+// plays) were a third of the program loader's work at launch, on the main thread.
 #include <SDL_mixer.h>
 
 #include <string>

@@ -1,29 +1,20 @@
 #include "engine/net/curl_library.h"
 
-#include <dlfcn.h>
-
 #include <mutex>
+
+#include "engine/core/shared_library.h"
 
 namespace hauler {
 namespace {
 
-// The ABI's name, as the package installs it.
-constexpr const char* kLibraryName = "libcurl.so.4";
-
-template <typename Function>
-bool find(void* library, const char* name, Function& into, std::string& error) {
-  into = reinterpret_cast<Function>(dlsym(library, name));
-  if (!into) error = std::string(kLibraryName) + " has no " + name;
-  return into != nullptr;
-}
-
 // The library's global set-up, once for the run whichever client loads it first.
-CURLcode initialiseOnce(void* library) {
+CURLcode initialiseOnce(const SharedLibrary& library) {
   static std::once_flag once;
   static CURLcode result = CURLE_FAILED_INIT;
-  std::call_once(once, [library] {
-    if (auto init = reinterpret_cast<decltype(&::curl_global_init)>(dlsym(library, "curl_global_init")))
-      result = init(CURL_GLOBAL_DEFAULT);
+  std::call_once(once, [&library] {
+    decltype(&::curl_global_init) init = nullptr;
+    std::string ignored;
+    if (library.find("curl_global_init", init, ignored)) result = init(CURL_GLOBAL_DEFAULT);
   });
   return result;
 }
@@ -31,28 +22,24 @@ CURLcode initialiseOnce(void* library) {
 }  // namespace
 
 bool CurlLibrary::load(std::string& error) {
-  void* library = dlopen(kLibraryName, RTLD_NOW | RTLD_LOCAL);
-  if (!library) {
-    const char* why = dlerror();
-    error = std::string("cannot load ") + kLibraryName + (why ? std::string(": ") + why : std::string());
-    return false;
-  }
+  // The ABI's name, as the package installs it.
+  const SharedLibrary library("libcurl.so.4", error);
   const bool found =
-      find(library, "curl_easy_init", easyInit, error) && find(library, "curl_easy_setopt", easySetopt, error) &&
-      find(library, "curl_easy_getinfo", easyGetinfo, error) &&
-      find(library, "curl_easy_cleanup", easyCleanup, error) &&
-      find(library, "curl_easy_strerror", easyStrerror, error) &&
-      find(library, "curl_slist_append", slistAppend, error) &&
-      find(library, "curl_slist_free_all", slistFreeAll, error) && find(library, "curl_multi_init", multiInit, error) &&
-      find(library, "curl_multi_cleanup", multiCleanup, error) &&
-      find(library, "curl_multi_add_handle", multiAddHandle, error) &&
-      find(library, "curl_multi_remove_handle", multiRemoveHandle, error) &&
-      find(library, "curl_multi_perform", multiPerform, error) && find(library, "curl_multi_poll", multiPoll, error) &&
-      find(library, "curl_multi_wakeup", multiWakeup, error) &&
-      find(library, "curl_multi_info_read", multiInfoRead, error);
+      library.isOpen() && library.find("curl_easy_init", easyInit, error) &&
+      library.find("curl_easy_setopt", easySetopt, error) && library.find("curl_easy_getinfo", easyGetinfo, error) &&
+      library.find("curl_easy_cleanup", easyCleanup, error) &&
+      library.find("curl_easy_strerror", easyStrerror, error) &&
+      library.find("curl_slist_append", slistAppend, error) &&
+      library.find("curl_slist_free_all", slistFreeAll, error) && library.find("curl_multi_init", multiInit, error) &&
+      library.find("curl_multi_cleanup", multiCleanup, error) &&
+      library.find("curl_multi_add_handle", multiAddHandle, error) &&
+      library.find("curl_multi_remove_handle", multiRemoveHandle, error) &&
+      library.find("curl_multi_perform", multiPerform, error) && library.find("curl_multi_poll", multiPoll, error) &&
+      library.find("curl_multi_wakeup", multiWakeup, error) &&
+      library.find("curl_multi_info_read", multiInfoRead, error);
   if (!found) return false;
   if (initialiseOnce(library) != CURLE_OK) {
-    error = std::string(kLibraryName) + " could not be initialised";
+    error = "libcurl.so.4 could not be initialised";
     return false;
   }
   return true;

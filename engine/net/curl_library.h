@@ -2,9 +2,6 @@
 // libcurl's functions, loaded on the network thread when the HTTP client starts rather than
 // with the program: libcurl and the libraries under it (TLS, Kerberos, LDAP, SSH) were half of
 // the program loader's work at launch, on the main thread, before the window could open.
-//
-// Once loaded, the library stays for the rest of the run, as a linked one would: TLS libraries
-// register clean-up work at exit and must not be unmapped before it.
 #include <curl/curl.h>
 
 #include <string>
