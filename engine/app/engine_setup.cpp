@@ -90,8 +90,13 @@ bool addEngineLayers(Engine& engine, const EngineSetup& setup, std::string& erro
   return true;
 }
 
-std::string missingDisplay() {
+VideoSystemHold::~VideoSystemHold() {
+  if (held_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+std::string missingDisplay(VideoSystemHold& hold) {
   if (const char* chosen = std::getenv("SDL_VIDEODRIVER"); chosen && *chosen) return {};
+  if (hold.held_) return {};
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return std::string("no video system: ") + SDL_GetError();
   // Without a display server the video system falls back to drawing into memory, where a
   // player would see nothing at all.
@@ -100,6 +105,7 @@ std::string missingDisplay() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return "no display to open a window on (DISPLAY and WAYLAND_DISPLAY name none that answers)";
   }
+  hold.held_ = true;
   return {};
 }
 

@@ -28,11 +28,24 @@ struct EngineSetup {
 /// Adds every layer; returns false with `error` set when the window cannot be opened.
 bool addEngineLayers(Engine& engine, const EngineSetup& setup, std::string& error);
 
+/// Keeps the video system started, and so the display's connection open, while it lives.
+class VideoSystemHold {
+ public:
+  VideoSystemHold() = default;
+  ~VideoSystemHold();
+  VideoSystemHold(const VideoSystemHold&) = delete;
+  VideoSystemHold& operator=(const VideoSystemHold&) = delete;
+
+ private:
+  friend std::string missingDisplay(VideoSystemHold&);
+  bool held_ = false;
+};
+
 /// Why no window could be seen on this machine (no display to show it on), or empty when
 /// there is one. A video driver chosen on purpose (SDL_VIDEODRIVER=offscreen, as screenshot
-/// runs use) counts as a display. When there is one, the video system is left started for the
-/// window that follows, so the connection to the display is made once, not twice.
-std::string missingDisplay();
+/// runs use) counts as a display. When there is one, `hold` keeps the video system started
+/// for the window that follows, so the connection to the display is made once, not twice.
+std::string missingDisplay(VideoSystemHold& hold);
 
 /// True once the window was closed or the game asked to quit.
 bool quitRequested(Engine& engine);

@@ -71,7 +71,7 @@ int App::setUp() {
   if (options_.replay) options_.headless = true;
   if (!options_.headless) {
     // A window nobody can see would run until killed.
-    if (const std::string why = missingDisplay(); !why.empty()) {
+    if (const std::string why = missingDisplay(videoHold_); !why.empty()) {
       std::fprintf(stderr, "hauler: %s\n(run with --headless for a run without one)\n", why.c_str());
       return 2;
     }

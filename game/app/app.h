@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/app/engine_setup.h"
 #include "engine/app/process_start.h"
 #include "engine/runner/scenario_runner.h"
 #include "game/app/command_line.h"
@@ -70,6 +71,7 @@ class App {
   std::filesystem::path dataDir_;
   std::filesystem::path assetsDir_;
   std::unique_ptr<DataFolderLock> folderLock_;  // outlives the engine and its settings store
+  VideoSystemHold videoHold_;  // from the display check until after the engine (and its window) is gone
   std::unique_ptr<Engine> engine_;
   bool autopilot_ = false;
   AttemptRecorder* recorder_ = nullptr;
