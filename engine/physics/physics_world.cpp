@@ -143,7 +143,6 @@ struct NearestHit : btCollisionWorld::RayResultCallback {
   btVector3 normal{0, 1, 0};
 };
 
-/// Velocity of a body at a point as it was before the step's contacts slowed it down.
 /// Whether two bodies are fixed to each other by a hold, directly or through one carrier:
 /// their contacts would push on nothing that can move.
 bool heldTogether(const Rigidbody& a, const Rigidbody& b) {
@@ -152,6 +151,7 @@ bool heldTogether(const Rigidbody& a, const Rigidbody& b) {
   return ha == &b || hb == &a || (ha && ha == hb);
 }
 
+/// Velocity of a body at a point as it was before the step's contacts slowed it down.
 btVector3 pointVelocity(const btCollisionObject* obj, const btVector3& point) {
   const btRigidBody* rb = btRigidBody::upcast(obj);
   const auto* tag = static_cast<const ObjectTag*>(obj->getUserPointer());
