@@ -582,8 +582,13 @@ void Renderer::drawScreenCameras(unsigned targetFramebuffer, int width, int heig
   const int sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
   const bool anyOnScreen =
       std::any_of(sortedCameras_.begin(), sortedCameras_.end(), [](const Camera* c) { return !c->targetTexture; });
+  // An automatic scale draws the view off-screen at every scale, full size included: the
+  // software driver generates a pipeline for each colour and depth format a surface is drawn
+  // into, so moving between the window and the off-screen buffer would generate (and keep)
+  // every pipeline of the view twice.
+  const bool offScreen = sw != width || sh != height || resolution_.automatic();
   GlTarget scene;
-  if (anyOnScreen && (sw != width || sh != height)) {
+  if (anyOnScreen && offScreen) {
     try {
       scene = backend_->sceneTarget(sw, sh);
     } catch (const RenderError& e) {
