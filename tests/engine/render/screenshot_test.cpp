@@ -262,8 +262,8 @@ TEST_F(ScreenshotTest, ReducedResolutionStretchesTheViewAndKeepsTheUiSharp) {
 }
 
 TEST_F(ScreenshotTest, AutomaticScaleAtFullSizeDrawsTheFixedScalesPicture) {
-  // The automatic scale draws the view off-screen even at full size and copies it over the
-  // window: the copy must show every pixel as it was drawn.
+  // At full size the automatic scale also readies the copy and the stretch it uses below it,
+  // which must leave every pixel as the view drew it.
   buildDemoScene(*engine);
   frames(2);
   renderer->ui().drawRect(21, 21, 200, 100, 0, {0.9f, 0.1f, 0.1f, 1});
