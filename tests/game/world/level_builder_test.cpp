@@ -41,7 +41,6 @@ class LevelBuilderTest : public test::EngineFixture {
   }
   static std::string surfaceOf(const RaycastHit& h) {
     if (!h.gameObject) return "nothing";
-    if (h.gameObject->compareTag("Ground")) return "Ground";
     GameObject* o = h.gameObject;
     while (o->parent() && o->parent()->name() != "Level") o = o->parent();
     return o->name();
