@@ -22,6 +22,27 @@ HoldErrors holdErrors(const btRigidBody& a, const btRigidBody& b, const btTransf
   return e;
 }
 
+bool positiveDiagonal(const btMatrix3x3& m) { return m[0][0] > 0 && m[1][1] > 0 && m[2][2] > 0; }
+
+/// A row's inverse mass products, diagonal sum and relative velocity as the general path
+/// works them out, for any row.
+void denseRow(btSolverConstraint& r, const btRigidBody& a, const btRigidBody& b, const btVector3& linearA,
+              const btVector3& angularA, const btVector3& linearB, const btVector3& angularB, btScalar& sum,
+              btScalar& relVel) {
+  const btVector3 iMJaA = a.getInvInertiaTensorWorld() * r.m_relpos1CrossNormal;
+  const btVector3 iMJaB = b.getInvInertiaTensorWorld() * r.m_relpos2CrossNormal;
+  r.m_angularComponentA = iMJaA * a.getAngularFactor();
+  r.m_angularComponentB = iMJaB * b.getAngularFactor();
+  const btVector3 iMJlA = r.m_contactNormal1 * a.getInvMass();
+  const btVector3 iMJlB = r.m_contactNormal2 * b.getInvMass();
+  sum = iMJlA.dot(r.m_contactNormal1);
+  sum += iMJaA.dot(r.m_relpos1CrossNormal);
+  sum += iMJlB.dot(r.m_contactNormal2);
+  sum += iMJaB.dot(r.m_relpos2CrossNormal);
+  relVel = r.m_contactNormal1.dot(linearA) + r.m_relpos1CrossNormal.dot(angularA) +
+           (r.m_contactNormal2.dot(linearB) + r.m_relpos2CrossNormal.dot(angularB));
+}
+
 }  // namespace
 
 HoldJoint::HoldJoint(btRigidBody& a, btRigidBody& b)
@@ -123,9 +144,12 @@ void HoldSolver::convertJoints(btTypedConstraint** constraints, int numConstrain
   }
 }
 
-// The same arithmetic in the same order as btSequentialImpulseConstraintSolver::convertJoint,
-// so the rows hold the same bits; each body's inverse inertia times a row's axis is worked
-// out once where the general path does it twice.
+// The general path's arithmetic (btSequentialImpulseConstraintSolver::convertJoint), so the
+// rows hold the same values bit for bit. The hold's axes are unit axes and zeros: where the
+// general path adds the products of a zero entry they are exact zeros added to a non-zero sum
+// (both bodies have mass and inertia), and the relative velocity can differ at most in the
+// sign of a zero, which its velocity error (0 - v * damping) does not keep. Bodies without
+// mass or inertia on an axis take the general path's arithmetic in full.
 void HoldSolver::convertHold(btSolverConstraint* rows, HoldJoint& hold, int idA, int idB,
                              const btContactSolverInfo& info) {
   const btRigidBody& a = hold.getRigidBodyA();
@@ -145,6 +169,11 @@ void HoldSolver::convertHold(btSolverConstraint* rows, HoldJoint& hold, int idA,
   const btVector3 linearB = b.getLinearVelocity() + (bodyB.m_originalBody ? bodyB.m_externalForceImpulse : zero);
   const btVector3 angularB = b.getAngularVelocity() + (bodyB.m_originalBody ? bodyB.m_externalTorqueImpulse : zero);
   const btScalar breaking = hold.getBreakingImpulseThreshold();
+  const btMatrix3x3& inertiaA = a.getInvInertiaTensorWorld();
+  const btMatrix3x3& inertiaB = b.getInvInertiaTensorWorld();
+  const bool sparse =
+      a.getInvMass() > 0 && b.getInvMass() > 0 && positiveDiagonal(inertiaA) && positiveDiagonal(inertiaB);
+  const btVector3 noLeverA = inertiaA * btVector3(0, 0, 0);
   for (int j = 0; j < HoldJoint::kRows; ++j) {
     btSolverConstraint& r = rows[j];
     r.m_angularComponentA.setZero();
@@ -165,20 +194,25 @@ void HoldSolver::convertHold(btSolverConstraint* rows, HoldJoint& hold, int idA,
     if (r.m_lowerLimit <= -breaking) r.m_lowerLimit = -breaking;
     r.m_originalContactPoint = &hold;
 
-    const btVector3 iMJaA = a.getInvInertiaTensorWorld() * r.m_relpos1CrossNormal;
-    const btVector3 iMJaB = b.getInvInertiaTensorWorld() * r.m_relpos2CrossNormal;
-    r.m_angularComponentA = iMJaA * a.getAngularFactor();
-    r.m_angularComponentB = iMJaB * b.getAngularFactor();
-    const btVector3 iMJlA = r.m_contactNormal1 * a.getInvMass();
-    const btVector3 iMJlB = r.m_contactNormal2 * b.getInvMass();
-    btScalar sum = iMJlA.dot(r.m_contactNormal1);
-    sum += iMJaA.dot(r.m_relpos1CrossNormal);
-    sum += iMJlB.dot(r.m_contactNormal2);
-    sum += iMJaB.dot(r.m_relpos2CrossNormal);
+    btScalar sum = 0, relVel = 0;
+    if (!sparse) {
+      denseRow(r, a, b, linearA, angularA, linearB, angularB, sum, relVel);
+    } else if (j < 3) {
+      // Linear row j: a unit axis on A, no lever on A.
+      const btVector3 iMJaB = inertiaB * r.m_relpos2CrossNormal;
+      r.m_angularComponentA = noLeverA * a.getAngularFactor();
+      r.m_angularComponentB = iMJaB * b.getAngularFactor();
+      sum = (a.getInvMass() + b.getInvMass()) + iMJaB.dot(r.m_relpos2CrossNormal);
+      relVel = linearA[j] + (-linearB[j] + r.m_relpos2CrossNormal.dot(angularB));
+    } else {
+      // Angular row: a unit axis on A's turn, its opposite on B's, nothing linear.
+      const int i = j - 3;
+      r.m_angularComponentA = (inertiaA * r.m_relpos1CrossNormal) * a.getAngularFactor();
+      r.m_angularComponentB = (inertiaB * r.m_relpos2CrossNormal) * b.getAngularFactor();
+      sum = inertiaA[i][i] + inertiaB[i][i];
+      relVel = angularA[i] + -angularB[i];
+    }
     r.m_jacDiagABInv = btFabs(sum) > SIMD_EPSILON ? btScalar(1) / sum : 0.f;
-
-    const btScalar relVel = r.m_contactNormal1.dot(linearA) + r.m_relpos1CrossNormal.dot(angularA) +
-                            (r.m_contactNormal2.dot(linearB) + r.m_relpos2CrossNormal.dot(angularB));
     const btScalar positionalError = r.m_rhs;
     const btScalar velocityError = btScalar(0) - relVel * info.m_damping;
     r.m_rhs = positionalError * r.m_jacDiagABInv + velocityError * r.m_jacDiagABInv;

@@ -31,8 +31,9 @@ class HoldJoint : public btTypedConstraint {
 };
 
 /// The sequential impulse solver with the hold's rows set up directly: the same values the
-/// general path gives, bit for bit, without its per-row clearing, virtual calls and the
-/// inverse inertia products it works out twice. Every other joint takes the general path.
+/// general path gives, bit for bit, without its per-row clearing and virtual calls, the
+/// inverse inertia products it works out twice and the products with the unit axes' zeros.
+/// Every other joint takes the general path.
 class HoldSolver : public btSequentialImpulseConstraintSolver {
  public:
   void convertJoints(btTypedConstraint** constraints, int numConstraints, const btContactSolverInfo& info) override;
