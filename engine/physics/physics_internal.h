@@ -9,6 +9,7 @@
 
 #include "engine/core/math.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/hold_joint.h"
 #include "engine/physics/joint.h"
 #include "engine/physics/look_ahead_broadphase.h"
 #include "engine/physics/mesh_ray_index.h"
@@ -125,7 +126,7 @@ struct PhysicsWorldImpl {
   // Pairs are found and ordered by proxy ids and positions, never addresses; nearest ray hits
   // are picked by distance and id. Moving bodies' boxes reach a few steps ahead of them.
   LookAheadBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
+  HoldSolver solver;  // sets up the rest holds' rows directly
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   LayerPairFilter filter{owner};
 

@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "engine/core/game_object.h"
+#include "engine/physics/hold_joint.h"
 #include "engine/physics/physics_internal.h"
 
 namespace hauler {
@@ -31,57 +32,6 @@ constexpr btScalar kFrictionMargin = 0.9;
 // Pressing into the carrier with less than this share of its weight, the body is about to
 // lift off (a bump's crest, a jump, the deck dropping away).
 constexpr btScalar kLeastLoad = 0.2;
-
-/// Fixes body A to body B at their present relative pose: three rows hold A's centre at its
-/// place in B, three hold its turn. Bullet's own fixed joint is a general six-axis joint that
-/// works out limits, motors and springs on every step, which cost more than the contacts it
-/// replaces; this one has none of them.
-class HoldJoint : public btTypedConstraint {
- public:
-  HoldJoint(btRigidBody& a, btRigidBody& b)
-      : btTypedConstraint(FIXED_CONSTRAINT_TYPE, a, b),
-        inB_(b.getCenterOfMassTransform().inverseTimes(a.getCenterOfMassTransform())) {}
-
-  void getInfo1(btConstraintInfo1* info) override {
-    info->m_numConstraintRows = 6;
-    info->nub = 0;
-  }
-
-  void getInfo2(btConstraintInfo2* info) override {
-    const btTransform& ta = m_rbA.getCenterOfMassTransform();
-    const btTransform& tb = m_rbB.getCenterOfMassTransform();
-    const int skip = info->rowskip;
-    const btScalar k = info->fps * info->erp;
-    // Linear rows: A's centre (no lever on A) against its place in B (lever rb).
-    const btVector3 rb = tb.getBasis() * inB_.getOrigin();
-    const btVector3 error = tb.getOrigin() + rb - ta.getOrigin();
-    btVector3* ang2[3] = {reinterpret_cast<btVector3*>(info->m_J2angularAxis),
-                          reinterpret_cast<btVector3*>(info->m_J2angularAxis + skip),
-                          reinterpret_cast<btVector3*>(info->m_J2angularAxis + 2 * skip)};
-    rb.getSkewSymmetricMatrix(ang2[0], ang2[1], ang2[2]);
-    for (int i = 0; i < 3; ++i) {
-      info->m_J1linearAxis[i * skip + i] = 1;
-      info->m_J2linearAxis[i * skip + i] = -1;
-      info->m_constraintError[i * skip] = k * error[i];
-    }
-    // Angular rows: A's turn against its turn in B, the error as a small rotation vector.
-    btQuaternion turn = (tb.getRotation() * inB_.getRotation()) * ta.getRotation().inverse();
-    if (turn.w() < 0) turn = -turn;
-    const btVector3 turnError = btVector3(turn.x(), turn.y(), turn.z()) * 2;
-    for (int i = 0; i < 3; ++i) {
-      const int row = (3 + i) * skip;
-      info->m_J1angularAxis[row + i] = 1;
-      info->m_J2angularAxis[row + i] = -1;
-      info->m_constraintError[(3 + i) * skip] = k * turnError[i];
-    }
-  }
-
-  void setParam(int, btScalar, int) override {}
-  btScalar getParam(int, int) const override { return 0; }
-
- private:
-  btTransform inB_;  // A's centre-of-mass frame in B's
-};
 
 /// The nearest body among the object's ancestors that can carry it: in the world and dynamic.
 Rigidbody* carrierOf(const Rigidbody& rb) {
