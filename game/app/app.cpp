@@ -15,6 +15,7 @@
 #include "engine/core/log.h"
 #include "engine/input/input_system.h"
 #include "engine/input/key.h"
+#include "engine/net/http_client.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/platform/screen.h"
 #include "engine/render/renderer.h"
@@ -433,15 +434,18 @@ void App::reportMenuDrawn(bool menuWasUp) {
 
 // The start scene's frames mostly wait on its downloads, its loading page already up; the
 // time they leave before the next frame gets the menu's 3D pipelines ready, so the menu's
-// first frame does not build them. A step (a few milliseconds) starts only when it fits.
-void App::prepareMenuPipelines(Renderer& renderer, std::chrono::steady_clock::time_point due) {
+// first frame does not build them. A step (a few milliseconds) starts only when it fits and
+// no answer waits to be handed over.
+void App::prepareMenuPipelines(Renderer& renderer, HttpClient& http, std::chrono::steady_clock::time_point due) {
   constexpr auto kStep = std::chrono::milliseconds(4);
-  while (due - std::chrono::steady_clock::now() >= kStep && renderer.prepareNextPipeline()) {
+  while (due - std::chrono::steady_clock::now() >= kStep && !http.waitForResults(std::chrono::steady_clock::now()) &&
+         renderer.prepareNextPipeline()) {
   }
 }
 
 int App::runWindowed() {
   auto* renderer = engine_->get<Renderer>();
+  auto* http = engine_->get<HttpClient>();
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   const auto start = last;
@@ -457,8 +461,14 @@ int App::runWindowed() {
   bool startSceneDrawn = false;
   while (!quitRequested(*engine_)) {
     const auto due = pacer.next(Clock::now(), frameInterval(*engine_));
-    if (startSceneDrawn) prepareMenuPipelines(*renderer, due);
-    std::this_thread::sleep_until(due);
+    if (startSceneDrawn && http) {
+      prepareMenuPipelines(*renderer, *http, due);
+      // The start scene waits on its downloads: an answer that arrives between its frames
+      // starts the next frame at once rather than at the frame's due time.
+      http->waitForResults(due);
+    } else {
+      std::this_thread::sleep_until(due);
+    }
     const auto now = Clock::now();
     const double dt = std::chrono::duration<double>(now - last).count();
     last = now;

@@ -19,6 +19,7 @@ class AttemptRecorder;
 class DataFolderLock;
 class Engine;
 class GameManager;
+class HttpClient;
 class Renderer;
 class SettingsStore;
 struct Replay;
@@ -61,7 +62,7 @@ class App {
   void printAutopilotResult(bool complete, double wallSeconds);
   void dismissInstructions();
   int runWindowed();
-  void prepareMenuPipelines(Renderer& renderer, std::chrono::steady_clock::time_point due);
+  void prepareMenuPipelines(Renderer& renderer, HttpClient& http, std::chrono::steady_clock::time_point due);
   /// Logs once how long the launch took to the first drawn frame of the menu.
   bool menuIsUp() const;
   void reportMenuDrawn(bool menuWasUp);

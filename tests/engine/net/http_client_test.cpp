@@ -128,12 +128,15 @@ TEST(HttpClientTest, WholeBodyArrivesWithItsStatus) {
     HostileServer::send(
         fd, wanted ? HostileServer::response("200 OK", "", doc) : HostileServer::response("404 Not Found", "", "no"));
   });
-  HttpClient client;
-  auto r = client.get(server.url("/ads2018/allcomman.xml"), testLimits());
-  pumpUntilDone(client, r);
-  EXPECT_TRUE(r->ok()) << r->error();
-  EXPECT_EQ(r->status(), 200);
-  EXPECT_EQ(r->body(), doc);
+  // libcurl loaded with the first request, or by the network thread as the client starts.
+  for (const auto load : {HttpClient::LibraryLoad::OnFirstRequest, HttpClient::LibraryLoad::AtOnce}) {
+    HttpClient client(load);
+    auto r = client.get(server.url("/ads2018/allcomman.xml"), testLimits());
+    pumpUntilDone(client, r);
+    EXPECT_TRUE(r->ok()) << r->error();
+    EXPECT_EQ(r->status(), 200);
+    EXPECT_EQ(r->body(), doc);
+  }
 }
 
 TEST(HttpClientTest, TransferRunsBetweenPumpsAndIsHandedOverAtOne) {
