@@ -159,6 +159,20 @@ TEST(HttpClientTest, TransferRunsBetweenPumpsAndIsHandedOverAtOne) {
   EXPECT_EQ(r->body(), "<GameData/>");
 }
 
+TEST(HttpClientTest, WaitForResultsWakesOnAnAnswerAndOtherwiseAtItsDeadline) {
+  HostileServer server([](HostileServer&, int fd, const std::string&) {
+    HostileServer::send(fd, HostileServer::response("200 OK", "", "x"));
+  });
+  HttpClient client;
+  EXPECT_FALSE(client.waitForResults(Clock::now() + std::chrono::milliseconds(20))) << "nothing was asked for";
+  auto r = client.get(server.url("/ads2018/allcomman.xml"), testLimits());
+  ASSERT_TRUE(client.waitForResults(Clock::now() + std::chrono::seconds(10)));
+  EXPECT_FALSE(r->done()) << "waiting hands nothing over";
+  client.pump();
+  EXPECT_TRUE(r->ok()) << r->error();
+  EXPECT_FALSE(client.waitForResults(Clock::now())) << "the pump took the answer";
+}
+
 TEST(HttpClientTest, TransferThatEndsIsHandedOverWhileAnotherStalls) {
   HostileServer stalling([](HostileServer& s, int fd, const std::string&) { s.pause(fd, 20); });
   std::atomic<bool> answered = false;
