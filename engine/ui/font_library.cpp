@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <sstream>
 #include <utility>
 
@@ -25,6 +26,13 @@ constexpr FamilyFile kFamilies[] = {
     {"DejaVuSans", "DejaVuSans.ttf", "fonts-dejavu-core"},
     {"DejaVuSans-Bold", "DejaVuSans-Bold.ttf", "fonts-dejavu-core"},
 };
+
+// The font renderer keeps one FreeType library for the process, whose faces may be opened and
+// closed by one thread at a time (each library of fonts then uses its own faces freely).
+std::mutex& faceLock() {
+  static std::mutex lock;
+  return lock;
+}
 
 constexpr const char* kFontRoots[] = {"/usr/share/fonts", "/usr/local/share/fonts"};
 
@@ -106,6 +114,7 @@ struct FontLibrary::Impl {
   std::map<std::pair<std::string, int>, Open> open;  // (family, outline)
 
   ~Impl() {
+    const std::lock_guard lock(faceLock());
     for (auto& [key, f] : open) TTF_CloseFont(f.font);
     if (ttfStarted) TTF_Quit();
   }
@@ -121,6 +130,7 @@ struct FontLibrary::Impl {
       }
       return f.font;
     }
+    const std::lock_guard lock(faceLock());
     if (!ttfStarted) {
       if (TTF_Init() != 0) throw FontError(std::string("cannot start the font renderer: ") + TTF_GetError());
       ttfStarted = true;

@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "engine/ui/sprite.h"
 
@@ -43,6 +45,15 @@ class TextCache {
   const TextPictures& pictures(FontLibrary& fonts, const TextRasterKey& key);
   /// How many times a text was rendered (misses).
   int renderCount() const { return renders_; }
+  /// Renders a text's pictures without the cache, throwing when the font cannot be used; any
+  /// thread with fonts of its own may (it logs nothing).
+  static TextPictures renderOrThrow(FontLibrary& fonts, const TextRasterKey& key);
+  /// Takes pictures rendered elsewhere, kept at least until first asked for; false (and nothing
+  /// changes) when the cache holds the text.
+  bool adopt(const TextRasterKey& key, TextPictures pictures);
+  /// While on, every text asked for is noted, once each, in the order first asked for.
+  void setRecording(bool on) { recording_ = on; }
+  std::vector<TextRasterKey> takeRecorded();
   std::size_t size() const { return entries_.size(); }
 
  private:
@@ -50,13 +61,18 @@ class TextCache {
     TextPictures pictures;
     std::size_t bytes = 0;
     std::uint64_t lastUse = 0;
+    bool awaitingUse = false;  // adopted and not asked for yet: not evicted
   };
   static TextPictures render(FontLibrary& fonts, const TextRasterKey& key);
   void evictIdle();
+  void record(const TextRasterKey& key);
 
   std::map<TextRasterKey, Entry> entries_;
   std::uint64_t uses_ = 0;
   int renders_ = 0;
+  bool recording_ = false;
+  std::vector<TextRasterKey> recorded_;
+  std::set<TextRasterKey> recordedSet_;
 };
 
 }  // namespace hauler

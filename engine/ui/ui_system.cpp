@@ -17,6 +17,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/renderer_painter.h"
 #include "engine/ui/sprite.h"
+#include "engine/ui/text_warm_up.h"
 
 namespace hauler {
 
@@ -47,6 +48,11 @@ Vec2 UiSystem::screenSize() const {
 void UiSystem::setPainter(UiPainter* p) {
   painter_ = p;
   textures_.setPainter(p);
+}
+
+void UiSystem::warmUpTexts(std::vector<TextRasterKey> keys) {
+  warmUp_.reset();
+  if (!keys.empty()) warmUp_ = std::make_unique<TextWarmUp>(std::move(keys));
 }
 
 FontLibrary& UiSystem::fonts() {
@@ -287,6 +293,11 @@ void UiSystem::showToast(std::string message, float seconds) {
 }
 
 void UiSystem::afterLateUpdate() {
+  // Texts rendered ahead on another thread join the cache just before this frame's are set.
+  if (warmUp_) {
+    warmUp_->handOver(texts_);
+    if (warmUp_->finished()) warmUp_.reset();
+  }
   if (!toasts_.empty()) {
     toasts_.front().shown += engine_.time().unscaledDeltaTime();
     if (toasts_.front().shown >= toasts_.front().seconds) toasts_.erase(toasts_.begin());

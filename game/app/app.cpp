@@ -28,6 +28,7 @@
 #include "engine/ui/driving_controls.h"
 #include "engine/ui/font_library.h"
 #include "engine/ui/text.h"
+#include "engine/ui/text_warm_up.h"
 #include "engine/ui/ui_system.h"
 #include "game/ads/ad_manager.h"
 #include "game/app/attempt_recorder.h"
@@ -111,6 +112,8 @@ int App::setUp() {
   engine_->addSubsystem<AssetFolder>(assetsDir_);
   if (const int code = addSubsystems()) return code;
   engineReady_ = std::chrono::steady_clock::now();
+  // The menu's texts of the last launch are set on another core while the start scene runs.
+  if (warmsMenuTexts()) engine_->get<UiSystem>()->warmUpTexts(readTextList(menuTextList()));
   addOutsideServices(*engine_, dataDir_);
   if (!setUpAdNetworks()) return 1;
   if (!options_.replay) addAttemptRecorder();
@@ -126,7 +129,9 @@ int App::setUp() {
   });
   // The start-up report tells the menu's own share apart from the start scene's wait.
   engine_->scenes().addLoadingListener([this](const SceneInfo& s) {
-    if (s.name == "MainMenu" && !menuDrawnReported_) menuLoadBegan_ = std::chrono::steady_clock::now();
+    if (s.name != "MainMenu" || menuDrawnReported_) return;
+    menuLoadBegan_ = std::chrono::steady_clock::now();
+    if (auto* ui = engine_->get<UiSystem>(); ui && warmsMenuTexts()) ui->textCache().setRecording(true);
   });
   engine_->scenes().addLoadedListener([this](const SceneInfo& s) {
     if (s.name == "MainMenu" && !menuDrawnReported_) menuBuilt_ = std::chrono::steady_clock::now();
@@ -414,6 +419,23 @@ void App::printFrameReport(const Renderer& renderer) const {
               static_cast<double>(memory.peakBytes) / 1048576.0, static_cast<double>(memory.currentBytes) / 1048576.0);
 }
 
+// A player's launch, which opens the menu; testing mode and replays never do.
+bool App::warmsMenuTexts() const {
+  return !options_.headless && !options_.replay && !options_.level && !options_.autopilot &&
+         (!options_.scene || *options_.scene == "MainMenu");
+}
+
+std::filesystem::path App::menuTextList() const { return dataDir_ / "menu-texts.txt"; }
+
+// The texts the menu's first frame used, for the next launch to set ahead.
+void App::keepMenuTexts() {
+  auto* ui = engine_->get<UiSystem>();
+  if (!ui || !warmsMenuTexts()) return;
+  ui->textCache().setRecording(false);
+  if (!writeTextList(menuTextList(), ui->textCache().takeRecorded()))
+    logWarning("could not write the menu's text list to ", menuTextList().string());
+}
+
 bool App::menuIsUp() const { return engine_->scenes().activeScene().name == "MainMenu"; }
 
 // A scene asked for during a frame is built at that frame's end, after its drawing, so the
@@ -430,6 +452,7 @@ void App::reportMenuDrawn(bool menuWasUp) {
   logInfo("start-up parts: program loaded ", seconds(constructed_ - launched_), " s, window, GL context and engine ",
           seconds(engineReady_ - constructed_), " s, menu built ", seconds(menuBuilt_ - menuLoadBegan_),
           " s, its first frame ", seconds(now - menuBuilt_), " s");
+  keepMenuTexts();
 }
 
 // The start scene's frames mostly wait on its downloads, its loading page already up; the

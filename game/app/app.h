@@ -62,6 +62,9 @@ class App {
   void printAutopilotResult(bool complete, double wallSeconds);
   void dismissInstructions();
   int runWindowed();
+  bool warmsMenuTexts() const;
+  std::filesystem::path menuTextList() const;
+  void keepMenuTexts();
   void prepareMenuPipelines(Renderer& renderer, HttpClient& http, std::chrono::steady_clock::time_point due);
   /// Logs once how long the launch took to the first drawn frame of the menu.
   bool menuIsUp() const;
