@@ -123,7 +123,7 @@ TEST_F(TextWarmUpTest, WarmTextsOutlastTheIdleBudgetUntilFirstShownAndBrokenOnes
   TextWarmUp warm(keys);
   finish(warm, ui->textCache());
   EXPECT_EQ(ui->textCache().size(), 12u) << "every good text kept, the broken one not adopted";
-  for (int i = 0; i < 12; ++i) label("L" + std::to_string(i), keys[static_cast<std::size_t>(i)].text).fontSize = 200;
+  for (std::size_t i = 0; i < 12; ++i) label(keys[i].text, keys[i].text).fontSize = 200;
   frames(1);
   EXPECT_EQ(ui->textCache().renderCount(), 0);
 }
