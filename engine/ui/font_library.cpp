@@ -10,6 +10,7 @@
 #include <mutex>
 #include <sstream>
 #include <utility>
+#include <vector>
 
 namespace hauler {
 
@@ -109,14 +110,32 @@ struct FontLibrary::Impl {
     TTF_Font* font = nullptr;
     int size = 0;
   };
+  // A family's file, read whole once and shared by its faces: the font renderer reads a face
+  // from its file in many small seeks and reads as glyphs are first drawn, which from memory
+  // are copies instead of calls into the system.
+  struct File {
+    std::string path;
+    std::vector<char> bytes;
+  };
   bool ttfStarted = false;
-  std::map<std::string, std::string> files;          // family -> path
+  std::map<std::string, File> files;                 // family -> its file
   std::map<std::pair<std::string, int>, Open> open;  // (family, outline)
 
   ~Impl() {
     const std::lock_guard lock(faceLock());
     for (auto& [key, f] : open) TTF_CloseFont(f.font);
     if (ttfStarted) TTF_Quit();
+  }
+
+  static File readFile(std::string path) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) throw FontError("cannot read font '" + path + "'");
+    File f{std::move(path), {}};
+    f.bytes.resize(static_cast<std::size_t>(in.tellg()));
+    in.seekg(0);
+    if (!in.read(f.bytes.data(), static_cast<std::streamsize>(f.bytes.size())) || f.bytes.empty())
+      throw FontError("cannot read font '" + f.path + "'");
+    return f;
   }
 
   TTF_Font* font(const std::string& family, int size, int outline) {
@@ -136,9 +155,11 @@ struct FontLibrary::Impl {
       ttfStarted = true;
     }
     auto fit = files.find(family);
-    if (fit == files.end()) fit = files.emplace(family, findFontFile(family)).first;
-    TTF_Font* f = TTF_OpenFont(fit->second.c_str(), size);
-    if (!f) throw FontError("cannot open font '" + fit->second + "': " + TTF_GetError());
+    if (fit == files.end()) fit = files.emplace(family, readFile(findFontFile(family))).first;
+    const File& file = fit->second;
+    SDL_RWops* rw = SDL_RWFromConstMem(file.bytes.data(), static_cast<int>(file.bytes.size()));
+    TTF_Font* f = rw ? TTF_OpenFontRW(rw, 1, size) : nullptr;
+    if (!f) throw FontError("cannot open font '" + file.path + "': " + TTF_GetError());
     if (outline > 0) TTF_SetFontOutline(f, outline);
     open.emplace(key, Open{f, size});
     return f;
