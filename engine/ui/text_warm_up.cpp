@@ -1,6 +1,8 @@
 #include "engine/ui/text_warm_up.h"
 
 #include <SDL.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
@@ -14,6 +16,7 @@ namespace hauler {
 namespace {
 
 constexpr int kMaxPixels = 4096;
+constexpr int kBackgroundNice = 19;
 constexpr std::size_t kMaxTextBytes = 1024;
 
 std::string escaped(std::string_view text) {
@@ -124,6 +127,9 @@ TextWarmUp::TextWarmUp(std::vector<TextRasterKey> keys)
 TextWarmUp::~TextWarmUp() = default;
 
 void TextWarmUp::run(const std::stop_token& stop, const std::vector<TextRasterKey>& keys) {
+  // Work ahead takes only what the cores have spare: the scene on screen meanwhile, and the
+  // driver's drawing threads, come first.
+  setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kBackgroundNice);
   {
     FontLibrary fonts;
     for (const TextRasterKey& key : keys) {
