@@ -482,8 +482,12 @@ int App::runWindowed() {
       std::fflush(stdout);
     });
   bool startSceneDrawn = false;
+  int sceneDrawn = -1;
   while (!quitRequested(*engine_)) {
-    const auto due = pacer.next(Clock::now(), frameInterval(*engine_));
+    // A scene built at the last frame's end is drawn at once: the build took the frame's slot.
+    const bool sceneChanged = engine_->currentSceneHandle() != sceneDrawn;
+    sceneDrawn = engine_->currentSceneHandle();
+    const auto due = sceneChanged ? Clock::now() : pacer.next(Clock::now(), frameInterval(*engine_));
     if (startSceneDrawn && http) {
       prepareMenuPipelines(*renderer, *http, due);
       // The start scene waits on its downloads: an answer that arrives between its frames
