@@ -51,9 +51,10 @@ void UiSystem::setPainter(UiPainter* p) {
 }
 
 void UiSystem::warmUpTexts(std::vector<TextRasterKey> keys) {
-  warmUp_.reset();
-  if (!keys.empty()) warmUp_ = std::make_unique<TextWarmUp>(std::move(keys));
+  warmUpTexts(keys.empty() ? nullptr : std::make_unique<TextWarmUp>(std::move(keys)));
 }
+
+void UiSystem::warmUpTexts(std::unique_ptr<TextWarmUp> warmUp) { warmUp_ = std::move(warmUp); }
 
 FontLibrary& UiSystem::fonts() {
   if (!fonts_) fonts_ = std::make_unique<FontLibrary>();

@@ -95,6 +95,8 @@ class UiSystem : public Subsystem {
   /// Renders these texts on a thread of its own; each joins the cache in the first frame after
   /// it is ready, so a scene about to show them finds them there.
   void warmUpTexts(std::vector<TextRasterKey> keys);
+  /// The same with a warm-up started earlier (before the window opened).
+  void warmUpTexts(std::unique_ptr<TextWarmUp> warmUp);
 
   struct DrawItem {
     Graphic* graphic;

@@ -102,6 +102,12 @@ int App::setUp() {
   if (options_.script) Log::get().setStderrLevel(LogLevel::Error);
   if (!options_.replay) Log::get().openFile((dataDir_ / "hauler.log").string());
 
+  // The texts the last launch showed up to its menu are set on another core while the window
+  // opens and the start scene runs.
+  if (warmsLaunchTexts()) {
+    if (auto texts = readTextList(launchTextList()); !texts.empty())
+      textWarmUp_ = std::make_unique<TextWarmUp>(std::move(texts));
+  }
   registerGameComponents();
   // Opening the window keeps this thread on the display and the GL driver; meanwhile another core
   // reads the icon font's name list, which the start scene's first icon would otherwise wait for.
@@ -112,8 +118,10 @@ int App::setUp() {
   engine_->addSubsystem<AssetFolder>(assetsDir_);
   if (const int code = addSubsystems()) return code;
   engineReady_ = std::chrono::steady_clock::now();
-  // The menu's texts of the last launch are set on another core while the start scene runs.
-  if (warmsMenuTexts()) engine_->get<UiSystem>()->warmUpTexts(readTextList(menuTextList()));
+  if (auto* ui = engine_->get<UiSystem>(); ui && warmsLaunchTexts()) {
+    ui->warmUpTexts(std::move(textWarmUp_));
+    ui->textCache().setRecording(true);
+  }
   addOutsideServices(*engine_, dataDir_);
   if (!setUpAdNetworks()) return 1;
   if (!options_.replay) addAttemptRecorder();
@@ -131,7 +139,6 @@ int App::setUp() {
   engine_->scenes().addLoadingListener([this](const SceneInfo& s) {
     if (s.name != "MainMenu" || menuDrawnReported_) return;
     menuLoadBegan_ = std::chrono::steady_clock::now();
-    if (auto* ui = engine_->get<UiSystem>(); ui && warmsMenuTexts()) ui->textCache().setRecording(true);
   });
   engine_->scenes().addLoadedListener([this](const SceneInfo& s) {
     if (s.name == "MainMenu" && !menuDrawnReported_) menuBuilt_ = std::chrono::steady_clock::now();
@@ -420,20 +427,20 @@ void App::printFrameReport(const Renderer& renderer) const {
 }
 
 // A player's launch, which opens the menu; testing mode and replays never do.
-bool App::warmsMenuTexts() const {
+bool App::warmsLaunchTexts() const {
   return !options_.headless && !options_.replay && !options_.level && !options_.autopilot &&
          (!options_.scene || *options_.scene == "MainMenu");
 }
 
-std::filesystem::path App::menuTextList() const { return dataDir_ / "menu-texts.txt"; }
+std::filesystem::path App::launchTextList() const { return dataDir_ / "launch-texts.txt"; }
 
-// The texts the menu's first frame used, for the next launch to set ahead.
-void App::keepMenuTexts() {
+// The texts shown from the launch to the menu's first frame, for the next launch to set ahead.
+void App::keepLaunchTexts() {
   auto* ui = engine_->get<UiSystem>();
-  if (!ui || !warmsMenuTexts()) return;
+  if (!ui || !warmsLaunchTexts()) return;
   ui->textCache().setRecording(false);
-  if (!writeTextList(menuTextList(), ui->textCache().takeRecorded()))
-    logWarning("could not write the menu's text list to ", menuTextList().string());
+  if (!writeTextList(launchTextList(), ui->textCache().takeRecorded()))
+    logWarning("could not write the launch's text list to ", launchTextList().string());
 }
 
 bool App::menuIsUp() const { return engine_->scenes().activeScene().name == "MainMenu"; }
@@ -452,7 +459,7 @@ void App::reportMenuDrawn(bool menuWasUp) {
   logInfo("start-up parts: program loaded ", seconds(constructed_ - launched_), " s, window, GL context and engine ",
           seconds(engineReady_ - constructed_), " s, menu built ", seconds(menuBuilt_ - menuLoadBegan_),
           " s, its first frame ", seconds(now - menuBuilt_), " s");
-  keepMenuTexts();
+  keepLaunchTexts();
 }
 
 // The start scene's frames mostly wait on its downloads, its loading page already up; the
