@@ -462,14 +462,20 @@ void App::reportMenuDrawn(bool menuWasUp) {
   keepLaunchTexts();
 }
 
-// The start scene's frames mostly wait on its downloads, its loading page already up; the
-// time they leave before the next frame gets the menu's 3D pipelines ready, so the menu's
-// first frame does not build them. A step (a few milliseconds) starts only when it fits and
-// no answer waits to be handed over.
+// The start scene's frames mostly wait on its downloads, its loading page already up and
+// still; that time gets the menu's 3D pipelines ready, so the menu's first frame does not build
+// them. A step (a few milliseconds) starts while no answer waits to be handed over, and when
+// it fits before the next frame or the scene is waiting on a download anyway: the menu would
+// build the same pipeline in its first frame, so a step that an answer interrupts delays the
+// menu no more than it saves there, and the next frame would only draw the same page again.
 void App::prepareMenuPipelines(Renderer& renderer, HttpClient& http, std::chrono::steady_clock::time_point due) {
   constexpr auto kStep = std::chrono::milliseconds(4);
-  while (due - std::chrono::steady_clock::now() >= kStep && !http.waitForResults(std::chrono::steady_clock::now()) &&
-         renderer.prepareNextPipeline()) {
+  using Clock = std::chrono::steady_clock;
+  const auto worthAStep = [&] {
+    if (http.waitForResults(Clock::now())) return false;
+    return due - Clock::now() >= kStep || http.activeTransfers() > 0;
+  };
+  while (worthAStep() && renderer.prepareNextPipeline()) {
   }
 }
 
