@@ -23,10 +23,13 @@ void buildRig(Engine& e) {
   trailer.addComponent<VehicleTrailer>().truck =
       Ref<Rigidbody>(std::static_pointer_cast<Rigidbody>(truckBody.shared_from_this()));
   for (int i = 0; i < 10; ++i) {
-    GameObject& crate = e.createObject("Cargo");
+    // Carried as the game carries its cargo: in the trailer, held to it while at rest.
+    GameObject& crate = e.createObject("Cargo", &trailer);
     crate.transform().setPosition({(i % 2) * 1.1f - 0.55f, 2.4f + (i / 5) * 1.05f, -10.5f + (i % 5) * 1.2f});
     crate.addComponent<BoxCollider>();
-    crate.addComponent<Rigidbody>().setMass(100);
+    auto& body = crate.addComponent<Rigidbody>();
+    body.setMass(100);
+    body.setHeldAtRest(true);
   }
   controller.controls().throttle = 0.5f;
   controller.controls().steer = 0.2f;

@@ -45,6 +45,14 @@ struct RigidbodyState {
   Vec3 previousPosition{0}, currentPosition{0};
   Quat previousRotation{1, 0, 0, 0}, currentRotation{1, 0, 0, 0};
   btVector3 linearBeforeStep{0, 0, 0}, angularBeforeStep{0, 0, 0};
+  // Held at rest (Rigidbody::setHeldAtRest): the body it is fixed to, the joint doing it and
+  // the force that joint applied in the last step; steps at rest counted towards a hold.
+  Rigidbody* heldBy = nullptr;
+  std::unique_ptr<btTypedConstraint> hold;
+  btJointFeedback holdFeedback;
+  int restSteps = 0;
+  btTransform restPose = btTransform::getIdentity();  // in the carrier's frame, last step
+  bool restPoseKnown = false;
 
   /// Object pose <-> body pose (the body sits at the centre of mass).
   btTransform bodyFromObject(const Vec3& p, const Quat& q, const Vec3& com) const;
@@ -161,6 +169,13 @@ struct PhysicsWorldImpl {
   /// Rebuilds the tree of what does not move once it has grown or shrunk by an eighth.
   void rebalanceStaticTree();
   void updateJoints();
+  /// Holds bodies that rest on their carrier and lets go of those the hold would no longer
+  /// keep in place (see Rigidbody::setHeldAtRest).
+  void updateHolds();
+  void holdOn(Rigidbody& rb, Rigidbody& carrier);
+  void letGo(Rigidbody& rb);
+  /// Lets go of the body's own hold and of every body held by it.
+  void letGoOfAll(Rigidbody& rb);
   void applyDrag(float dt);
   void writeBack();
   void collectContacts();

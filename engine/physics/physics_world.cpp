@@ -143,6 +143,14 @@ struct NearestHit : btCollisionWorld::RayResultCallback {
   btVector3 normal{0, 1, 0};
 };
 
+/// Whether two bodies are fixed to each other by a hold, directly or through one carrier:
+/// their contacts would push on nothing that can move.
+bool heldTogether(const Rigidbody& a, const Rigidbody& b) {
+  const Rigidbody* ha = a.state().heldBy;
+  const Rigidbody* hb = b.state().heldBy;
+  return ha == &b || hb == &a || (ha && ha == hb);
+}
+
 /// Velocity of a body at a point as it was before the step's contacts slowed it down.
 btVector3 pointVelocity(const btCollisionObject* obj, const btVector3& point) {
   const btRigidBody* rb = btRigidBody::upcast(obj);
@@ -168,6 +176,7 @@ bool LayerPairFilter::needBroadphaseCollision(btBroadphaseProxy* pa, btBroadphas
   if (!ta || !tb) return false;
   if (!ta->body && !tb->body) return false;  // static against static
   if (ta->body == tb->body) return false;    // a body's trigger against the body itself
+  if (!ta->collider && !tb->collider && heldTogether(*ta->body, *tb->body)) return false;
   const bool trigger = (ta->collider && ta->collider->isTrigger()) || (tb->collider && tb->collider->isTrigger());
   if (!trigger) {
     // Solid contacts need something that moves by itself.
@@ -209,6 +218,11 @@ PhysicsWorldImpl::~PhysicsWorldImpl() {
       c.reset();
     }
   for (btActionInterface* a : actions) world.removeAction(a);
+  for (Rigidbody* rb : bodies)
+    if (auto& h = rb->state().hold) {
+      world.removeConstraint(h.get());
+      h.reset();
+    }
   for (Collider* c : colliders)
     if (c->state().staticProxyOnly) detachStandalone(*c);
   for (int i = world.getNumCollisionObjects() - 1; i >= 0; --i)
@@ -370,6 +384,7 @@ void PhysicsWorldImpl::addBody(Rigidbody& rb) {
 void PhysicsWorldImpl::removeBody(Rigidbody& rb) {
   RigidbodyState& s = rb.state();
   if (!s.inWorld) return;
+  letGoOfAll(rb);
   releaseJointsOf(rb);
   for (Collider* c : s.children) dropPairsOf(*c);
   if (s.body->getBroadphaseHandle()) world.removeRigidBody(s.body.get());
@@ -436,6 +451,7 @@ void PhysicsWorldImpl::rebuildCompound(Rigidbody& rb) {
 void PhysicsWorldImpl::refreshBody(Rigidbody& rb) {
   btRigidBody& body = *rb.state().body;
   if (!rb.state().inWorld || !body.getBroadphaseHandle()) return;
+  letGoOfAll(rb);
   for (Collider* c : rb.state().children) dropPairsOf(*c);
   world.removeRigidBody(&body);
   world.addRigidBody(&body, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
@@ -841,6 +857,7 @@ bool PhysicsWorld::layersCollide(int a, int b) const {
 void PhysicsWorld::fixedStep(float dt) {
   if (dt <= 0) return;
   PhysicsWorldImpl& w = *impl_;
+  w.updateHolds();
   w.syncFromTransforms();
   w.updateJoints();
   w.applyDrag(dt);

@@ -162,6 +162,14 @@ void Rigidbody::wakeUp() {
 
 bool Rigidbody::isSleeping() const { return state_->body->getActivationState() == ISLAND_SLEEPING; }
 
+void Rigidbody::setHeldAtRest(bool on) {
+  heldAtRest_ = on;
+  state_->restSteps = 0;
+  if (!on && world_) world_->impl().letGo(*this);
+}
+
+bool Rigidbody::isHeld() const { return state_->hold != nullptr; }
+
 void Rigidbody::setCenterOfMass(const Vec3& local) {
   centerOfMass_ = local;
   if (world_ && state_->inWorld) world_->impl().rebuildCompound(*this);

@@ -51,6 +51,16 @@ class Rigidbody : public Component {
   void wakeUp();
   bool isSleeping() const;
 
+  /// A body that rests on the body of an ancestor object (its carrier: cargo on a deck) is
+  /// fixed to it while it stays at rest there, so the step solves one joint instead of its
+  /// contacts. It is let go, and moves freely again, as soon as the force holding it would no
+  /// longer be one its contact could give: lifting off, or sliding past its friction (a jolt,
+  /// a hard turn or brake, a tilt).
+  bool heldAtRest() const { return heldAtRest_; }
+  void setHeldAtRest(bool on);
+  /// True while the body is fixed to its carrier.
+  bool isHeld() const;
+
   /// Centre of mass in the object's own axes (trucks keep theirs low so they do not tip).
   Vec3 centerOfMass() const { return centerOfMass_; }
   void setCenterOfMass(const Vec3& local);
@@ -86,6 +96,7 @@ class Rigidbody : public Component {
   float angularDrag_ = 0.05f;
   bool useGravity_ = true;
   bool kinematic_ = false;
+  bool heldAtRest_ = false;
   Vec3 centerOfMass_{0};
 };
 

@@ -151,6 +151,8 @@ GameObject& addCrate(Engine& e, GameObject& trailer, const CargoPlace& c, int i)
   auto& rb = crate.addComponent<Rigidbody>();
   rb.setMass(c.mass);
   rb.setKinematic(true);
+  // Resting in the trailer it rides as part of it; a jolt, a hard turn or a tilt frees it.
+  rb.setHeldAtRest(true);
   crate.addComponent<LF>();
   const Color wood = (i % 2) ? rgb(176, 124, 70) : rgb(150, 102, 56);
   addPaintedLooks(e, crate,

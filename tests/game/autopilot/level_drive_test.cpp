@@ -113,5 +113,31 @@ TEST_F(LevelDriveTest, TheAutopilotDrivesAShortLevelToTheFinishInTime) {
   EXPECT_TRUE(trailer().getComponent<VehicleTrailer>()->isCoupled());
 }
 
+TEST_F(LevelDriveTest, TheCargoRidesHeldToTheTrailerForMostOfTheDriveAndArrivesAboard) {
+  scene.load(1, 1, shortLevel());
+  Autopilot& pilot = scene.autopilot();
+  auto* trigger = scene.root->findChild("Pickup")->getComponent<TrailerTrigger>();
+  long driving = 0, held = 0;
+  while (!scene.done() && engine->time().timeExact() < 90) {
+    engine->frame(DriveScene::kFrame);
+    if (pilot.phase() != Autopilot::Phase::ToFinish) continue;
+    for (const auto& g : trigger->goodsToTransport) {
+      ++driving;
+      held += g->getComponent<Rigidbody>()->isHeld() ? 1 : 0;
+    }
+  }
+  ASSERT_TRUE(scene.gm->isLevelComplete);
+  ASSERT_GT(driving, 0);
+  // Held between the start and the stop, the corner and the brakes, on the wheels' own
+  // suspension: the rig's bounce on its springs must still read as resting.
+  EXPECT_GT(static_cast<double>(held) / static_cast<double>(driving), 0.5);
+  const LevelLayout& layout = *scene.builder->layout();
+  for (std::size_t i = 0; i < trigger->goodsToTransport.size(); ++i) {
+    GameObject& crate = *trigger->goodsToTransport[i];
+    const Vec3 local = trailer().transform().inverseTransformPoint(crate.transform().position());
+    EXPECT_LT(glm::length(local - layout.cargo()[i].local), 0.3f) << crate.name();
+  }
+}
+
 }  // namespace
 }  // namespace hauler
