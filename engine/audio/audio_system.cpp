@@ -4,7 +4,6 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <filesystem>
 
@@ -13,8 +12,11 @@
 #include "engine/audio/mixer_library.h"
 #include "engine/audio/mixer_samples.h"
 #include "engine/audio/sound_files.h"
+#include "engine/audio/stream_reader.h"
+#include "engine/audio/stream_ring.h"
+#include "engine/audio/voice.h"
+#include "engine/audio/wav_frame_source.h"
 #include "engine/audio/wav_layout.h"
-#include "engine/audio/wav_stream.h"
 #include "engine/core/log.h"
 
 namespace hauler {
@@ -24,6 +26,9 @@ int mixerVolume(float volume) { return static_cast<int>(std::lround(std::clamp(v
 
 // Bytes of silence the carrier chunk loops over; any length works.
 constexpr std::size_t kCarrierBytes = 4096;
+
+// Frames of a streamed track read as its voice starts, so it sounds before the reader wakes.
+constexpr std::size_t kFirstReadFrames = 4096;
 
 // The level the mixer's own conversion gives a 16-bit sample when it changes a clip's
 // channels: through floats scaled by 1/32768 and back by 32767, rounded to nearest, so a kept
@@ -38,63 +43,6 @@ std::shared_ptr<AudioClip> namedClip(const std::string& path, double seconds) {
 }
 
 }  // namespace
-
-// One channel's playback: the clip's 16-bit frames, either decoded in the device's layout or
-// read from its file in the file's own layout and rate, read at `rate` frames per output
-// frame. The audio thread owns `position` and the stream's reads; the game thread sets both
-// up while the channel is stopped, before it starts.
-struct AudioSystem::Voice {
-  const Sint16* samples = nullptr;
-  WavStream stream;
-  bool streamed = false;
-  std::size_t frames = 0;
-  int channels = 2;        // the device's
-  int sourceChannels = 2;  // the samples' own
-  double rateScale = 1;    // the samples' rate over the device's
-  bool loop = false;
-  double position = 0;
-  std::atomic<float> rate{1};
-  std::atomic<bool> finished{false};
-
-  // Mixer effect: replaces the carrier's silence with the clip resampled at the rate.
-  static void render(int, void* stream, int length, void* self) { static_cast<Voice*>(self)->fill(stream, length); }
-
-  float sampleAt(std::size_t frame, int channel) {
-    // A mono clip feeds every output channel; a stereo one on a mono device plays its left.
-    const int c = std::min(channel, sourceChannels - 1);
-    if (streamed) return stream.sample(frame, c);
-    return samples[frame * static_cast<std::size_t>(sourceChannels) + static_cast<std::size_t>(c)];
-  }
-
-  void fill(void* stream, int length) {
-    auto* out = static_cast<Sint16*>(stream);
-    const std::size_t outFrames =
-        static_cast<std::size_t>(length) / sizeof(Sint16) / static_cast<std::size_t>(channels);
-    const double step = rate.load(std::memory_order_relaxed) * rateScale;
-    for (std::size_t f = 0; f < outFrames; ++f) {
-      Sint16* frame = out + f * static_cast<std::size_t>(channels);
-      if (finished.load(std::memory_order_relaxed) || frames == 0) {
-        std::fill(frame, out + outFrames * static_cast<std::size_t>(channels), Sint16{0});
-        return;
-      }
-      const auto i = static_cast<std::size_t>(position);
-      const float t = static_cast<float>(position - static_cast<double>(i));
-      const std::size_t j = i + 1 < frames ? i + 1 : (loop ? 0 : i);
-      for (int c = 0; c < channels; ++c) {
-        const float a = sampleAt(i, c);
-        const float b = t > 0 ? sampleAt(j, c) : a;
-        frame[c] = static_cast<Sint16>(std::lround(a + (b - a) * t));
-      }
-      position += step;
-      if (position >= static_cast<double>(frames)) {
-        if (loop)
-          position = std::fmod(position, static_cast<double>(frames));
-        else
-          finished.store(true, std::memory_order_relaxed);
-      }
-    }
-  }
-};
 
 AudioSystem::AudioSystem(AudioOptions options, std::unique_ptr<AudioDevice> opening) : options_(options) {
   if (options_.openDevice) {
@@ -125,6 +73,8 @@ AudioSystem::~AudioSystem() {
     if (owner) owner->detachFromMixer();
   if (deviceOpen_) {
     mix_->haltChannel(-1);
+    for (auto& voice : voices_)
+      if (voice) endStream(*voice);
     // Cached clips may outlive the mixer in sources that are still around; free their
     // samples while the mixer can still take them back.
     for (auto& [path, clip] : clips_) clip->samples_.reset();
@@ -243,24 +193,30 @@ bool AudioSystem::startVoice(int channel, const AudioClip& clip, bool loop, floa
   // registered before it starts, so no block of bare silence slips out first.
   const AudioClip::Samples& from = *clip.samples();
   voice->channels = std::max(1, outputs);
-  voice->streamed = from.streamed.has_value();
-  if (voice->streamed) {
-    if (!voice->stream.open(from.path, *from.streamed)) {
+  voice->stream.reset();
+  if (from.streamed) {
+    auto source = WavFrameSource::open(from.path, *from.streamed);
+    if (!source) {
       SDL_SetError("cannot open %s", from.path.c_str());
       return false;
     }
+    const auto& layout = *from.streamed;
+    voice->stream = std::make_shared<StreamRing>(std::move(source), layout.frames, layout.channels, loop);
+    // The track's opening is read here, as its voice starts; the reader reads the rest ahead.
+    voice->stream->refill(kFirstReadFrames);
+    if (!reader_) reader_ = std::make_unique<StreamReader>();
+    reader_->add(voice->stream);
+    voice->label = clip.name();
     voice->samples = nullptr;
-    voice->frames = static_cast<std::size_t>(from.streamed->frames);
-    voice->sourceChannels = from.streamed->channels;
-    voice->rateScale = frequency > 0 ? static_cast<double>(from.streamed->rate) / frequency : 1.0;
+    voice->frames = static_cast<std::size_t>(layout.frames);
+    voice->sourceChannels = layout.channels;
+    voice->rateScale = frequency > 0 ? static_cast<double>(layout.rate) / frequency : 1.0;
   } else if (from.chunk) {
-    voice->stream.close();
     voice->samples = reinterpret_cast<const Sint16*>(from.chunk->abuf);
     voice->frames = from.chunk->alen / sizeof(Sint16) / static_cast<std::size_t>(voice->channels);
     voice->sourceChannels = voice->channels;
     voice->rateScale = 1;
   } else {
-    voice->stream.close();
     voice->samples = from.frames.data();
     voice->frames = from.frames.size() / static_cast<std::size_t>(from.channels);
     voice->sourceChannels = from.channels;
@@ -270,16 +226,28 @@ bool AudioSystem::startVoice(int channel, const AudioClip& clip, bool loop, floa
   voice->position = 0;
   voice->rate.store(pitch, std::memory_order_relaxed);
   voice->finished.store(false, std::memory_order_relaxed);
-  if (mix_->registerEffect(channel, &Voice::render, nullptr, voice.get()) == 0) return false;
-  if (mix_->playChannelTimed(channel, carrier_->chunk, -1, -1) >= 0) return true;
-  mix_->unregisterAllEffects(channel);
+  if (mix_->registerEffect(channel, &Voice::render, nullptr, voice.get()) != 0) {
+    if (mix_->playChannelTimed(channel, carrier_->chunk, -1, -1) >= 0) return true;
+    mix_->unregisterAllEffects(channel);
+  }
+  voice->stream.reset();
   return false;
+}
+
+void AudioSystem::endStream(Voice& voice) {
+  if (!voice.stream) return;
+  if (const std::uint64_t dry = voice.stream->underrunFrames(); dry > 0 && device_.frequency > 0)
+    logWarning("Audio clip '", voice.label, "' played ", toText(1000.0 * static_cast<double>(dry) / device_.frequency),
+               " ms of silence: its file was read too slowly");
+  voice.stream.reset();
 }
 
 void AudioSystem::releaseChannel(int channel) {
   if (channel < 0 || channel >= channelCount()) return;
   mix_->haltChannel(channel);
   owners_[static_cast<std::size_t>(channel)] = nullptr;
+  // The halted channel's voice is the game thread's again: its file can close.
+  if (auto& voice = voices_[static_cast<std::size_t>(channel)]) endStream(*voice);
 }
 
 void AudioSystem::pauseChannel(int channel) {

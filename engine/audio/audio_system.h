@@ -12,7 +12,8 @@
 //
 // Every channel plays through a voice of our own that reads the clip's samples at the
 // source's pitch (linear interpolation), so a sound can change its rate while it plays.
-// Long WAV tracks are not decoded at load: their voices read them from the file as they play.
+// Long WAV tracks are not decoded at load: a reader thread reads them from the file a fraction
+// of a second ahead of their voices, which never wait for the disk.
 // Short 16-bit WAV clips at the device's rate are kept in their own channels (mono ones at half
 // the size of decoded ones); anything else is decoded by the mixer into the device's format.
 #include <cstddef>
@@ -27,7 +28,9 @@
 
 namespace hauler {
 
+struct Voice;
 struct WavLayout;
+class StreamReader;
 
 class AudioSource;
 
@@ -85,9 +88,10 @@ class AudioSystem : public Subsystem {
   bool channelFinished(int channel) const;
 
  private:
-  struct Voice;
   int freeChannel();
   bool startVoice(int channel, const AudioClip& clip, bool loop, float pitch);
+  /// Lets a stopped voice's stream go, reporting any silence it played for want of frames.
+  void endStream(Voice& voice);
   std::shared_ptr<AudioClip> decodeClip(const std::string& path);
   std::shared_ptr<AudioClip> streamedClip(const std::string& path, const WavLayout& layout);
   std::shared_ptr<AudioClip> keptClip(const std::string& path, const WavLayout& layout);
@@ -111,6 +115,7 @@ class AudioSystem : public Subsystem {
   std::vector<std::unique_ptr<Voice>> voices_;  // by mixer channel
   std::vector<unsigned char> silence_;          // what a voiced channel plays underneath
   std::unique_ptr<AudioClip::Samples> carrier_;
+  std::unique_ptr<StreamReader> reader_;  // started with the first streamed track
 };
 
 }  // namespace hauler

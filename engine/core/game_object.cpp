@@ -113,7 +113,6 @@ void GameObject::setParent(GameObject* newParent, bool keepWorldPlacement) {
     self = engine_.detachRoot(*this);
   }
   parent_ = newParent;
-  transform_.forgetWorld();
   if (newParent) {
     newParent->children_.push_back(self);
   } else {
@@ -121,13 +120,17 @@ void GameObject::setParent(GameObject* newParent, bool keepWorldPlacement) {
     engine_.attachRoot(self);
   }
   if (keepWorldPlacement) {
-    transform_.setPosition(worldPos);
-    transform_.setRotation(worldRot);
-    const Vec3 ps = newParent ? newParent->transform_.lossyScale() : Vec3(1);
-    transform_.setLocalScale(Vec3(ps.x != 0 ? worldScale.x / ps.x : worldScale.x,
-                                  ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
-                                  ps.z != 0 ? worldScale.z / ps.z : worldScale.z));
+    // The local values setPosition, setRotation and setLocalScale would give; each reads
+    // only the new parent's world values, so they are set together and noted once below.
+    const Transform* p = transform_.parent();
+    transform_.localPosition_ = p ? p->inverseTransformPoint(worldPos) : worldPos;
+    transform_.localRotation_ = glm::normalize(p ? glm::inverse(p->worldRotation()) * worldRot : worldRot);
+    const Vec3 ps = p ? p->lossyScale() : Vec3(1);
+    transform_.localScale_ =
+        Vec3(ps.x != 0 ? worldScale.x / ps.x : worldScale.x, ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
+             ps.z != 0 ? worldScale.z / ps.z : worldScale.z);
   }
+  // One change noted for the move, which forgets the subtree's kept world values once.
   transform_.touch();
   refreshActive(newParent ? newParent->activeInHierarchy_ : true);
 }

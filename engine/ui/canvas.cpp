@@ -17,6 +17,11 @@ float canvasScaleFor(Vec2 px, Vec2 ref, float match) {
   return std::exp2(logW + (logH - logW) * m);
 }
 
+float canvasShrinkScaleFor(Vec2 px, Vec2 ref) {
+  if (ref.x <= 0 || ref.y <= 0 || px.x <= 0 || px.y <= 0) return 1;
+  return std::min(px.x / ref.x, px.y / ref.y);
+}
+
 UiScreen Canvas::screen() const {
   UiScreen s;
   if (gameObject())

@@ -94,6 +94,7 @@ void registerUiComponents(ComponentRegistry& r) {
   r.add<Canvas>("Canvas")
       .field("referenceResolution", &Canvas::referenceResolution)
       .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+      .field("shrinkToFit", &Canvas::shrinkToFit)
       .field("sortingOrder", &Canvas::sortingOrder);
   r.add<RectTransform>("RectTransform")
       .field("anchorMin", &RectTransform::anchorMin)

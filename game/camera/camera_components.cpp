@@ -53,6 +53,7 @@ void registerLayout(ComponentRegistry& r) {
   r.add<HudLayout>("HudLayout")
       .field("bottomUp", &HudLayout::bottomUp)
       .field("topDown", &HudLayout::topDown)
+      .field("bannerSpace", &HudLayout::bannerSpace)
       .field("bottomExtras", &HudLayout::bottomExtras)
       .field("topExtras", &HudLayout::topExtras)
       .field("panels", &HudLayout::panels)

@@ -83,6 +83,7 @@ void HudLayout::arrange(Vec2 size) {
   // extras clear of what stays.
   std::vector<UiRect> bottoms, tops, hints, extras;
   stack(bottomUp, 1, {}, bottoms, size);
+  if (bannerSpace.x > 0 && bannerSpace.y > 0) tops.push_back(bannerRect(size));
   stack(topDown, -1, {&bottoms}, tops, size);
   stack(bottomExtras, 1, {&bottoms, &tops}, hints, size);
   stack(topExtras, -1, {&bottoms, &tops}, extras, size);
@@ -91,6 +92,17 @@ void HudLayout::arrange(Vec2 size) {
   for (const auto& p : topPanels)
     if (p) fitPanel(*p, true, tops, bottoms, size);
   moveFollowers();
+}
+
+UiRect HudLayout::bannerRect(Vec2 size) const {
+  const auto* canvas = gameObject() ? gameObject()->getComponent<Canvas>() : nullptr;
+  const Vec2 reference = canvas ? canvas->referenceResolution : Vec2{1280, 720};
+  const float match = canvas ? canvas->matchWidthOrHeight : 0.5f;
+  // Both scales grow with the screen alike, so their ratio follows from the canvas's shape.
+  const float ratio = canvasShrinkScaleFor(size, reference) / canvasScaleFor(size, reference, match);
+  // A gap beside and under it, as between any two controls.
+  const Vec2 banner = bannerSpace * ratio + Vec2{2 * gap, gap};
+  return {{(size.x - banner.x) * 0.5f, size.y - banner.y}, banner};
 }
 
 void HudLayout::stack(const std::vector<Ref<GameObject>>& list, float direction,

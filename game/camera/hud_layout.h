@@ -41,6 +41,14 @@ class HudLayout : public Component {
   static constexpr float kTruckView = 0.45f;
   /// Canvas units kept between controls and from the screen's edges.
   float gap = 12;
+  /// The ad banner's size at the top centre, in units of its own canvas, which fits the
+  /// reference resolution on the screen (see prefabs/ad_banner.json); the top controls keep
+  /// out of it, shown or not, so nothing jumps when it comes. Zero: no banner.
+  Vec2 bannerSpace{0, 0};
+
+  /// Where the banner may stand and the gap around it, in this canvas's units, for a canvas
+  /// of `size` units.
+  UiRect bannerRect(Vec2 size) const;
 
   /// Lays the controls out for a canvas of `size` units (done by itself each frame the size
   /// changes; public for tests).

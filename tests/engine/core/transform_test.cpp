@@ -119,6 +119,27 @@ TEST_F(TransformTest, PlacingInOneCallGivesTheBitsOfPlacingThePositionThenTheRot
   expectAllFresh("placed");
 }
 
+TEST_F(TransformTest, ReparentingInPlaceNotesOneChangeAndGivesTheBitsOfPlacingByHand) {
+  // The twin is placed under `other` the long way: position, rotation, then local scale.
+  GameObject& twin = engine->createObject("twin", &other);
+  const Vec3 pos = hand.transform().position();
+  const Quat rot = hand.transform().rotation();
+  const Vec3 scale = hand.transform().lossyScale();
+  twin.transform().setPosition(pos);
+  twin.transform().setRotation(rot);
+  const Vec3 ps = other.transform().lossyScale();
+  twin.transform().setLocalScale(scale / ps);
+  const std::uint64_t before = hand.transform().localStamp();
+  hand.setParent(&other, true);
+  EXPECT_EQ(hand.transform().localStamp(), before + 1);
+  EXPECT_EQ(hand.transform().localPosition(), twin.transform().localPosition());
+  EXPECT_EQ(hand.transform().localRotation(), twin.transform().localRotation());
+  EXPECT_EQ(hand.transform().localScale(), twin.transform().localScale());
+  hand.setParent(nullptr, false);
+  EXPECT_EQ(hand.transform().localStamp(), before + 2);
+  expectAllFresh("reparented");
+}
+
 TEST_F(TransformTest, AnObjectDestroyedWithItsParentStandingKeepsNothingOfItsOldPlace) {
   expectAllFresh("start");
   const auto keep = hand.shared_from_this();  // read after the engine lets it go

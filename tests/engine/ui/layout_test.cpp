@@ -28,6 +28,20 @@ TEST_F(LayoutTest, CanvasScaleMatchesWidthHeightOrBoth) {
   }
 }
 
+TEST_F(LayoutTest, AShrinkingCanvasKeepsTheWholeReferenceOnAnyScreenShape) {
+  canvas->shrinkToFit = true;
+  struct Case {
+    Vec2 screen;
+    Vec2 units;
+  };
+  // Wide screens gain width, narrow and tall ones height; the reference always fits.
+  const Case cases[] = {
+      {{1280, 720}, {1280, 720}}, {{2560, 1440}, {1280, 720}},     {{800, 600}, {1280, 960}},
+      {{1024, 768}, {1280, 960}}, {{720, 1280}, {1280, 2275.56f}}, {{2560, 720}, {2560, 720}},
+  };
+  for (const Case& c : cases) expectNear(c.screen / canvas->scaleFor(c.screen), c.units, "canvas size");
+}
+
 TEST_F(LayoutTest, AnchoredCornersFollowTheScreenAtTwoSizes) {
   // Top-right badge 20 units in from the corner, and a bottom bar stretched with 20-unit margins.
   GameObject& badge = element("Badge", nullptr, {1, 1}, {200, 100}, {-20, -20});

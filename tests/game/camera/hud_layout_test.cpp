@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "engine/platform/screen.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/ui_system.h"
+#include "game/ads/banner_ad.h"
 #include "tests/game/level/in_game_scene.h"
 
 namespace hauler::test {
@@ -70,6 +72,18 @@ class HudLayoutTest : public InGameSceneFixture {
     engine->get<UiSystem>()->setScreenSize(w, h);
     frames(2);
   }
+  // The ad banner's frame in the HUD canvas's units: through screen pixels, as each canvas
+  // has a scale of its own.
+  UiRect adBanner() {
+    const bannerAd* ads = bannerAd::instance.get();
+    GameObject* root = ads && ads->adBanner ? ads->adBanner->object() : nullptr;
+    EXPECT_NE(root, nullptr);
+    if (!root) return {};
+    const float toHud =
+        root->getComponent<Canvas>()->screen().scale / engine->find("Canvas")->getComponent<Canvas>()->screen().scale;
+    const UiRect r = drawnRect(*root->findChild("Frame"));
+    return {r.min * toHud, r.size * toHud};
+  }
   UiRect at(const std::string& path) {
     GameObject* canvas = engine->findIncludingInactive("Canvas");
     GameObject* o = canvas ? canvas->findChild(path.substr(path.find('/') + 1)) : nullptr;
@@ -89,10 +103,12 @@ TEST_F(HudLayoutTest, NothingOverlapsAtAnyWindowShape) {
     const Vec2 canvas = engine->find("Canvas")->getComponent<RectTransform>()->rect().size;
     std::vector<UiRect> rects;
     for (const auto& name : kControls) rects.push_back(at(name));
+    const UiRect banner = adBanner();
     for (std::size_t i = 0; i < kControls.size(); ++i) {
       const UiRect& r = rects[i];
       EXPECT_TRUE(r.min.x >= 0 && r.min.y >= 0 && r.max().x <= canvas.x && r.max().y <= canvas.y)
           << kControls[i] << " leaves the screen";
+      EXPECT_FALSE(overlap(r, banner)) << kControls[i] << " is under the ad banner";
       for (std::size_t j = i + 1; j < kControls.size(); ++j) {
         if (isBanner(kControls[i]) && isBanner(kControls[j])) continue;    // one takes the other's place
         if (transient(kControls[i]) && transient(kControls[j])) continue;  // never shown together
