@@ -45,7 +45,7 @@ bool TextCache::adopt(const TextRasterKey& key, TextPictures pictures) {
 }
 
 void TextCache::record(const TextRasterKey& key) {
-  if (recordedSet_.insert(key).second) recorded_.push_back(key);
+  if (recorded_.size() < kMaxRecorded && recordedSet_.insert(key).second) recorded_.push_back(key);
 }
 
 std::vector<TextRasterKey> TextCache::takeRecorded() {

@@ -39,6 +39,7 @@ class TextCache {
   /// Room for the values a HUD keeps coming back to (some hundred speeds and gears); a
   /// countdown's past values never come back, and over a level they would fill any budget.
   static constexpr std::size_t kIdleBudgetBytes = 2u << 20;
+  static constexpr std::size_t kMaxRecorded = 256;
 
   /// The pictures of a text, rendered now if the cache does not hold them. A font that cannot
   /// be used gives failed pictures, logged once per text.
@@ -51,7 +52,8 @@ class TextCache {
   /// Takes pictures rendered elsewhere, kept at least until first asked for; false (and nothing
   /// changes) when the cache holds the text.
   bool adopt(const TextRasterKey& key, TextPictures pictures);
-  /// While on, every text asked for is noted, once each, in the order first asked for.
+  /// While on, every text asked for is noted, once each, in the order first asked for, up to
+  /// kMaxRecorded (a recording nobody stops grows no further).
   void setRecording(bool on) { recording_ = on; }
   std::vector<TextRasterKey> takeRecorded();
   std::size_t size() const { return entries_.size(); }

@@ -18,7 +18,7 @@ namespace hauler {
 std::vector<TextRasterKey> readTextList(const std::filesystem::path& file);
 /// Writes the list (at most kMaxTextListEntries texts); false when the file cannot be written.
 bool writeTextList(const std::filesystem::path& file, const std::vector<TextRasterKey>& keys);
-inline constexpr std::size_t kMaxTextListEntries = 256;
+inline constexpr std::size_t kMaxTextListEntries = TextCache::kMaxRecorded;
 
 class TextWarmUp {
  public:

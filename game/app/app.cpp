@@ -137,8 +137,7 @@ int App::setUp() {
   });
   // The start-up report tells the menu's own share apart from the start scene's wait.
   engine_->scenes().addLoadingListener([this](const SceneInfo& s) {
-    if (s.name != "MainMenu" || menuDrawnReported_) return;
-    menuLoadBegan_ = std::chrono::steady_clock::now();
+    if (s.name == "MainMenu" && !menuDrawnReported_) menuLoadBegan_ = std::chrono::steady_clock::now();
   });
   engine_->scenes().addLoadedListener([this](const SceneInfo& s) {
     if (s.name == "MainMenu" && !menuDrawnReported_) menuBuilt_ = std::chrono::steady_clock::now();
