@@ -99,6 +99,7 @@ void GameObject::setParent(GameObject* newParent, bool keepWorldPlacement) {
   const Vec3 worldPos = transform_.position();
   const Quat worldRot = transform_.rotation();
   const Vec3 worldScale = transform_.lossyScale();
+  const std::uint64_t oldWorldStamp = transform_.worldStamp();
   const int scene = sceneHandle();
 
   engine_.structureChanged();
@@ -130,6 +131,12 @@ void GameObject::setParent(GameObject* newParent, bool keepWorldPlacement) {
         Vec3(ps.x != 0 ? worldScale.x / ps.x : worldScale.x, ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
              ps.z != 0 ? worldScale.z / ps.z : worldScale.z);
   }
+  // A world stamp sums the stamps up the chain, so under a parent whose sum is smaller it
+  // could fall back to a value the physics layer has seen before and the move would go
+  // unnoticed: the object's own stamp is lifted so that it still grows.
+  const Transform* above = transform_.parent();
+  const std::uint64_t aboveStamp = above ? above->worldStamp() : 0;
+  if (aboveStamp + transform_.stamp_ < oldWorldStamp) transform_.stamp_ = oldWorldStamp - aboveStamp;
   // One change noted for the move, which forgets the subtree's kept world values once.
   transform_.touch();
   refreshActive(newParent ? newParent->activeInHierarchy_ : true);

@@ -28,6 +28,7 @@ namespace hauler {
   X(void, clearColor, glClearColor, (GLfloat, GLfloat, GLfloat, GLfloat))                                         \
   X(void, colorMask, glColorMask, (GLboolean, GLboolean, GLboolean, GLboolean))                                   \
   X(void, compileShader, glCompileShader, (GLuint))                                                               \
+  X(void, copyTexSubImage2D, glCopyTexSubImage2D, (GLenum, GLint, GLint, GLint, GLint, GLint, GLsizei, GLsizei))  \
   X(GLuint, createProgram, glCreateProgram, ())                                                                   \
   X(GLuint, createShader, glCreateShader, (GLenum))                                                               \
   X(void, cullFace, glCullFace, (GLenum))                                                                         \

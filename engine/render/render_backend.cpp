@@ -136,7 +136,7 @@ RenderBackend::~RenderBackend() {
   g.deleteFramebuffers(1, &shadowFbo_);
   g.deleteVertexArrays(1, &emptyVao_);
   freeTarget(screenshot_);
-  freeTarget(scene_);
+  g.deleteTextures(1, &sceneCopy_.colorTexture);
   freeTarget(uiLayer_);
 }
 
@@ -319,7 +319,22 @@ GlTarget RenderBackend::target(const RenderTexture& t) {
 
 GlTarget RenderBackend::screenshotTarget(int width, int height) { return sized(screenshot_, width, height); }
 
-GlTarget RenderBackend::sceneTarget(int width, int height) { return sized(scene_, width, height); }
+GLuint RenderBackend::sceneCopy(int width, int height) {
+  const GlApi& g = *gl_;
+  if (sceneCopy_.colorTexture && sceneCopy_.width == width && sceneCopy_.height == height)
+    return sceneCopy_.colorTexture;
+  if (!sceneCopy_.colorTexture) g.genTextures(1, &sceneCopy_.colorTexture);
+  g.bindTexture(GL_TEXTURE_2D, sceneCopy_.colorTexture);
+  // No alpha: a window without it may be copied into this in GLES as well.
+  g.texImage2D(GL_TEXTURE_2D, 0, GL_RGB8, width, height, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+  g.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  g.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  g.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  g.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  sceneCopy_.width = width;
+  sceneCopy_.height = height;
+  return sceneCopy_.colorTexture;
+}
 
 GlTarget RenderBackend::uiLayerTarget(int width, int height) { return sized(uiLayer_, width, height, false); }
 

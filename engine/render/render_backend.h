@@ -54,8 +54,9 @@ class RenderBackend {
 
   /// Off-screen buffer of the given size for screenshots (kept between calls).
   GlTarget screenshotTarget(int width, int height);
-  /// Off-screen buffer for the 3D view when it is drawn below the window's resolution.
-  GlTarget sceneTarget(int width, int height);
+  /// The texture the 3D view is copied into when it is drawn below the window's resolution
+  /// (colour only; kept, and made again when its size changes). Returns its GL name.
+  GLuint sceneCopy(int width, int height);
   /// Off-screen buffer the UI is drawn into before it is laid over the frame.
   GlTarget uiLayerTarget(int width, int height);
 
@@ -86,7 +87,7 @@ class RenderBackend {
   int shadowSize_ = 1024;
   GLuint emptyVao_ = 0;
   OwnedTarget screenshot_;
-  OwnedTarget scene_;
+  GlTarget sceneCopy_;
   OwnedTarget uiLayer_;
   std::vector<std::uint8_t> mipScratch_[2];  // the level being made and the one it is made from
 };

@@ -116,6 +116,8 @@ struct RendererGl {
   bool compilerReleased = false;
   /// The software driver's code generator goes again after the next frame (see warmUpAll).
   bool dropCodeAfterNextFrame = false;
+  /// The copy and the stretch of a view drawn below full size have been drawn once.
+  bool stretchPrepared = false;
   long framesDrawn = 0;
 };
 
@@ -576,46 +578,55 @@ void Renderer::drawFrame(unsigned targetFramebuffer, int width, int height) {
 }
 
 void Renderer::drawScreenCameras(unsigned targetFramebuffer, int width, int height, const Light* sun) {
-  const GlApi& gl = backend_->gl();
   const float scale = resolution_.scale();
   const int sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
   const int sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
   const bool anyOnScreen =
       std::any_of(sortedCameras_.begin(), sortedCameras_.end(), [](const Camera* c) { return !c->targetTexture; });
-  GlTarget scene;
-  if (anyOnScreen && (sw != width || sh != height)) {
-    try {
-      scene = backend_->sceneTarget(sw, sh);
-    } catch (const RenderError& e) {
-      logError("the 3D view is drawn at full size: ", e.what());
-      resolution_.setFixed(ResolutionScale::kMax);
-    }
-  }
-  maskUnderSolidUi(width, height, scene.framebuffer ? sw : width, scene.framebuffer ? sh : height);
-  if (!scene.framebuffer) {
-    for (const Camera* c : sortedCameras_) drawCamera(*c, targetFramebuffer, width, height, sun);
-    passDone(RenderPass::Cameras);
-    return;
-  }
-  // Cameras that render into textures keep their own size; the window's cameras share the
-  // smaller buffer, which is then stretched over the window with filtering.
-  for (const Camera* c : sortedCameras_) drawCamera(*c, scene.framebuffer, sw, sh, sun);
+  const bool stretched = anyOnScreen && (sw != width || sh != height);
+  maskUnderSolidUi(width, height, stretched ? sw : width, stretched ? sh : height);
+  // Below full size the window's cameras draw into its bottom-left corner, which is then
+  // copied out and stretched over the window: the view is drawn into the same colour and
+  // depth buffers at every scale, so the software driver's pipelines for them (generated for
+  // each set of formats a surface is drawn into) serve every scale. Cameras that render into
+  // textures keep their own size.
+  for (const Camera* c : sortedCameras_)
+    drawCamera(*c, targetFramebuffer, stretched ? sw : width, stretched ? sh : height, sun);
   passDone(RenderPass::Cameras);
+  if (stretched) {
+    stretchView(targetFramebuffer, width, height, sw, sh);
+    passDone(RenderPass::Stretch);
+  } else if (resolution_.automatic() && !state_->stretchPrepared) {
+    // The scale may go down at any frame: the copy and the stretch get their pipelines now,
+    // with the level's first frame, rather than with the first change of scale.
+    stretchView(targetFramebuffer, width, height, 3, 3, false);
+  }
+}
+
+void Renderer::stretchView(unsigned targetFramebuffer, int width, int height, int sw, int sh, bool visible) {
+  const GlApi& gl = backend_->gl();
+  state_->stretchPrepared = true;
   gl.bindFramebuffer(GL_FRAMEBUFFER, targetFramebuffer);
+  gl.activeTexture(GL_TEXTURE0);
+  gl.bindTexture(GL_TEXTURE_2D, backend_->sceneCopy(sw, sh));
+  gl.copyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, std::min(sw, width), std::min(sh, height));
   gl.viewport(0, 0, width, height);
+  // An empty scissor box draws no pixel when only the pipeline is wanted.
+  if (!visible) {
+    gl.enable(GL_SCISSOR_TEST);
+    gl.scissor(0, 0, 0, 0);
+  }
   // One filtered triangle over the window; cheaper in a software renderer than a blit.
   gl.disable(GL_DEPTH_TEST);
   gl.disable(GL_BLEND);
   gl.disable(GL_CULL_FACE);
   gl.useProgram(state_->stretch);
-  gl.activeTexture(GL_TEXTURE0);
-  gl.bindTexture(GL_TEXTURE_2D, scene.colorTexture);
   gl.uniform1i(state_->stretchTex, 0);
   gl.bindVertexArray(backend_->emptyVertexArray());
   gl.drawArrays(GL_TRIANGLES, 0, 3);
   gl.bindVertexArray(0);
-  ++stats_.drawCalls;
-  passDone(RenderPass::Stretch);
+  gl.disable(GL_SCISSOR_TEST);
+  if (visible) ++stats_.drawCalls;
 }
 
 void Renderer::maskUnderSolidUi(int width, int height, int sceneWidth, int sceneHeight) {

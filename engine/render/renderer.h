@@ -125,6 +125,9 @@ class Renderer : public Subsystem {
   /// Culls the meshes for the camera and sorts them into the opaque and transparent lists.
   void sortVisibleMeshes(const Camera& camera, bool fogOn);
   void drawScreenCameras(unsigned targetFramebuffer, int width, int height, const Light* sun);
+  /// Copies the view's bottom-left sw × sh pixels out and stretches them over the window;
+  /// with `visible` false no pixel changes (for the driver's pipelines only).
+  void stretchView(unsigned targetFramebuffer, int width, int height, int sw, int sh, bool visible = true);
   /// Works out which pixels of the 3D view (drawn at sceneWidth × sceneHeight) solid UI hides.
   void maskUnderSolidUi(int width, int height, int sceneWidth, int sceneHeight);
   void drawSky(const Camera& camera, const Light* sun);

@@ -117,6 +117,7 @@ UiRenderer::UiRenderer(RenderBackend& backend) : backend_(backend) {
   frameQuads_.reserve(1024);
   coverRects_.reserve(256);
   redrawRects_.reserve(256);
+  changedTextures_.reserve(64);
   clips_.reserve(64);
   clipStack_.reserve(64);
   vertices_.reserve(1024 * 6 * kFloatsPerVertex);
@@ -168,14 +169,23 @@ void UiRenderer::updateTexture(TextureId id, const std::uint8_t* rgba, int w, in
   gl.texImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
   sizes_[id - 1] = {static_cast<float>(w), static_cast<float>(h)};
   solidCores_[id - 1] = solidCore(rgba, w, h);
-  layerStale_ = true;
+  textureChanged(glTextures_[id - 1]);
+}
+
+void UiRenderer::textureChanged(std::uint32_t glTexture) {
+  if (std::find(changedTextures_.begin(), changedTextures_.end(), glTexture) == changedTextures_.end())
+    changedTextures_.push_back(glTexture);
+}
+
+bool UiRenderer::showsChangedTexture(const DrawnQuad& d) const {
+  return std::find(changedTextures_.begin(), changedTextures_.end(), d.glTexture) != changedTextures_.end();
 }
 
 void UiRenderer::releaseTexture(TextureId id) {
   if (id == 0 || id > glTextures_.size() || !glTextures_[id - 1]) return;
+  textureChanged(glTextures_[id - 1]);  // the GL name may come back for other pixels
   backend_.gl().deleteTextures(1, &glTextures_[id - 1]);
   glTextures_[id - 1] = 0;
-  layerStale_ = true;  // the GL name may come back for other pixels
   sizes_[id - 1] = {};
   solidCores_[id - 1] = {1, 1, 0, 0};
 }
@@ -300,7 +310,9 @@ void UiRenderer::changedAreas(int width, int height, std::vector<PixelRect>& out
   const std::size_t n = std::max(frameQuads_.size(), layerQuads_.size());
   for (std::size_t i = 0; i < n; ++i) {
     const bool inFrame = i < frameQuads_.size(), inLayer = i < layerQuads_.size();
-    if (inFrame && inLayer && frameQuads_[i] == layerQuads_[i] && !quads_[i].live) continue;
+    if (inFrame && inLayer && frameQuads_[i] == layerQuads_[i] && !quads_[i].live &&
+        !showsChangedTexture(frameQuads_[i]))
+      continue;
     if (inFrame) changed_.mark(bounds(frameQuads_[i]));
     if (inLayer) changed_.mark(bounds(layerQuads_[i]));
   }
@@ -317,6 +329,7 @@ void UiRenderer::changedAreas(int width, int height, std::vector<PixelRect>& out
 void UiRenderer::render(std::uint32_t framebuffer, int width, int height) {
   drawn_ = true;
   changedAreas(width, height, redrawRects_);
+  changedTextures_.clear();
   lastRedrawn_ = 0;
   for (const PixelRect& r : redrawRects_) lastRedrawn_ += r.area();
   if (!redrawRects_.empty()) {

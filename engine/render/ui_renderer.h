@@ -92,6 +92,9 @@ class UiRenderer {
     bool operator==(const DrawnQuad&) const = default;
   };
   PixelRect clipOf(const Quad& q, int width, int height) const;
+  /// Notes that the pixels behind a GL texture name changed (or the name was let go).
+  void textureChanged(std::uint32_t glTexture);
+  bool showsChangedTexture(const DrawnQuad& d) const;
   /// The parts of the layer this frame's quads change, as few rectangles (the whole screen
   /// when the layer is stale or most of it changed; none when nothing did).
   void changedAreas(int width, int height, std::vector<PixelRect>& out);
@@ -117,7 +120,10 @@ class UiRenderer {
   std::vector<PixelRect> redrawRects_;
   CellCover changed_;
   int layerWidth_ = 0, layerHeight_ = 0;
-  bool layerStale_ = true;  // a texture's pixels changed: everything is drawn again
+  bool layerStale_ = true;  // nothing drawn into the layer yet
+  // Textures whose pixels changed since the last render: the quads showing them (in this
+  // frame or in the layer) are drawn again, the rest of the layer is kept.
+  std::vector<std::uint32_t> changedTextures_;
   int lastRedrawn_ = 0;
   std::uint32_t copyProgram_ = 0;
   int uCopyScreen_ = -1, uCopyTex_ = -1;

@@ -18,9 +18,13 @@ namespace hauler {
 
 namespace {
 
+// Everything a lost crate or a tipped truck can come to rest on: the ground, and the roads,
+// railway beds and yards laid over it.
+constexpr const char* kGroundTag = "Ground";
+
 // The kerb strip under each paved surface: a little below the ground's top, so it only shows
 // in the narrow band between the road's edge and the first ground cell, and a wheel that finds
-// that band still stands on something that is not "Ground".
+// that band still finds a surface under it.
 constexpr float kKerbDrop = 0.03f;
 constexpr float kKerbExtra = 1.8f;
 // A gravel shoulder along each edge of a road, under the road and above the ground: it gives
@@ -149,9 +153,11 @@ StripLook lookOf(Engine& e, const Strip& strip, LevelTheme theme, int& sideRoads
 
 void buildStrip(Engine& e, GameObject& root, const Strip& strip, const StripLook& look, LevelTheme theme) {
   GameObject& o = e.createObject(look.name, &root);
+  o.setTag(kGroundTag);
   const float uvLength = strip.kind == StripKind::Rail ? 4.0f : 12.0f;
   addStripSurface(o, meshes::roadStrip(atHeight(strip.centre, look.top), strip.width, uvLength), look.surface);
   GameObject& kerb = e.createObject("Kerb", &o);
+  kerb.setTag(kGroundTag);
   addStripSurface(
       kerb,
       withGroundUv(*meshes::roadStrip(atHeight(lengthened(strip.centre, kKerbExtra), kGroundTop - kKerbDrop),
@@ -169,6 +175,7 @@ void buildStrip(Engine& e, GameObject& root, const Strip& strip, const StripLook
 
 void buildYard(Engine& e, GameObject& root, const PlacedBox& pad, LevelTheme theme) {
   GameObject& yard = e.createObject("Yard", &root);
+  yard.setTag(kGroundTag);
   placeAt(yard, pad.pose);
   const Color paving = theme == LevelTheme::Highway ? rgb(112, 110, 106) : rgb(176, 150, 112);
   addSurface(yard, meshes::plane({pad.size.x, pad.size.z}, {pad.size.x / 6, pad.size.z / 6}), colorMaterial(e, paving));
@@ -178,6 +185,7 @@ void buildYard(Engine& e, GameObject& root, const PlacedBox& pad, LevelTheme the
               shoulderMaterial(e, theme), false);
   // The kerb under the yard wears the ground's texture at the ground's scale.
   GameObject& kerb = e.createObject("Kerb", &yard);
+  kerb.setTag(kGroundTag);
   kerb.transform().setLocalPosition({0, kGroundTop - kKerbDrop - kRoadTop, 0});
   const Vec2 kerbSize{pad.size.x + 2 * kKerbExtra, pad.size.z + 2 * kKerbExtra};
   addSurface(kerb, meshes::plane(kerbSize, kerbSize / kGroundUvTile), groundMaterial(e, theme));
@@ -194,7 +202,7 @@ void buildRoads(Engine& engine, GameObject& root, const LevelLayout& layout) {
 
 void buildGround(Engine& engine, GameObject& root, const LevelLayout& layout) {
   GameObject& ground = engine.createObject("Ground", &root);
-  ground.setTag("Ground");
+  ground.setTag(kGroundTag);
   std::map<std::pair<int, int>, MeshBatch> tiles;
   for (const GroundPatch& g : layout.ground()) {
     const auto key = std::make_pair(static_cast<int>(std::floor(g.min.x / kGroundTile)),
@@ -206,7 +214,7 @@ void buildGround(Engine& engine, GameObject& root, const LevelLayout& layout) {
   int i = 0;
   for (auto& [key, batch] : tiles) {
     GameObject& tile = engine.createObject("Ground" + std::to_string(i++), &ground);
-    tile.setTag("Ground");
+    tile.setTag(kGroundTag);
     addSurface(tile, batch.build(), material);
     tile.getComponent<MeshCollider>()->rollingResistance = groundResistance(layout.theme());
   }

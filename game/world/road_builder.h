@@ -3,8 +3,9 @@
 //
 // Children of the level root: Road (MeshRenderer + static MeshCollider, with its Kerb strip
 // under the edges), SideRoad<i> and Track<i> likewise for side roads and railway beds, Yard
-// for each paved pad, and Ground/Ground<i>: ground tiles tagged "Ground" that hold a truck back
-// more than the road does.
+// for each paved pad, and Ground/Ground<i>: ground tiles that hold a truck back more than the
+// road does. All of them are tagged "Ground": a failure sensor's body (a crate, the truck)
+// touching any of them ends the attempt, on the road as on the grass.
 #include <memory>
 
 #include "game/world/level_layout.h"

@@ -119,7 +119,7 @@ TEST_F(TransformTest, PlacingInOneCallGivesTheBitsOfPlacingThePositionThenTheRot
   expectAllFresh("placed");
 }
 
-TEST_F(TransformTest, ReparentingInPlaceNotesOneChangeAndGivesTheBitsOfPlacingByHand) {
+TEST_F(TransformTest, ReparentingInPlaceNotesOneChangeGrowsTheStampAndGivesTheBitsOfPlacingByHand) {
   // The twin is placed under `other` the long way: position, rotation, then local scale.
   GameObject& twin = engine->createObject("twin", &other);
   const Vec3 pos = hand.transform().position();
@@ -129,14 +129,17 @@ TEST_F(TransformTest, ReparentingInPlaceNotesOneChangeAndGivesTheBitsOfPlacingBy
   twin.transform().setRotation(rot);
   const Vec3 ps = other.transform().lossyScale();
   twin.transform().setLocalScale(scale / ps);
-  const std::uint64_t before = hand.transform().localStamp();
+  const std::uint64_t before = hand.transform().worldStamp();
+  // `other` has seen fewer changes than root and arm together, so one more local change
+  // under it alone would not make the world stamp grow; the move still does, by one.
+  ASSERT_LE(other.transform().worldStamp() + hand.transform().localStamp() + 1, before);
   hand.setParent(&other, true);
-  EXPECT_EQ(hand.transform().localStamp(), before + 1);
+  EXPECT_EQ(hand.transform().worldStamp(), before + 1);
   EXPECT_EQ(hand.transform().localPosition(), twin.transform().localPosition());
   EXPECT_EQ(hand.transform().localRotation(), twin.transform().localRotation());
   EXPECT_EQ(hand.transform().localScale(), twin.transform().localScale());
   hand.setParent(nullptr, false);
-  EXPECT_EQ(hand.transform().localStamp(), before + 2);
+  EXPECT_EQ(hand.transform().worldStamp(), before + 2);
   expectAllFresh("reparented");
 }
 

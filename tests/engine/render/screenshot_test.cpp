@@ -157,6 +157,47 @@ TEST_F(ScreenshotTest, UiLayerRedrawsChangesFarApartEachOnItsOwn) {
   EXPECT_LT(distance(shot->pixel(90, 60), black), 0.03f);
 }
 
+TEST_F(ScreenshotTest, UiLayerRedrawsOnlyWhereAChangedTextureIsShown) {
+  // A label's picture changes (the clock, the speed): the layer keeps everything else.
+  UiRenderer& ui = renderer->ui();
+  const Color black{0, 0, 0, 1}, green{0.1f, 0.8f, 0.2f, 1};
+  auto solid = [](std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    std::vector<std::uint8_t> px;
+    for (int i = 0; i < 16; ++i) px.insert(px.end(), {r, g, b, 255});
+    return px;
+  };
+  const TextureId label = ui.uploadTexture(solid(230, 25, 25).data(), 4, 4);
+  const TextureId other = ui.uploadTexture(solid(25, 50, 230).data(), 4, 4);
+  auto submit = [&] {
+    ui.drawRect(0, 0, 1280, 720, 0, black);
+    ui.drawRect(600, 300, 80, 80, 0, green);
+    ui.drawRect(40, 40, 40, 40, label, {1, 1, 1, 1});
+    ui.drawRect(1200, 640, 40, 40, other, {1, 1, 1, 1});
+  };
+  submit();
+  screenshot(tempPng("hauler_ui_texture_1.png"));
+  ui.updateTexture(label, solid(25, 230, 230).data(), 4, 4);
+  submit();
+  auto shot = screenshot(tempPng("hauler_ui_texture_2.png"));
+  EXPECT_GT(ui.lastRedrawnPixels(), 0);
+  EXPECT_LE(ui.lastRedrawnPixels(), 96 * 96);
+  EXPECT_LT(distance(shot->pixel(60, 60), {0.1f, 0.9f, 0.9f, 1}), 0.03f);
+  EXPECT_LT(distance(shot->pixel(1220, 660), {0.1f, 0.2f, 0.9f, 1}), 0.03f);
+  EXPECT_LT(distance(shot->pixel(640, 340), green), 0.03f);
+  // A texture let go takes its quads' pixels with it, even if its name comes back.
+  ui.releaseTexture(label);
+  const TextureId next = ui.uploadTexture(solid(250, 250, 25).data(), 4, 4);
+  ui.drawRect(0, 0, 1280, 720, 0, black);
+  ui.drawRect(600, 300, 80, 80, 0, green);
+  ui.drawRect(40, 40, 40, 40, next, {1, 1, 1, 1});
+  ui.drawRect(1200, 640, 40, 40, other, {1, 1, 1, 1});
+  shot = screenshot(tempPng("hauler_ui_texture_3.png"));
+  EXPECT_LE(ui.lastRedrawnPixels(), 96 * 96);
+  EXPECT_LT(distance(shot->pixel(60, 60), {0.98f, 0.98f, 0.1f, 1}), 0.03f);
+  ui.releaseTexture(next);
+  ui.releaseTexture(other);
+}
+
 TEST_F(ScreenshotTest, SolidUiHidesTheViewBelowItAndNothingElse) {
   buildDemoScene(*engine);
   frames(2);
@@ -218,6 +259,20 @@ TEST_F(ScreenshotTest, ReducedResolutionStretchesTheViewAndKeepsTheUiSharp) {
   // The UI is drawn at the window's own resolution: its edge is one pixel, not two.
   EXPECT_LT(distance(shot->pixel(21, 60), {0.9f, 0.1f, 0.1f, 1}), 0.05f);
   EXPECT_GT(distance(shot->pixel(20, 60), {0.9f, 0.1f, 0.1f, 1}), 0.3f);
+}
+
+TEST_F(ScreenshotTest, AutomaticScaleAtFullSizeDrawsTheFixedScalesPicture) {
+  // At full size the automatic scale also readies the copy and the stretch it uses below it,
+  // which must leave every pixel as the view drew it.
+  buildDemoScene(*engine);
+  frames(2);
+  renderer->ui().drawRect(21, 21, 200, 100, 0, {0.9f, 0.1f, 0.1f, 1});
+  auto fixed = screenshot(tempPng("hauler_scale_fixed.png"));
+  renderer->resolution().setAutomatic(1.0 / 60.0);
+  ASSERT_EQ(renderer->resolution().scale(), ResolutionScale::kMax);
+  auto automatic = screenshot(tempPng("hauler_scale_automatic.png"));
+  ASSERT_EQ(automatic->width(), fixed->width());
+  EXPECT_TRUE(automatic->pixels() == fixed->pixels());
 }
 
 TEST_F(ScreenshotTest, DesertSkyDiffersFromHighwaySky) {

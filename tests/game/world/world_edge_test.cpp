@@ -2,6 +2,8 @@
 // out of it ends the attempt instead of falling for ever.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "game/level/save_point_handler.h"
 #include "game/world/level_edges.h"
 #include "tests/engine/audio/audio_test_support.h"
@@ -98,6 +100,29 @@ TEST_F(WorldEdgeTest, GrassHoldsTheTruckBackWithoutEndingTheAttempt) {
   EXPECT_GT(road, 20.0f);
   EXPECT_LT(grass, road * 0.85f) << "road " << road << " km/h, grass " << grass << " km/h";
   EXPECT_GT(grass, 5.0f) << "slow, not stuck";
+}
+
+TEST_F(WorldEdgeTest, ATruckTippedOverEndsTheAttemptOnTheRoadAsOnTheGrass) {
+  struct Case {
+    const char* where;
+    std::optional<Vec3> at;  // none: the middle of the first yard
+  };
+  for (const Case& k : {Case{"road", Vec3(3, kRoadTop + 2, 60)}, Case{"grass", Vec3(-30, kGroundTop + 2, 60)},
+                        Case{"yard", std::nullopt}}) {
+    SCOPED_TRACE(k.where);
+    Rig rig;
+    DriveScene& local = rig.scene;
+    local.load(1, 0);
+    GameObject* yard = local.root->findChild("Yard");
+    ASSERT_NE(yard, nullptr);
+    const Vec3 at = k.at ? *k.at : yard->transform().position() + Vec3(0, 2, 0);
+    // Upside down just above the surface: its cab lands on it.
+    local.truck->transform().setPositionAndRotation(at, quatFromEuler({0, 0, 180}));
+    test::LogCapture info(LogLevel::Info);
+    for (int i = 0; i < 60 * 3 && !local.done(); ++i) rig.frame();
+    EXPECT_TRUE(local.gm->isLevelFail);
+    EXPECT_NE(info.all().find("Collided to__Ground__ ShowLevelFail"), std::string::npos) << info.all();
+  }
 }
 
 TEST_F(WorldEdgeTest, ABodyFallingBelowTheWorldEndsTheAttemptAsACrashDoes) {
