@@ -30,13 +30,17 @@ bool addEngineLayers(Engine& engine, const EngineSetup& setup, std::string& erro
   // The sound device opens on a thread of its own while the window and the GL context open.
   // It starts after the video system, whose start registers SDL's settings watchers unlocked.
   std::unique_ptr<AudioDevice> sound;
-  auto startSound = [&] {
+  // A launch that will download loads libcurl on the network thread meanwhile too, rather than
+  // when the start scene asks for its first document.
+  std::unique_ptr<HttpClient> http;
+  auto startHelpers = [&] {
     if (audio.openDevice) sound = std::make_unique<AudioDevice>(audio.frequency);
+    if (!setup.offline && !setup.headless) http = std::make_unique<HttpClient>(HttpClient::LibraryLoad::AtOnce);
   };
   Platform* platform = nullptr;
   if (!setup.headless) {
     WindowOptions w;
-    w.onVideoStarted = startSound;
+    w.onVideoStarted = startHelpers;
     w.width = setup.width;
     w.height = setup.height;
     w.fullscreen = setup.fullscreen;
@@ -47,7 +51,7 @@ bool addEngineLayers(Engine& engine, const EngineSetup& setup, std::string& erro
       return false;
     }
   } else {
-    startSound();
+    startHelpers();
     Screen::of(engine).setSize(setup.width, setup.height);
   }
   // Added up front so that no subsystem's hook creates them half-way through a frame.
@@ -79,7 +83,10 @@ bool addEngineLayers(Engine& engine, const EngineSetup& setup, std::string& erro
   auto& services = engine.addSubsystem<AppServices>();
   services.setOffline(setup.offline);
   services.setConfigServerUrl(setup.configServerUrl);
-  engine.addSubsystem<HttpClient>();
+  if (http)
+    engine.adoptSubsystem(std::move(http));
+  else
+    engine.addSubsystem<HttpClient>();
   services.setToastHandler([&ui](const std::string& text) { ui.showToast(text); });
   if (platform)
     services.setClipboardHandler([platform](const std::string& text) { return platform->setClipboardText(text); });

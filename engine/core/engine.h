@@ -104,6 +104,14 @@ class Engine {
     subsystems_.push_back({std::type_index(typeid(T)), std::move(s)});
     return ref;
   }
+  /// Adds a subsystem made before the ones ahead of it in the frame's order, because its work
+  /// had to begin earlier.
+  template <class T>
+  T& adoptSubsystem(std::unique_ptr<T> s) {
+    T& ref = *s;
+    subsystems_.push_back({std::type_index(typeid(T)), std::move(s)});
+    return ref;
+  }
   template <class T>
   T* get() const {
     for (auto& [type, s] : subsystems_)

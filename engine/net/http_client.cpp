@@ -77,6 +77,7 @@ struct HttpClient::Impl {
   // Between the threads, under `mutex`.
   std::mutex mutex;
   std::condition_variable wake;
+  std::condition_variable answered;  // a transfer joined `ended`
   std::vector<TransferPtr> toAdd;
   std::vector<TransferPtr> toCancel;
   std::vector<TransferPtr> ended;
@@ -202,8 +203,12 @@ struct HttpClient::Impl {
   }
 
   // Network thread.
-  void run() {
+  void run(bool loadAtOnce) {
     bool prepared = false;
+    if (loadAtOnce) {
+      prepare();
+      prepared = true;
+    }
     std::unique_lock lock(mutex);
     for (;;) {
       wake.wait(lock, [this] { return stopping || !toAdd.empty() || !toCancel.empty() || !running.empty(); });
@@ -215,6 +220,7 @@ struct HttpClient::Impl {
         lock.lock();
       }
       takeRequests();
+      if (!ended.empty()) answered.notify_all();
       lock.unlock();
       if (CURLM* m = multi.load(std::memory_order_relaxed)) {
         int still = 0;
@@ -226,6 +232,7 @@ struct HttpClient::Impl {
         const std::lock_guard handOver(mutex);
         for (auto& t : scratch) ended.push_back(std::move(t));
         scratch.clear();
+        answered.notify_all();
       }
       // Sleeps until a socket is ready, a time-out is due or the main thread adds work.
       if (!running.empty()) curl.multiPoll(multi, nullptr, 0, 1000, nullptr);
@@ -311,10 +318,10 @@ struct HttpClient::Impl {
   }
 };
 
-HttpClient::HttpClient() : impl_(std::make_unique<Impl>()) {
+HttpClient::HttpClient(LibraryLoad load) : impl_(std::make_unique<Impl>()) {
   // Transfers move on while the main thread builds and draws, so a download started in a
   // slow frame is not held back until the next frame begins.
-  impl_->worker = std::thread([impl = impl_.get()] { impl->run(); });
+  impl_->worker = std::thread([impl = impl_.get(), atOnce = load == LibraryLoad::AtOnce] { impl->run(atOnce); });
 }
 
 HttpClient::~HttpClient() {
@@ -405,5 +412,11 @@ void HttpClient::pump() {
 }
 
 std::size_t HttpClient::activeTransfers() const { return impl_->transfers.size(); }
+
+bool HttpClient::waitForResults(std::chrono::steady_clock::time_point until) {
+  if (!impl_->refused.empty()) return true;
+  std::unique_lock lock(impl_->mutex);
+  return impl_->answered.wait_until(lock, until, [this] { return !impl_->ended.empty(); });
+}
 
 }  // namespace hauler

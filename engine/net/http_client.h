@@ -16,6 +16,7 @@
 // certificates verified, and any status outside 2xx reported as an error with its code.
 // A post keeps its method and body across a redirect, so an answer from a page that merely
 // moved is never taken for the server's acceptance of what was sent.
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -82,7 +83,11 @@ class HttpRequest {
 
 class HttpClient : public Subsystem {
  public:
-  HttpClient();
+  /// When libcurl is loaded: with the first request (a run that never downloads never loads it),
+  /// or at once, on the network thread, while the caller goes on (a launch that will download).
+  enum class LibraryLoad { OnFirstRequest, AtOnce };
+
+  explicit HttpClient(LibraryLoad load = LibraryLoad::OnFirstRequest);
   ~HttpClient() override;
   HttpClient(const HttpClient&) = delete;
   HttpClient& operator=(const HttpClient&) = delete;
@@ -105,6 +110,11 @@ class HttpClient : public Subsystem {
 
   /// Transfers still running.
   std::size_t activeTransfers() const;
+
+  /// Sleeps until a result waits for the next pump or until `until`, whichever comes first;
+  /// true when a result waits. A main loop that sleeps between frames uses it to hand an answer
+  /// over as it arrives rather than at the next frame's due time.
+  bool waitForResults(std::chrono::steady_clock::time_point until);
 
  private:
   struct Impl;

@@ -7,8 +7,10 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <sstream>
 #include <utility>
+#include <vector>
 
 namespace hauler {
 
@@ -25,6 +27,13 @@ constexpr FamilyFile kFamilies[] = {
     {"DejaVuSans", "DejaVuSans.ttf", "fonts-dejavu-core"},
     {"DejaVuSans-Bold", "DejaVuSans-Bold.ttf", "fonts-dejavu-core"},
 };
+
+// The font renderer keeps one FreeType library for the process, whose faces may be opened and
+// closed by one thread at a time (each library of fonts then uses its own faces freely).
+std::mutex& faceLock() {
+  static std::mutex lock;
+  return lock;
+}
 
 constexpr const char* kFontRoots[] = {"/usr/share/fonts", "/usr/local/share/fonts"};
 
@@ -101,13 +110,32 @@ struct FontLibrary::Impl {
     TTF_Font* font = nullptr;
     int size = 0;
   };
+  // A family's file, read whole once and shared by its faces: the font renderer reads a face
+  // from its file in many small seeks and reads as glyphs are first drawn, which from memory
+  // are copies instead of calls into the system.
+  struct File {
+    std::string path;
+    std::vector<char> bytes;
+  };
   bool ttfStarted = false;
-  std::map<std::string, std::string> files;          // family -> path
+  std::map<std::string, File> files;                 // family -> its file
   std::map<std::pair<std::string, int>, Open> open;  // (family, outline)
 
   ~Impl() {
+    const std::lock_guard lock(faceLock());
     for (auto& [key, f] : open) TTF_CloseFont(f.font);
     if (ttfStarted) TTF_Quit();
+  }
+
+  static File readFile(std::string path) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) throw FontError("cannot read font '" + path + "'");
+    File f{std::move(path), {}};
+    f.bytes.resize(static_cast<std::size_t>(in.tellg()));
+    in.seekg(0);
+    if (!in.read(f.bytes.data(), static_cast<std::streamsize>(f.bytes.size())) || f.bytes.empty())
+      throw FontError("cannot read font '" + f.path + "'");
+    return f;
   }
 
   TTF_Font* font(const std::string& family, int size, int outline) {
@@ -121,14 +149,17 @@ struct FontLibrary::Impl {
       }
       return f.font;
     }
+    const std::lock_guard lock(faceLock());
     if (!ttfStarted) {
       if (TTF_Init() != 0) throw FontError(std::string("cannot start the font renderer: ") + TTF_GetError());
       ttfStarted = true;
     }
     auto fit = files.find(family);
-    if (fit == files.end()) fit = files.emplace(family, findFontFile(family)).first;
-    TTF_Font* f = TTF_OpenFont(fit->second.c_str(), size);
-    if (!f) throw FontError("cannot open font '" + fit->second + "': " + TTF_GetError());
+    if (fit == files.end()) fit = files.emplace(family, readFile(findFontFile(family))).first;
+    const File& file = fit->second;
+    SDL_RWops* rw = SDL_RWFromConstMem(file.bytes.data(), static_cast<int>(file.bytes.size()));
+    TTF_Font* f = rw ? TTF_OpenFontRW(rw, 1, size) : nullptr;
+    if (!f) throw FontError("cannot open font '" + file.path + "': " + TTF_GetError());
     if (outline > 0) TTF_SetFontOutline(f, outline);
     open.emplace(key, Open{f, size});
     return f;

@@ -17,6 +17,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/renderer_painter.h"
 #include "engine/ui/sprite.h"
+#include "engine/ui/text_warm_up.h"
 
 namespace hauler {
 
@@ -48,6 +49,12 @@ void UiSystem::setPainter(UiPainter* p) {
   painter_ = p;
   textures_.setPainter(p);
 }
+
+void UiSystem::warmUpTexts(std::vector<TextRasterKey> keys) {
+  warmUpTexts(keys.empty() ? nullptr : std::make_unique<TextWarmUp>(std::move(keys)));
+}
+
+void UiSystem::warmUpTexts(std::unique_ptr<TextWarmUp> warmUp) { warmUp_ = std::move(warmUp); }
 
 FontLibrary& UiSystem::fonts() {
   if (!fonts_) fonts_ = std::make_unique<FontLibrary>();
@@ -287,6 +294,11 @@ void UiSystem::showToast(std::string message, float seconds) {
 }
 
 void UiSystem::afterLateUpdate() {
+  // Texts rendered ahead on another thread join the cache just before this frame's are set.
+  if (warmUp_) {
+    warmUp_->handOver(texts_);
+    if (warmUp_->finished()) warmUp_.reset();
+  }
   if (!toasts_.empty()) {
     toasts_.front().shown += engine_.time().unscaledDeltaTime();
     if (toasts_.front().shown >= toasts_.front().seconds) toasts_.erase(toasts_.begin());

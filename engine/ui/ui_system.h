@@ -29,6 +29,7 @@ class Canvas;
 class Component;
 class Graphic;
 class FontLibrary;
+class TextWarmUp;
 struct Sprite;
 
 class UiSystem : public Subsystem {
@@ -90,6 +91,12 @@ class UiSystem : public Subsystem {
   FontLibrary& fonts();
   /// Pictures of text, shared by every label and kept while they may be shown again.
   const TextCache& textCache() const { return texts_; }
+  TextCache& textCache() { return texts_; }
+  /// Renders these texts on a thread of its own; each joins the cache in the first frame after
+  /// it is ready, so a scene about to show them finds them there.
+  void warmUpTexts(std::vector<TextRasterKey> keys);
+  /// The same with a warm-up started earlier (before the window opened).
+  void warmUpTexts(std::unique_ptr<TextWarmUp> warmUp);
 
   struct DrawItem {
     Graphic* graphic;
@@ -131,6 +138,7 @@ class UiSystem : public Subsystem {
   UiTextureCache textures_;
   std::unique_ptr<FontLibrary> fonts_;
   TextCache texts_;
+  std::unique_ptr<TextWarmUp> warmUp_;
   std::map<std::string, std::shared_ptr<Sprite>> sprites_;
 
   std::vector<Canvas*> canvases_;

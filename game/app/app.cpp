@@ -15,6 +15,7 @@
 #include "engine/core/log.h"
 #include "engine/input/input_system.h"
 #include "engine/input/key.h"
+#include "engine/net/http_client.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/platform/screen.h"
 #include "engine/render/renderer.h"
@@ -27,6 +28,7 @@
 #include "engine/ui/driving_controls.h"
 #include "engine/ui/font_library.h"
 #include "engine/ui/text.h"
+#include "engine/ui/text_warm_up.h"
 #include "engine/ui/ui_system.h"
 #include "game/ads/ad_manager.h"
 #include "game/app/attempt_recorder.h"
@@ -100,6 +102,12 @@ int App::setUp() {
   if (options_.script) Log::get().setStderrLevel(LogLevel::Error);
   if (!options_.replay) Log::get().openFile((dataDir_ / "hauler.log").string());
 
+  // The texts the last launch showed up to its menu are set on another core while the window
+  // opens and the start scene runs.
+  if (warmsLaunchTexts()) {
+    if (auto texts = readTextList(launchTextList()); !texts.empty())
+      textWarmUp_ = std::make_unique<TextWarmUp>(std::move(texts));
+  }
   registerGameComponents();
   // Opening the window keeps this thread on the display and the GL driver; meanwhile another core
   // reads the icon font's name list, which the start scene's first icon would otherwise wait for.
@@ -110,6 +118,10 @@ int App::setUp() {
   engine_->addSubsystem<AssetFolder>(assetsDir_);
   if (const int code = addSubsystems()) return code;
   engineReady_ = std::chrono::steady_clock::now();
+  if (auto* ui = engine_->get<UiSystem>(); ui && warmsLaunchTexts()) {
+    ui->warmUpTexts(std::move(textWarmUp_));
+    ui->textCache().setRecording(true);
+  }
   addOutsideServices(*engine_, dataDir_);
   if (!setUpAdNetworks()) return 1;
   if (!options_.replay) addAttemptRecorder();
@@ -413,6 +425,23 @@ void App::printFrameReport(const Renderer& renderer) const {
               static_cast<double>(memory.peakBytes) / 1048576.0, static_cast<double>(memory.currentBytes) / 1048576.0);
 }
 
+// A player's launch, which opens the menu; testing mode and replays never do.
+bool App::warmsLaunchTexts() const {
+  return !options_.headless && !options_.replay && !options_.level && !options_.autopilot &&
+         (!options_.scene || *options_.scene == "MainMenu");
+}
+
+std::filesystem::path App::launchTextList() const { return dataDir_ / "launch-texts.txt"; }
+
+// The texts shown from the launch to the menu's first frame, for the next launch to set ahead.
+void App::keepLaunchTexts() {
+  auto* ui = engine_->get<UiSystem>();
+  if (!ui || !warmsLaunchTexts()) return;
+  ui->textCache().setRecording(false);
+  if (!writeTextList(launchTextList(), ui->textCache().takeRecorded()))
+    logWarning("could not write the launch's text list to ", launchTextList().string());
+}
+
 bool App::menuIsUp() const { return engine_->scenes().activeScene().name == "MainMenu"; }
 
 // A scene asked for during a frame is built at that frame's end, after its drawing, so the
@@ -429,19 +458,29 @@ void App::reportMenuDrawn(bool menuWasUp) {
   logInfo("start-up parts: program loaded ", seconds(constructed_ - launched_), " s, window, GL context and engine ",
           seconds(engineReady_ - constructed_), " s, menu built ", seconds(menuBuilt_ - menuLoadBegan_),
           " s, its first frame ", seconds(now - menuBuilt_), " s");
+  keepLaunchTexts();
 }
 
-// The start scene's frames mostly wait on its downloads, its loading page already up; the
-// time they leave before the next frame gets the menu's 3D pipelines ready, so the menu's
-// first frame does not build them. A step (a few milliseconds) starts only when it fits.
-void App::prepareMenuPipelines(Renderer& renderer, std::chrono::steady_clock::time_point due) {
+// The start scene's frames mostly wait on its downloads, its loading page already up and
+// still; that time gets the menu's 3D pipelines ready, so the menu's first frame does not build
+// them. A step (a few milliseconds) starts while no answer waits to be handed over, and when
+// it fits before the next frame or the scene is waiting on a download anyway: the menu would
+// build the same pipeline in its first frame, so a step that an answer interrupts delays the
+// menu no more than it saves there, and the next frame would only draw the same page again.
+void App::prepareMenuPipelines(Renderer& renderer, HttpClient& http, std::chrono::steady_clock::time_point due) {
   constexpr auto kStep = std::chrono::milliseconds(4);
-  while (due - std::chrono::steady_clock::now() >= kStep && renderer.prepareNextPipeline()) {
+  using Clock = std::chrono::steady_clock;
+  const auto worthAStep = [&] {
+    if (http.waitForResults(Clock::now())) return false;
+    return due - Clock::now() >= kStep || http.activeTransfers() > 0;
+  };
+  while (worthAStep() && renderer.prepareNextPipeline()) {
   }
 }
 
 int App::runWindowed() {
   auto* renderer = engine_->get<Renderer>();
+  auto* http = engine_->get<HttpClient>();
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   const auto start = last;
@@ -455,10 +494,20 @@ int App::runWindowed() {
       std::fflush(stdout);
     });
   bool startSceneDrawn = false;
+  int sceneDrawn = -1;
   while (!quitRequested(*engine_)) {
-    const auto due = pacer.next(Clock::now(), frameInterval(*engine_));
-    if (startSceneDrawn) prepareMenuPipelines(*renderer, due);
-    std::this_thread::sleep_until(due);
+    // A scene built at the last frame's end is drawn at once: the build took the frame's slot.
+    const bool sceneChanged = engine_->currentSceneHandle() != sceneDrawn;
+    sceneDrawn = engine_->currentSceneHandle();
+    const auto due = sceneChanged ? Clock::now() : pacer.next(Clock::now(), frameInterval(*engine_));
+    if (startSceneDrawn && http) {
+      prepareMenuPipelines(*renderer, *http, due);
+      // The start scene waits on its downloads: an answer that arrives between its frames
+      // starts the next frame at once rather than at the frame's due time.
+      http->waitForResults(due);
+    } else {
+      std::this_thread::sleep_until(due);
+    }
     const auto now = Clock::now();
     const double dt = std::chrono::duration<double>(now - last).count();
     last = now;

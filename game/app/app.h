@@ -19,8 +19,10 @@ class AttemptRecorder;
 class DataFolderLock;
 class Engine;
 class GameManager;
+class HttpClient;
 class Renderer;
 class SettingsStore;
+class TextWarmUp;
 struct Replay;
 struct ReplayAction;
 
@@ -61,7 +63,10 @@ class App {
   void printAutopilotResult(bool complete, double wallSeconds);
   void dismissInstructions();
   int runWindowed();
-  void prepareMenuPipelines(Renderer& renderer, std::chrono::steady_clock::time_point due);
+  bool warmsLaunchTexts() const;
+  std::filesystem::path launchTextList() const;
+  void keepLaunchTexts();
+  void prepareMenuPipelines(Renderer& renderer, HttpClient& http, std::chrono::steady_clock::time_point due);
   /// Logs once how long the launch took to the first drawn frame of the menu.
   bool menuIsUp() const;
   void reportMenuDrawn(bool menuWasUp);
@@ -71,7 +76,8 @@ class App {
   std::filesystem::path dataDir_;
   std::filesystem::path assetsDir_;
   std::unique_ptr<DataFolderLock> folderLock_;  // outlives the engine and its settings store
-  VideoSystemHold videoHold_;  // from the display check until after the engine (and its window) is gone
+  VideoSystemHold videoHold_;               // from the display check until after the engine (and its window) is gone
+  std::unique_ptr<TextWarmUp> textWarmUp_;  // until the UI takes it over
   std::unique_ptr<Engine> engine_;
   bool autopilot_ = false;
   AttemptRecorder* recorder_ = nullptr;

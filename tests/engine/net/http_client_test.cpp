@@ -128,12 +128,15 @@ TEST(HttpClientTest, WholeBodyArrivesWithItsStatus) {
     HostileServer::send(
         fd, wanted ? HostileServer::response("200 OK", "", doc) : HostileServer::response("404 Not Found", "", "no"));
   });
-  HttpClient client;
-  auto r = client.get(server.url("/ads2018/allcomman.xml"), testLimits());
-  pumpUntilDone(client, r);
-  EXPECT_TRUE(r->ok()) << r->error();
-  EXPECT_EQ(r->status(), 200);
-  EXPECT_EQ(r->body(), doc);
+  // libcurl loaded with the first request, or by the network thread as the client starts.
+  for (const auto load : {HttpClient::LibraryLoad::OnFirstRequest, HttpClient::LibraryLoad::AtOnce}) {
+    HttpClient client(load);
+    auto r = client.get(server.url("/ads2018/allcomman.xml"), testLimits());
+    pumpUntilDone(client, r);
+    EXPECT_TRUE(r->ok()) << r->error();
+    EXPECT_EQ(r->status(), 200);
+    EXPECT_EQ(r->body(), doc);
+  }
 }
 
 TEST(HttpClientTest, TransferRunsBetweenPumpsAndIsHandedOverAtOne) {
@@ -154,6 +157,20 @@ TEST(HttpClientTest, TransferRunsBetweenPumpsAndIsHandedOverAtOne) {
   ASSERT_TRUE(r->done());
   EXPECT_TRUE(r->ok()) << r->error();
   EXPECT_EQ(r->body(), "<GameData/>");
+}
+
+TEST(HttpClientTest, WaitForResultsWakesOnAnAnswerAndOtherwiseAtItsDeadline) {
+  HostileServer server([](HostileServer&, int fd, const std::string&) {
+    HostileServer::send(fd, HostileServer::response("200 OK", "", "x"));
+  });
+  HttpClient client;
+  EXPECT_FALSE(client.waitForResults(Clock::now() + std::chrono::milliseconds(20))) << "nothing was asked for";
+  auto r = client.get(server.url("/ads2018/allcomman.xml"), testLimits());
+  ASSERT_TRUE(client.waitForResults(Clock::now() + std::chrono::seconds(10)));
+  EXPECT_FALSE(r->done()) << "waiting hands nothing over";
+  client.pump();
+  EXPECT_TRUE(r->ok()) << r->error();
+  EXPECT_FALSE(client.waitForResults(Clock::now())) << "the pump took the answer";
 }
 
 TEST(HttpClientTest, TransferThatEndsIsHandedOverWhileAnotherStalls) {
