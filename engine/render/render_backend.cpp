@@ -13,6 +13,15 @@ namespace hauler {
 
 namespace {
 
+// The bound 2D texture is read smoothly and never repeats past its edges: targets, copies
+// and the shadow map.
+void filterLinearClamped(const GlApi& gl) {
+  gl.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  gl.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  gl.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  gl.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
 // GPU copies hold the function table weakly: once the window is gone they skip deletion,
 // and a copy made by another context is recognised and replaced.
 struct GlResource : GpuResource {
@@ -76,10 +85,7 @@ void makeColorTarget(const GlApi& gl, GlTarget& t, GLuint& depth, int w, int h, 
   gl.genTextures(1, &t.colorTexture);
   gl.bindTexture(GL_TEXTURE_2D, t.colorTexture);
   gl.texImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  gl.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  gl.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  gl.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  gl.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  filterLinearClamped(gl);
   if (withDepth) {
     gl.genRenderbuffers(1, &depth);
     gl.bindRenderbuffer(GL_RENDERBUFFER, depth);
@@ -110,10 +116,7 @@ RenderBackend::RenderBackend(std::shared_ptr<const GlApi> gl) : gl_(std::move(gl
   g.bindTexture(GL_TEXTURE_2D, shadowTex_);
   g.texImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
                nullptr);
-  g.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  g.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  g.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  g.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  filterLinearClamped(g);
   g.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
   g.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
   g.genFramebuffers(1, &shadowFbo_);
@@ -327,10 +330,7 @@ GLuint RenderBackend::sceneCopy(int width, int height) {
   g.bindTexture(GL_TEXTURE_2D, sceneCopy_.colorTexture);
   // No alpha: a window without it may be copied into this in GLES as well.
   g.texImage2D(GL_TEXTURE_2D, 0, GL_RGB8, width, height, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
-  g.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  g.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  g.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  g.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  filterLinearClamped(g);
   sceneCopy_.width = width;
   sceneCopy_.height = height;
   return sceneCopy_.colorTexture;

@@ -13,6 +13,7 @@
 #include "engine/ui/ui_system.h"
 #include "game/ads/banner_ad.h"
 #include "tests/game/level/in_game_scene.h"
+#include "tests/support/ui_rects.h"
 
 namespace hauler::test {
 namespace {
@@ -37,27 +38,6 @@ bool cardsMayCover(const std::string& name) {
   return name.rfind("Canvas/Help/", 0) == 0 || name.ends_with("Mirror") || name.ends_with("OutOfTime");
 }
 bool isBanner(const std::string& name) { return name.ends_with("TopArrow") || name.ends_with("TimeBoard"); }
-
-// Where the renderer puts a control and its direct children, in canvas units.
-UiRect drawnRect(const GameObject& o) {
-  auto corners = [](const RectTransform& rt) {
-    const UiPlacement p = rt.placement();
-    const Vec2 a = p.toCanvas(p.rect.min), b = p.toCanvas(p.rect.max());
-    return UiRect{glm::min(a, b), glm::abs(b - a)};
-  };
-  UiRect all = corners(*o.getComponent<RectTransform>());
-  for (const auto& child : o.children())
-    if (auto* rt = child->getComponent<RectTransform>(); rt && child->activeSelf()) {
-      const UiRect c = corners(*rt);
-      const Vec2 lo = glm::min(all.min, c.min), hi = glm::max(all.max(), c.max());
-      all = {lo, hi - lo};
-    }
-  return all;
-}
-
-bool overlap(const UiRect& a, const UiRect& b) {
-  return a.min.x < b.max().x && b.min.x < a.max().x && a.min.y < b.max().y && b.min.y < a.max().y;
-}
 
 class HudLayoutTest : public InGameSceneFixture {
  protected:

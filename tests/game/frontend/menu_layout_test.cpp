@@ -11,29 +11,10 @@
 #include "engine/ui/rect_transform.h"
 #include "sdk/ads/banner_view.h"
 #include "tests/game/frontend/menu_scene.h"
+#include "tests/support/ui_rects.h"
 
 namespace hauler::test {
 namespace {
-
-// Where the renderer puts a control and its shown children, in its canvas's units.
-UiRect drawnRect(const GameObject& o) {
-  auto corners = [](const RectTransform& rt) {
-    const UiPlacement p = rt.placement();
-    const Vec2 a = p.toCanvas(p.rect.min), b = p.toCanvas(p.rect.max());
-    return UiRect{glm::min(a, b), glm::abs(b - a)};
-  };
-  UiRect all = corners(*o.getComponent<RectTransform>());
-  for (const auto& child : o.children())
-    if (auto* rt = child->getComponent<RectTransform>(); rt && child->activeSelf()) {
-      const UiRect c = corners(*rt);
-      all = {glm::min(all.min, c.min), glm::max(all.max(), c.max()) - glm::min(all.min, c.min)};
-    }
-  return all;
-}
-
-bool overlap(const UiRect& a, const UiRect& b) {
-  return a.min.x < b.max().x && b.min.x < a.max().x && a.min.y < b.max().y && b.min.y < a.max().y;
-}
 
 // One of two controls in the same place, shown one at a time.
 bool takesTheOthersPlace(const std::string& a, const std::string& b) {
