@@ -414,6 +414,13 @@ void Renderer::warmUpAll() {
   const std::uint64_t began = SDL_GetPerformanceCounter();
   int built = 0;
   while (buildNextProgram()) ++built;
+  if (resolution_.automatic() && !state_->stretchPrepared) {
+    // The scale may go down at any frame of the level: the copy and the stretch get their
+    // pipelines now, with the programs, rather than with the first change of scale. Not in
+    // the menu's first frame, which the player waits for.
+    const SDL_Point size = platform_.screenSize();
+    stretchView(0, size.x, size.y, 3, 3, false);
+  }
   const double buildMs = millisecondsSince(began);
   const std::uint64_t released = SDL_GetPerformanceCounter();
   releaseCompilerTables();
@@ -596,10 +603,6 @@ void Renderer::drawScreenCameras(unsigned targetFramebuffer, int width, int heig
   if (stretched) {
     stretchView(targetFramebuffer, width, height, sw, sh);
     passDone(RenderPass::Stretch);
-  } else if (resolution_.automatic() && !state_->stretchPrepared) {
-    // The scale may go down at any frame: the copy and the stretch get their pipelines now,
-    // with the level's first frame, rather than with the first change of scale.
-    stretchView(targetFramebuffer, width, height, 3, 3, false);
   }
 }
 
