@@ -356,6 +356,13 @@ void PhysicsWorldImpl::reshapeCarrier(Rigidbody& carrier) {
   }
   body.updateInertiaTensor();
   carrier.refreshGravity();
+  if (cs.heldCount > 0) {
+    // Each part keeps its own weight (a carrier may float while its load does not).
+    btVector3 weight = body.getGravity() * cs.ownMass;
+    for (Rigidbody* rb : bodies)
+      if (rb->state().heldBy == &carrier) weight += rb->state().body->getGravity() / rb->state().body->getInvMass();
+    body.setGravity(weight / mass);
+  }
   shiftJoints(carrier, delta);
   if (cs.reshapeListener) cs.reshapeListener->bodyReshaped(shift, cs.ownMass / mass);
 }
