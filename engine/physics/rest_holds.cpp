@@ -277,7 +277,6 @@ void PhysicsWorldImpl::letGo(Rigidbody& rb) {
   world.addRigidBody(&own, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
   rb.refreshMassProperties();
   own.activate(true);
-  s.seenStamp = rb.transform().worldStamp();
   // What stood on it goes with it.
   for (Rigidbody* other : bodies)
     if (other->state().heldBy == carrier &&

@@ -190,6 +190,21 @@ TEST_F(RestHoldTest, HeldTheCrateIsPartOfTheDecksBodyWhichNeitherJumpsNorForgets
   EXPECT_NEAR(deck().velocity().x, 0.02f, 2e-5f);
 }
 
+TEST_F(RestHoldTest, AHeldCratePutElsewhereByGameCodeIsLetGoWhereItWasPut) {
+  ASSERT_TRUE(settle());
+  crateObject->transform().setPosition({2.5f, 0.7f, -1.5f});
+  drive(1, Vec3(0));
+  EXPECT_FALSE(crate().isHeld());
+  EXPECT_NEAR(crateObject->transform().position().x, 2.5f, 0.01f);
+  EXPECT_NEAR(crateObject->transform().position().z, -1.5f, 0.01f);
+  // Moving the deck itself carries the held crate along.
+  ASSERT_TRUE(settle());
+  deckObject->transform().setPosition({10, 0, 0});
+  drive(1, Vec3(0));
+  EXPECT_TRUE(crate().isHeld());
+  EXPECT_NEAR(crateObject->transform().position().x, 12.5f, 0.01f);
+}
+
 TEST_F(RestHoldTest, ACrateStandingOnAHeldCrateGoesWhenTheOneBelowGoes) {
   GameObject& top = engine->createObject("Top", deckObject);
   top.transform().setPosition({0, 1.7f, 0});
