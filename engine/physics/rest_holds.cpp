@@ -243,6 +243,9 @@ void PhysicsWorldImpl::holdOn(Rigidbody& rb, Rigidbody& carrier) {
     cs.ownChildPoses.clear();
     for (int i = 0; i < cs.compound->getNumChildShapes(); ++i)
       cs.ownChildPoses.push_back(cs.compound->getChildTransform(i));
+    // With its load the compound has many children, most of them far from whatever the
+    // carrier touches: a tree of their boxes lets a pair test only those near it.
+    cs.compound->createAabbTreeFromChildren();
   }
   // It rides where it is drawn: its object's place on the carrier's object.
   const btTransform place = poseOf(carrier.transform()).inverseTimes(poseOf(rb.transform()));
