@@ -219,7 +219,7 @@ void PhysicsWorldImpl::updateHolds() {
       if (carrier != s.heldBy || slips(*rb, *carrier, dt)) letGo(*rb);
       continue;
     }
-    if (!carrier) {
+    if (!carrier || s.heldCount > 0) {  // what carries others is not itself held
       s.restSteps = 0;
       s.restPoseKnown = false;
       continue;
