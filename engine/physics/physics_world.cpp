@@ -560,6 +560,7 @@ void PhysicsWorldImpl::syncFromTransforms() {
     for (Collider* c : colliders) consider(*c);
   } else {
     auto visit = [&](auto&& self, const GameObject& o) -> void {
+      if (o.moveWatchersInTree() == 0) return;
       if (o.moveWatchers() > 0)
         for (const auto& comp : o.components())
           if (auto* c = dynamic_cast<Collider*>(comp.get())) consider(*c);
