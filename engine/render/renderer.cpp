@@ -681,7 +681,7 @@ void Renderer::drawShadowMap(const Camera& mainCamera, const Light& sun) {
   st.shadowValid = true;
   ShadowMapContents& contents = st.shadowContents;
   contents.begin(lightViewProj, backend_->shadowTexture());
-  for (const MeshRenderer* m : st.casters) contents.addCaster(m, *m->mesh, m->transform().localToWorldMatrix());
+  for (const MeshRenderer* m : st.casters) contents.addCaster(m, m->mesh, m->transform().localToWorldMatrix());
   if (!contents.changed()) return;
 
   gl.bindFramebuffer(GL_FRAMEBUFFER, backend_->shadowFramebuffer());

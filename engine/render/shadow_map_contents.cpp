@@ -12,8 +12,13 @@ void ShadowMapContents::begin(const Mat4& lightViewProjection, std::uint32_t tar
   next_.casters.clear();
 }
 
-void ShadowMapContents::addCaster(const void* renderer, const Mesh& mesh, const Mat4& toWorld) {
-  next_.casters.push_back({renderer, &mesh, mesh.version(), toWorld});
+void ShadowMapContents::addCaster(const void* renderer, const std::shared_ptr<Mesh>& mesh, const Mat4& toWorld) {
+  next_.casters.push_back({renderer, mesh, mesh->version(), toWorld});
+}
+
+bool ShadowMapContents::Caster::operator==(const Caster& o) const {
+  const bool sameMesh = !mesh.owner_before(o.mesh) && !o.mesh.owner_before(mesh);
+  return renderer == o.renderer && sameMesh && meshVersion == o.meshVersion && toWorld == o.toWorld;
 }
 
 bool ShadowMapContents::changed() {
