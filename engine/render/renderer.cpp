@@ -123,10 +123,6 @@ struct RendererGl {
 
 namespace {
 
-// The software driver's code generator: some 50 MiB of code that runs only while a shader
-// or a new drawing state is compiled.
-constexpr std::string_view kSoftwareCompilerLibrary = "libLLVM";
-
 // Hands the driver's queued drawing on in parts: the threaded software renderer sorts a
 // pass's triangles into screen tiles on this thread and starts shading them only when the
 // pass is handed on, so without this its threads wait for the whole pass to be sorted, and
@@ -395,8 +391,10 @@ void Renderer::render() {
   // report books no compile time to any of them.
   if (state_->framesDrawn++ > 0) warmNextProgram();
   if (state_->dropCodeAfterNextFrame) {
+    // What the level's first frame brought back of the compiler and of code that runs once
+    // goes again; what the frames run comes back from the file cache in the next one.
     state_->dropCodeAfterNextFrame = false;
-    dropCodeGenerator();
+    dropIdleFilePages();
   }
 }
 
@@ -424,8 +422,9 @@ void Renderer::warmUpAll() {
   const double buildMs = millisecondsSince(began);
   const std::uint64_t released = SDL_GetPerformanceCounter();
   releaseCompilerTables();
-  const std::size_t dropped = dropCodeGenerator();
-  logInfo("shaders: ", built, " built before the load in ", buildMs, " ms; the compiler's tables and its code (",
+  const std::size_t dropped = dropIdleFilePages();
+  logInfo("shaders: ", built, " built before the load in ", buildMs,
+          " ms; the compiler's tables and the code and tables of the start-up (",
           static_cast<double>(dropped) / 1048576.0, " MiB mapped) let go in ", millisecondsSince(released), " ms");
   // The load's first frame still has the driver prepare the states it draws in for the
   // first time; what that brings back of the compiler goes again after it.
@@ -528,9 +527,10 @@ bool Renderer::prepareNextPipeline() {
   return true;
 }
 
-std::size_t Renderer::dropCodeGenerator() const {
-  // It runs again only for a program or a drawing state not drawn before.
-  return state_->softwareDriver ? dropLibraryCode(kSoftwareCompilerLibrary) : 0;
+std::size_t Renderer::dropIdleFilePages() const {
+  // The software driver's code generator runs again only for a program or a drawing state
+  // not drawn before; most of the start-up's code and tables never run again.
+  return dropLoadedFilePages();
 }
 
 void Renderer::drawFrame(unsigned targetFramebuffer, int width, int height) {
