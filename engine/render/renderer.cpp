@@ -114,8 +114,10 @@ struct RendererGl {
   std::size_t nextPipeline = 0;
   std::unique_ptr<Mesh> preparePlain, preparePainted;
   bool compilerReleased = false;
-  /// The software driver's code generator goes again after the next frame (see warmUpAll).
-  bool dropCodeAfterNextFrame = false;
+  /// The loaded files' code goes again once the level's cameras have all drawn (see
+  /// warmUpAll); 0 until the level's first frame counts them.
+  bool dropCodePending = false;
+  int framesUntilDrop = 0;
   /// The copy and the stretch of a view drawn below full size have been drawn once.
   bool stretchPrepared = false;
   long framesDrawn = 0;
@@ -390,12 +392,7 @@ void Renderer::render() {
   // Not in the first frame, which the player waits for; after the passes, so the pass
   // report books no compile time to any of them.
   if (state_->framesDrawn++ > 0) warmNextProgram();
-  if (state_->dropCodeAfterNextFrame) {
-    // What the level's first frame brought back of the compiler and of code that runs once
-    // goes again; what the frames run comes back from the file cache in the next one.
-    state_->dropCodeAfterNextFrame = false;
-    dropIdleFilePages();
-  }
+  if (state_->dropCodePending) dropCodeOnceEveryCameraDrew();
 }
 
 void Renderer::warmNextProgram() {
@@ -426,9 +423,10 @@ void Renderer::warmUpAll() {
   logInfo("shaders: ", built, " built before the load in ", buildMs,
           " ms; the compiler's tables and the code and tables of the start-up (",
           static_cast<double>(dropped) / 1048576.0, " MiB mapped) let go in ", millisecondsSince(released), " ms");
-  // The load's first frame still has the driver prepare the states it draws in for the
-  // first time; what that brings back of the compiler goes again after it.
-  state_->dropCodeAfterNextFrame = true;
+  // The load's first frames still have the driver prepare the states they draw in for the
+  // first time; what that brings back of the compiler goes again after them.
+  state_->dropCodePending = true;
+  state_->framesUntilDrop = 0;
 }
 
 bool Renderer::buildNextProgram() {
@@ -525,6 +523,18 @@ bool Renderer::prepareNextPipeline() {
   gl.depthMask(GL_TRUE);
   gl.bindFramebuffer(GL_FRAMEBUFFER, 0);
   return true;
+}
+
+void Renderer::dropCodeOnceEveryCameraDrew() {
+  // Cameras that draw one frame in n (mirrors, the map) meet their drawing states in the
+  // first n frames; what those frames brought back of the compiler and of code that runs
+  // once then goes again, and what the frames run comes back from the file cache.
+  RendererGl& st = *state_;
+  if (st.framesUntilDrop == 0)
+    for (const Camera* c : cameras_) st.framesUntilDrop = std::max(st.framesUntilDrop, std::max(1, c->drawInterval));
+  if (--st.framesUntilDrop > 0) return;
+  st.dropCodePending = false;
+  dropIdleFilePages();
 }
 
 std::size_t Renderer::dropIdleFilePages() const {
