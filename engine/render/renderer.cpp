@@ -114,8 +114,8 @@ struct RendererGl {
   std::size_t nextPipeline = 0;
   std::unique_ptr<Mesh> preparePlain, preparePainted;
   bool compilerReleased = false;
-  /// The loaded files' code goes again once the level's cameras have all drawn (see
-  /// warmUpAll); 0 until the level's first frame counts them.
+  /// The loaded files' code goes again after each frame until the level's cameras have all
+  /// drawn (see warmUpAll); 0 until the level's first frame counts them.
   bool dropCodePending = false;
   int framesUntilDrop = 0;
   /// The copy and the stretch of a view drawn below full size have been drawn once.
@@ -392,7 +392,7 @@ void Renderer::render() {
   // Not in the first frame, which the player waits for; after the passes, so the pass
   // report books no compile time to any of them.
   if (state_->framesDrawn++ > 0) warmNextProgram();
-  if (state_->dropCodePending) dropCodeOnceEveryCameraDrew();
+  if (state_->dropCodePending) dropCodeWhileCamerasFirstDraw();
 }
 
 void Renderer::warmNextProgram() {
@@ -407,6 +407,9 @@ void Renderer::warmUpAll() {
            static_cast<double>(SDL_GetPerformanceFrequency());
   };
   const std::uint64_t began = SDL_GetPerformanceCounter();
+  // The start-up's code and tables first, so that they and the compiler's code are not
+  // resident at once.
+  dropIdleFilePages();
   int built = 0;
   while (buildNextProgram()) ++built;
   if (resolution_.automatic() && !state_->stretchPrepared) {
@@ -525,16 +528,16 @@ bool Renderer::prepareNextPipeline() {
   return true;
 }
 
-void Renderer::dropCodeOnceEveryCameraDrew() {
+void Renderer::dropCodeWhileCamerasFirstDraw() {
   // Cameras that draw one frame in n (mirrors, the map) meet their drawing states in the
-  // first n frames; what those frames brought back of the compiler and of code that runs
-  // once then goes again, and what the frames run comes back from the file cache.
+  // first n frames. What each of those frames brought back of the compiler, and of code that
+  // runs once, goes after it, so that no two frames' worth is held at once; what the frames
+  // run comes back from the file cache.
   RendererGl& st = *state_;
   if (st.framesUntilDrop == 0)
     for (const Camera* c : cameras_) st.framesUntilDrop = std::max(st.framesUntilDrop, std::max(1, c->drawInterval));
-  if (--st.framesUntilDrop > 0) return;
-  st.dropCodePending = false;
   dropIdleFilePages();
+  if (--st.framesUntilDrop == 0) st.dropCodePending = false;
 }
 
 std::size_t Renderer::dropIdleFilePages() const {

@@ -118,7 +118,7 @@ class Renderer : public Subsystem {
   /// Lets the resident pages of the loaded files' code and read-only tables go (the software
   /// driver's code generator among them); returns the bytes dropped.
   std::size_t dropIdleFilePages() const;
-  void dropCodeOnceEveryCameraDrew();
+  void dropCodeWhileCamerasFirstDraw();
   void drawFrame(unsigned targetFramebuffer, int width, int height);
   void drawShadowMap(const Camera& mainCamera, const Light& sun);
   void drawCamera(const Camera& camera, unsigned targetFramebuffer, int width, int height, const Light* sun);
