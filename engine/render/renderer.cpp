@@ -534,8 +534,10 @@ void Renderer::dropCodeWhileCamerasFirstDraw() {
   // runs once, goes after it, so that no two frames' worth is held at once; what the frames
   // run comes back from the file cache.
   RendererGl& st = *state_;
-  if (st.framesUntilDrop == 0)
-    for (const Camera* c : cameras_) st.framesUntilDrop = std::max(st.framesUntilDrop, std::max(1, c->drawInterval));
+  if (st.framesUntilDrop == 0) {
+    st.framesUntilDrop = 1;
+    for (const Camera* c : cameras_) st.framesUntilDrop = std::max(st.framesUntilDrop, c->drawInterval);
+  }
   dropIdleFilePages();
   if (--st.framesUntilDrop == 0) st.dropCodePending = false;
 }
