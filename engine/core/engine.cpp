@@ -103,6 +103,7 @@ void Engine::destroyNow(GameObject& obj) {
   auto keep = obj.shared_from_this();
   runDestroyHooks(obj);
   if (obj.parent_) {
+    obj.countInAncestors(-obj.moveWatchersInTree_);
     auto& sib = obj.parent_->children_;
     std::erase_if(sib, [&](auto& p) { return p.get() == &obj; });
     obj.parent_ = nullptr;

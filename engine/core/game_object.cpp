@@ -90,6 +90,16 @@ Component& GameObject::attach(std::shared_ptr<Component> c) {
   return ref;
 }
 
+void GameObject::countMoveWatchers(int change) {
+  moveWatchers_ += change;
+  moveWatchersInTree_ += change;
+  countInAncestors(change);
+}
+
+void GameObject::countInAncestors(int change) const {
+  for (GameObject* p = parent_; p; p = p->parent_) p->moveWatchersInTree_ += change;
+}
+
 void GameObject::setParent(GameObject* newParent, bool keepWorldPlacement) {
   if (newParent == parent_) return;
   if (newParent && (newParent == this || newParent->isChildOf(*this))) {
@@ -105,6 +115,7 @@ void GameObject::setParent(GameObject* newParent, bool keepWorldPlacement) {
   engine_.structureChanged();
   engine_.noteMoved(*this);
   std::shared_ptr<GameObject> self;
+  countInAncestors(-moveWatchersInTree_);
   if (parent_) {
     auto& sib = parent_->children_;
     auto it = std::find_if(sib.begin(), sib.end(), [&](auto& p) { return p.get() == this; });
@@ -114,6 +125,7 @@ void GameObject::setParent(GameObject* newParent, bool keepWorldPlacement) {
     self = engine_.detachRoot(*this);
   }
   parent_ = newParent;
+  countInAncestors(moveWatchersInTree_);
   if (newParent) {
     newParent->children_.push_back(self);
   } else {

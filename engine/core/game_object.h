@@ -56,9 +56,11 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   void setParent(GameObject* newParent, bool keepWorldPlacement = true);
   /// Components that follow this object's moves from outside (a collider with a physics
   /// object of its own) count themselves here, so a walk over moved objects skips the rest.
-  void addMoveWatcher() { ++moveWatchers_; }
-  void removeMoveWatcher() { --moveWatchers_; }
+  void addMoveWatcher() { countMoveWatchers(1); }
+  void removeMoveWatcher() { countMoveWatchers(-1); }
   int moveWatchers() const { return moveWatchers_; }
+  /// Move watchers on this object and all its descendants: a walk skips a subtree without any.
+  int moveWatchersInTree() const { return moveWatchersInTree_; }
   /// A direct child by name, or a path of names separated by '/'. Inactive ones count.
   GameObject* findChild(std::string_view path) const;
   /// A descendant (any depth) by name, active or not.
@@ -124,6 +126,9 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   void refreshActive(bool parentActive);
   void activateComponent(Component& c);
   void deactivateComponent(Component& c);
+  void countMoveWatchers(int change);
+  /// Adds `change` to the tree counts of this object's ancestors (as it joins or leaves them).
+  void countInAncestors(int change) const;
 
   Engine& engine_;
   std::string name_;
@@ -134,6 +139,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   bool destroyed_ = false;
   bool moveNoted_ = false;  // listed in the engine's moved objects
   int moveWatchers_ = 0;
+  int moveWatchersInTree_ = 0;
   int sceneHandle_ = 0;  // meaningful on top-level objects
   GameObject* parent_ = nullptr;
   std::vector<std::shared_ptr<GameObject>> children_;

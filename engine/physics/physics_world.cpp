@@ -33,6 +33,11 @@ constexpr int kContactPool = 512;
 // busy level's frame: every autopilot drive keeps its outcome, and its game time to a tenth of
 // a second.
 constexpr int kSolverIterations = 5;
+// The static tree's rebuild splits it in halves down to groups of this many leaves, then pairs
+// each group's boxes bottom-up, a pass whose cost grows with the cube of the group's size:
+// with Bullet's 128, one rebuild of a level's resting tree cost as much as 900 steps.
+// Groups of 16 build a tree the queries walk as quickly.
+constexpr int kBottomUpLeaves = 16;
 
 btTransform objectPose(const Transform& t) { return btTransform(toBt(t.rotation()), toBt(t.position())); }
 
@@ -555,6 +560,7 @@ void PhysicsWorldImpl::syncFromTransforms() {
     for (Collider* c : colliders) consider(*c);
   } else {
     auto visit = [&](auto&& self, const GameObject& o) -> void {
+      if (o.moveWatchersInTree() == 0) return;
       if (o.moveWatchers() > 0)
         for (const auto& comp : o.components())
           if (auto* c = dynamic_cast<Collider*>(comp.get())) consider(*c);
@@ -580,7 +586,7 @@ void PhysicsWorldImpl::rebalanceStaticTree() {
   btDbvt& fixed = broadphase.m_sets[1];
   const int change = std::abs(fixed.m_leaves - staticLeavesAtRebuild);
   if (change <= std::max(32, staticLeavesAtRebuild / 8)) return;
-  fixed.optimizeTopDown();
+  fixed.optimizeTopDown(kBottomUpLeaves);
   broadphase.staticTreeChanged();
   staticLeavesAtRebuild = fixed.m_leaves;
 }

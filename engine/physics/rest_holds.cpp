@@ -42,8 +42,16 @@ constexpr btScalar kStandingNormal = 0.7;
 
 /// The nearest body among the object's ancestors that can carry it: in the world and dynamic.
 Rigidbody* carrierOf(const Rigidbody& rb) {
-  if (rb.isKinematic() || !rb.inWorld()) return nullptr;
-  for (const GameObject* o = rb.gameObject()->parent(); o; o = o->parent())
+  const RigidbodyState& s = rb.state();
+  if (rb.isKinematic() || !s.inWorld) return nullptr;
+  const GameObject* parent = rb.gameObject()->parent();
+  // Held cargo is checked every step; while it still sits right under its carrier the answer
+  // is that carrier, without a search of the parent's components.
+  if (s.heldBy && parent == s.heldBy->gameObject()) {
+    const RigidbodyState& cs = s.heldBy->state();
+    return cs.inWorld && !s.heldBy->isKinematic() && !cs.heldBy ? s.heldBy : nullptr;
+  }
+  for (const GameObject* o = parent; o; o = o->parent())
     if (auto* c = o->getComponent<Rigidbody>(); c && c->inWorld()) return c->isKinematic() || c->isHeld() ? nullptr : c;
   return nullptr;
 }
@@ -424,11 +432,18 @@ void PhysicsWorldImpl::blendHeldDrag(const Rigidbody& carrier, btScalar dt, btSc
 }
 
 void PhysicsWorldImpl::followCarriers() {
+  // A carrier's frame is found once for all the cargo it holds.
+  const Rigidbody* framed = nullptr;
+  btTransform frame = btTransform::getIdentity();
   for (Rigidbody* rb : bodies) {
     RigidbodyState& s = rb->state();
     if (!s.heldBy) continue;
     const btRigidBody& c = *s.heldBy->state().body;
-    const btTransform pose = objectFrame(*s.heldBy) * s.inCarrier;
+    if (s.heldBy != framed) {
+      framed = s.heldBy;
+      frame = objectFrame(*framed);
+    }
+    const btTransform pose = frame * s.inCarrier;
     s.body->setWorldTransform(pose);
     s.body->setLinearVelocity(c.getLinearVelocity() +
                               c.getAngularVelocity().cross(pose.getOrigin() - c.getCenterOfMassPosition()));

@@ -151,6 +151,34 @@ TEST_F(RaycastTest, StaticCollidersFollowAMovedAncestorAlsoWhenTooManyMovedToLis
   EXPECT_NEAR(hit.distance, 19.5f, 1e-3f);
 }
 
+TEST_F(RaycastTest, StaticCollidersFollowTheAncestorTheyWereMovedUnder) {
+  // A moved object's subtree is searched only where it holds colliders of their own, so a
+  // collider carried to another parent must be found under that parent's moves, not the old one's.
+  car->setActive(false);
+  wall->setActive(false);
+  GameObject& oldPost = engine->createObject("OldPost");
+  GameObject& newPost = engine->createObject("NewPost");
+  GameObject& holder = engine->createObject("Holder", &oldPost);
+  staticBox("Plank", {0, 0, 30}, {4, 4, 1}, &holder);
+  steps(3);
+  holder.setParent(&newPost);
+  steps(1);
+  oldPost.transform().setPosition({0, 0, 50});
+  newPost.transform().setPosition({0, 0, 10});
+  steps(1);
+  RaycastHit hit;
+  ASSERT_TRUE(world->raycast({0, 0, 0}, {0, 0, 1}, 100, hit));
+  EXPECT_NEAR(hit.distance, 39.5f, 1e-3f);
+  EXPECT_EQ(oldPost.moveWatchersInTree(), 0);
+  EXPECT_EQ(newPost.moveWatchersInTree(), 1);
+
+  // Destroyed, it leaves nothing counted above it.
+  engine->destroy(holder);
+  steps(1);
+  EXPECT_EQ(newPost.moveWatchersInTree(), 0);
+  EXPECT_FALSE(world->raycast({0, 0, 0}, {0, 0, 1}, 100, hit));
+}
+
 TEST_F(RaycastTest, FirstOfSeveralRaysAnswersAsRaysCastInTurnWould) {
   struct Case {
     const char* what;
