@@ -51,13 +51,16 @@ class PhysicsWorld : public Subsystem {
 
   /// Casts a ray from `origin` along `direction` (any length but zero) up to `maxDistance` and
   /// reports the nearest collider on a layer in `layerMask`. Triggers count only with `hitTriggers`.
+  /// The ray passes through the solid colliders of `passThrough` (a body probing from itself).
   bool raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit,
-               std::uint32_t layerMask = kDefaultRaycastLayers, bool hitTriggers = false);
+               std::uint32_t layerMask = kDefaultRaycastLayers, bool hitTriggers = false,
+               const Rigidbody* passThrough = nullptr);
   /// Casts rays of one direction from `origins` in turn, as that many `raycast` calls stopping
   /// at the first hit would, and returns the index of the ray that hit (or -1). One pass
   /// through the broadphase finds what lies near any of them for all.
   int raycastFirst(std::span<const Vec3> origins, const Vec3& direction, float maxDistance, RaycastHit& hit,
-                   std::uint32_t layerMask = kDefaultRaycastLayers, bool hitTriggers = false);
+                   std::uint32_t layerMask = kDefaultRaycastLayers, bool hitTriggers = false,
+                   const Rigidbody* passThrough = nullptr);
 
   Vec3 gravity() const { return gravity_; }
   void setGravity(const Vec3& g);
@@ -78,7 +81,7 @@ class PhysicsWorld : public Subsystem {
 
  private:
   int raycastEach(std::span<const Vec3> origins, const Vec3& direction, float maxDistance, RaycastHit& hit,
-                  std::uint32_t layerMask, bool hitTriggers);
+                  std::uint32_t layerMask, bool hitTriggers, const Rigidbody* passThrough);
 
   Engine& engine_;
   // First in, last out: Bullet's memory comes from the recycling allocator from before the
