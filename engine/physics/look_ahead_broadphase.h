@@ -72,6 +72,8 @@ class LookAheadBroadphase : public btDbvtBroadphase {
   /// Whether the grid answers for the resting tree as it is now (built if it has stood still).
   bool useStaticCells();
   void placeInTree(btDbvtProxy* proxy, const btVector3& lo, const btVector3& hi, btDispatcher* dispatcher);
+  /// A moving proxy whose leaf still holds its new box: only Bullet's bookkeeping of the update.
+  void keepInPlace(btDbvtProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax);
 
   btScalar step_ = 0;
   long reentries_ = 0;
