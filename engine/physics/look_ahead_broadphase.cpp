@@ -139,6 +139,39 @@ struct ReportLeaf : btDbvt::ICollide {
 
 }  // namespace
 
+namespace {
+
+struct KeepLeaf : btDbvt::ICollide {
+  explicit KeepLeaf(std::vector<const btDbvtNode*>& leaves) : leaves_(leaves) {}
+  void Process(const btDbvtNode* leaf) override { leaves_.push_back(leaf); }
+  std::vector<const btDbvtNode*>& leaves_;
+};
+
+}  // namespace
+
+void LookAheadBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax,
+                                   btBroadphaseAabbCallback& callback, RestingNeighbourhood& near) {
+  ReportLeaf report(callback);
+  const btDbvtVolume bounds = btDbvtVolume::FromMM(aabbMin, aabbMax);
+  m_sets[0].collideTV(m_sets[0].m_root, bounds, report);
+  // A leaf overlapping the query overlaps the larger box, and a walk meets the leaves it
+  // reaches in one order whatever the box: those of the larger box that overlap the query are
+  // the walk's own answer, in its order.
+  const TreeState now = staticTreeState();
+  if (!near.known_ || !(near.for_ == now) || !near.box_.Contain(bounds)) {
+    near.box_ = bounds;
+    near.box_.Expand(
+        btVector3(RestingNeighbourhood::kMargin, RestingNeighbourhood::kMarginUp, RestingNeighbourhood::kMargin));
+    near.leaves_.clear();
+    KeepLeaf keep(near.leaves_);
+    m_sets[1].collideTV(m_sets[1].m_root, near.box_, keep);
+    near.for_ = now;
+    near.known_ = true;
+  }
+  for (const btDbvtNode* leaf : near.leaves_)
+    if (Intersect(leaf->volume, bounds)) report.Process(leaf);
+}
+
 void LookAheadBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax,
                                    btBroadphaseAabbCallback& callback) {
   ReportLeaf report(callback);

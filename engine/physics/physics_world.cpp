@@ -904,8 +904,12 @@ bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float maxD
   return takeHit(cb, from, to, reach, hit);
 }
 
+RayNeighbourhood::RayNeighbourhood() : resting_(std::make_unique<RestingNeighbourhood>()) {}
+RayNeighbourhood::~RayNeighbourhood() = default;
+
 int PhysicsWorld::raycastFirst(std::span<const Vec3> origins, const Vec3& direction, float maxDistance, RaycastHit& hit,
-                               std::uint32_t layerMask, bool hitTriggers, const Rigidbody* passThrough) {
+                               std::uint32_t layerMask, bool hitTriggers, const Rigidbody* passThrough,
+                               RayNeighbourhood* keep) {
   constexpr std::size_t kMaxRays = 8;
   const float len = glm::length(direction);
   if (origins.empty() || !(len > 0) || !(maxDistance > 0)) return -1;
@@ -921,7 +925,11 @@ int PhysicsWorld::raycastFirst(std::span<const Vec3> origins, const Vec3& direct
   }
   const std::span<const Segment> segments(rays.data(), origins.size());
   NearSegments near;
-  near.gather(impl_->broadphase, segments, [&](const btCollisionObject& obj) { return mayReport(obj, filter); });
+  const auto accept = [&](const btCollisionObject& obj) { return mayReport(obj, filter); };
+  if (keep)
+    near.gather(impl_->broadphase, segments, accept, *keep->resting_);
+  else
+    near.gather(impl_->broadphase, segments, accept);
   if (near.count() == 0 && !near.overflow()) return -1;
   for (std::size_t i = 0; i < segments.size(); ++i) {
     NearestHit cb(*impl_, filter, segments[i].from, segments[i].to);

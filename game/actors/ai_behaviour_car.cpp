@@ -34,7 +34,8 @@ void AI_behaviourCar::LineCastForColiision() {
   // the world leaves it out before testing any shape.
   const std::array<Vec3, 3> from{p, p - right * kSideOffset, p + right * kSideOffset};
   RaycastHit hit;
-  if (physics_->raycastFirst(from, forward, kProbeLength, hit, kDefaultRaycastLayers, true, body_.get()) < 0) {
+  if (physics_->raycastFirst(from, forward, kProbeLength, hit, kDefaultRaycastLayers, true, body_.get(), &probeArea_) <
+      0) {
     if (mbPause) {
       mbPause = false;
       if (mover_) mover_->resume();

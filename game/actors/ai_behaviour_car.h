@@ -8,12 +8,12 @@
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/physics/physics_types.h"
+#include "engine/physics/physics_world.h"
 
 namespace hauler {
 
 class GameObject;
 class PathMover;
-class PhysicsWorld;
 class Rigidbody;
 
 class AI_behaviourCar : public Component {
@@ -40,6 +40,7 @@ class AI_behaviourCar : public Component {
   PathMover* mover_ = nullptr;
   PhysicsWorld* physics_ = nullptr;
   Ref<Rigidbody> body_;
+  RayNeighbourhood probeArea_;
 };
 
 }  // namespace hauler
