@@ -21,13 +21,14 @@ bool clipSegmentToBox(const btVector3& a, const btVector3& d, const btVector3& l
 
 /// An object's shape bounds, padded, in the object's own frame, for testing several segments.
 struct ShapeBounds {
+  /// Left unset, as a slot to be filled (a gathering's slots are never cleared).
   ShapeBounds() = default;
   explicit ShapeBounds(const btCollisionObject& object);
   /// False only when the segment (world space) misses the bounds of `object` where it is now.
   bool nears(const btCollisionObject& object, const btVector3& from, const btVector3& to) const;
 
   btVector3 lo, hi;
-  bool any = true;  // no shape: every segment may touch it
+  bool any;  // no shape: every segment may touch it
 };
 
 /// False only when the segment from `from` to `to` (world space) misses the object's shape
