@@ -59,6 +59,14 @@ struct NotePairs : btDbvt::ICollide {
 
 }  // namespace
 
+bool LookAheadBroadphase::keepUnchanged(btBroadphaseProxy* absProxy, const btVector3& aabbMin,
+                                        const btVector3& aabbMax) {
+  auto* proxy = static_cast<btDbvtProxy*>(absProxy);
+  if (proxy->stage == STAGECOUNT || !proxy->leaf->volume.Contain(btDbvtVolume::FromMM(aabbMin, aabbMax))) return false;
+  keepInPlace(proxy, aabbMin, aabbMax);
+  return true;
+}
+
 void LookAheadBroadphase::keepInPlace(btDbvtProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax) {
   // Bullet's own update of a box its leaf still holds, without its detours: the call is
   // counted, the leaf stays, and the proxy joins the list of this step's updates (a proxy

@@ -65,6 +65,10 @@ class LookAheadBroadphase : public btDbvtBroadphase {
   void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
                btDispatcher* dispatcher) override;
   void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+  /// Notes an update of a proxy to the box it already has, as setAabb would: false, having
+  /// done nothing, when that would change the trees (the proxy rests in the tree of things that
+  /// do not move, or its leaf no longer holds the box).
+  bool keepUnchanged(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax);
   void calculateOverlappingPairs(btDispatcher* dispatcher) override;
   /// Every proxy whose box overlaps the query's, as Bullet's own walk of both trees reports them.
   void aabbTest(const btVector3& aabbMin, const btVector3& aabbMax, btBroadphaseAabbCallback& callback) override;

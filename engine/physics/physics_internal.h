@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/physics/box_keeping_world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/hold_joint.h"
 #include "engine/physics/joint.h"
@@ -127,7 +128,7 @@ struct PhysicsWorldImpl {
   // are picked by distance and id. Moving bodies' boxes reach a few steps ahead of them.
   LookAheadBroadphase broadphase;
   HoldSolver solver;  // sets up the rest holds' rows directly
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  BoxKeepingWorld world{&dispatcher, &broadphase, &solver, &config};
   LayerPairFilter filter{owner};
 
   std::vector<Rigidbody*> bodies;
