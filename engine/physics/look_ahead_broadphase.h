@@ -32,6 +32,9 @@ class RestingNeighbourhood {
   static constexpr btScalar kMargin = 8;
   static constexpr btScalar kMarginUp = 0.25;
 
+  /// Room for the leaves around a vehicle on a busy street, so that the drive does not grow it.
+  RestingNeighbourhood() { leaves_.reserve(128); }
+
  private:
   friend class LookAheadBroadphase;
   struct TreeState {
