@@ -3,6 +3,7 @@
 // Never include this from a header that game code sees.
 #include <btBulletDynamicsCommon.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -10,7 +11,6 @@
 #include "engine/core/math.h"
 #include "engine/physics/box_keeping_world.h"
 #include "engine/physics/collider.h"
-#include "engine/physics/hold_joint.h"
 #include "engine/physics/joint.h"
 #include "engine/physics/look_ahead_broadphase.h"
 #include "engine/physics/mesh_ray_index.h"
@@ -36,6 +36,17 @@ struct ObjectTag {
   Collider* collider = nullptr;
 };
 
+/// Told when a body carrying held bodies as parts of itself changes its centre (the shift from
+/// its own centre of mass, object axes) and its mass (its own share of the whole), so what is
+/// mounted in the body's frame (ray-cast wheels) keeps its place and its forces.
+class BodyReshapeListener {
+ public:
+  virtual void bodyReshaped(const btVector3& centreShift, btScalar ownShare) = 0;
+
+ protected:
+  ~BodyReshapeListener() = default;
+};
+
 struct RigidbodyState {
   std::unique_ptr<btCompoundShape> compound;
   std::unique_ptr<btRigidBody> body;
@@ -47,16 +58,40 @@ struct RigidbodyState {
   Vec3 previousPosition{0}, currentPosition{0};
   Quat previousRotation{1, 0, 0, 0}, currentRotation{1, 0, 0, 0};
   btVector3 linearBeforeStep{0, 0, 0}, angularBeforeStep{0, 0, 0};
-  // Held at rest (Rigidbody::setHeldAtRest): the body it is fixed to, the joint doing it and
-  // the force that joint applied in the last step; steps at rest counted towards a hold.
+  // Held at rest (Rigidbody::setHeldAtRest): the carrier whose body it is a part of for now
+  // (its own body is out of the world meanwhile), its centre of mass frame in the carrier's
+  // object frame, the held bodies it stands on, the impulse the world's contacts gave its part
+  // of the carrier in the last step, and its placement stamp relative to the carrier's.
   Rigidbody* heldBy = nullptr;
-  std::unique_ptr<btTypedConstraint> hold;
-  btJointFeedback holdFeedback;
+  btTransform inCarrier = btTransform::getIdentity();
+  std::array<Rigidbody*, 4> standsOn{};
+  btVector3 heldImpulse{0, 0, 0};
+  std::uint64_t heldStamp = 0;
   int restSteps = 0;
   btTransform restPose = btTransform::getIdentity();  // in the carrier's frame, last step
   bool restPoseKnown = false;
 
-  /// Object pose <-> body pose (the body sits at the centre of mass).
+  // As a carrier: the held bodies' colliders, in its compound after its own children; how far
+  // its body's centre sits from its own centre of mass (object axes); its own mass, inertia,
+  // shape and children's places while nothing is held; its motion at the last two steps (for
+  // the force its held bodies need); who is told when its centre and mass change.
+  std::vector<Collider*> heldChildren;
+  int heldCount = 0;
+  btVector3 centreShift{0, 0, 0};
+  btScalar ownMass = 0;
+  btVector3 ownInertia{0, 0, 0};
+  btCollisionShape* ownShape = nullptr;
+  std::vector<btTransform> ownChildPoses;
+  struct Motion {
+    btVector3 originVelocity{0, 0, 0};  // of the object's origin
+    btVector3 angular{0, 0, 0};
+    btMatrix3x3 basis = btMatrix3x3::getIdentity();
+    std::int64_t step = -2;
+  };
+  std::array<Motion, 2> motion{};  // this step's, the one before
+  BodyReshapeListener* reshapeListener = nullptr;
+
+  /// Object pose <-> body pose (the body sits at the centre of mass, moved by what it holds).
   btTransform bodyFromObject(const Vec3& p, const Quat& q, const Vec3& com) const;
 };
 
@@ -127,7 +162,7 @@ struct PhysicsWorldImpl {
   // Pairs are found and ordered by proxy ids and positions, never addresses; nearest ray hits
   // are picked by distance and id. Moving bodies' boxes reach a few steps ahead of them.
   LookAheadBroadphase broadphase;
-  HoldSolver solver;  // sets up the rest holds' rows directly
+  btSequentialImpulseConstraintSolver solver;
   BoxKeepingWorld world{&dispatcher, &broadphase, &solver, &config};
   LayerPairFilter filter{owner};
 
@@ -175,9 +210,22 @@ struct PhysicsWorldImpl {
   /// keep in place (see Rigidbody::setHeldAtRest).
   void updateHolds();
   void holdOn(Rigidbody& rb, Rigidbody& carrier);
+  /// Gives a held body its own body back, moving with its place on the carrier, and lets go of
+  /// the held bodies standing on it.
   void letGo(Rigidbody& rb);
   /// Lets go of the body's own hold and of every body held by it.
   void letGoOfAll(Rigidbody& rb);
+  /// Sets the carrier's mass, inertia, centre and compound from itself and what it holds.
+  void reshapeCarrier(Rigidbody& carrier);
+  /// Moves the carrier's joints' pivots in its body frame by `delta` (its centre moved).
+  void shiftJoints(const Rigidbody& carrier, const btVector3& delta);
+  /// Held bodies follow their carriers: pose and velocity of their own (idle) bodies.
+  void followCarriers();
+  /// The share of a carrier's motion its drag keeps over a step, for it and what it holds
+  /// together: each keeps its own drag, as it would moving by itself.
+  void blendHeldDrag(const Rigidbody& carrier, btScalar dt, btScalar& keep, btScalar& keepTurn) const;
+  /// The held body whose part of the carrier's compound child `index` is, if any.
+  Rigidbody* heldPart(const Rigidbody& carrier, int index) const;
   void applyDrag(float dt);
   void writeBack();
   void collectContacts();

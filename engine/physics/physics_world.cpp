@@ -148,14 +148,6 @@ struct NearestHit : btCollisionWorld::RayResultCallback {
   btVector3 normal{0, 1, 0};
 };
 
-/// Whether two bodies are fixed to each other by a hold, directly or through one carrier:
-/// their contacts would push on nothing that can move.
-bool heldTogether(const Rigidbody& a, const Rigidbody& b) {
-  const Rigidbody* ha = a.state().heldBy;
-  const Rigidbody* hb = b.state().heldBy;
-  return ha == &b || hb == &a || (ha && ha == hb);
-}
-
 /// Velocity of a body at a point as it was before the step's contacts slowed it down.
 btVector3 pointVelocity(const btCollisionObject* obj, const btVector3& point) {
   const btRigidBody* rb = btRigidBody::upcast(obj);
@@ -170,7 +162,9 @@ btVector3 pointVelocity(const btCollisionObject* obj, const btVector3& point) {
 }  // namespace
 
 btTransform RigidbodyState::bodyFromObject(const Vec3& p, const Quat& q, const Vec3& com) const {
-  return btTransform(toBt(q), toBt(p + q * com));
+  btTransform pose(toBt(q), toBt(p + q * com));
+  if (heldCount > 0) pose.getOrigin() += pose.getBasis() * centreShift;
+  return pose;
 }
 
 bool LayerPairFilter::needBroadphaseCollision(btBroadphaseProxy* pa, btBroadphaseProxy* pb) const {
@@ -181,7 +175,6 @@ bool LayerPairFilter::needBroadphaseCollision(btBroadphaseProxy* pa, btBroadphas
   if (!ta || !tb) return false;
   if (!ta->body && !tb->body) return false;  // static against static
   if (ta->body == tb->body) return false;    // a body's trigger against the body itself
-  if (!ta->collider && !tb->collider && heldTogether(*ta->body, *tb->body)) return false;
   const bool trigger = (ta->collider && ta->collider->isTrigger()) || (tb->collider && tb->collider->isTrigger());
   if (!trigger) {
     // Solid contacts need something that moves by itself.
@@ -223,11 +216,6 @@ PhysicsWorldImpl::~PhysicsWorldImpl() {
       c.reset();
     }
   for (btActionInterface* a : actions) world.removeAction(a);
-  for (Rigidbody* rb : bodies)
-    if (auto& h = rb->state().hold) {
-      world.removeConstraint(h.get());
-      h.reset();
-    }
   for (Collider* c : colliders)
     if (c->state().staticProxyOnly) detachStandalone(*c);
   for (int i = world.getNumCollisionObjects() - 1; i >= 0; --i)
@@ -254,7 +242,13 @@ Collider* PhysicsWorldImpl::colliderOf(const btCollisionObject* obj, int childIn
   if (!tag->body) return nullptr;
   const auto& ch = tag->body->state().children;
   if (ch.empty()) return nullptr;
-  return childIndex >= 0 && childIndex < static_cast<int>(ch.size()) ? ch[childIndex] : ch.front();
+  if (childIndex >= static_cast<int>(ch.size())) {
+    // A held body's part of its carrier: the contact is the held body's own.
+    const auto& held = tag->body->state().heldChildren;
+    const auto k = static_cast<std::size_t>(childIndex) - ch.size();
+    return k < held.size() ? held[k] : ch.front();
+  }
+  return childIndex >= 0 ? ch[childIndex] : ch.front();
 }
 
 void PhysicsWorldImpl::requireRoom(const Component& forWhom) const {
@@ -420,6 +414,7 @@ void PhysicsWorldImpl::removeBody(Rigidbody& rb) {
 }
 
 void PhysicsWorldImpl::rebuildCompound(Rigidbody& rb) {
+  letGoOfAll(rb);
   RigidbodyState& s = rb.state();
   btRigidBody& body = *s.body;
   const bool wasAdded = body.getBroadphaseHandle() != nullptr;
@@ -455,8 +450,8 @@ void PhysicsWorldImpl::rebuildCompound(Rigidbody& rb) {
 
 void PhysicsWorldImpl::refreshBody(Rigidbody& rb) {
   btRigidBody& body = *rb.state().body;
+  if (rb.state().inWorld) letGoOfAll(rb);
   if (!rb.state().inWorld || !body.getBroadphaseHandle()) return;
-  letGoOfAll(rb);
   for (Collider* c : rb.state().children) dropPairsOf(*c);
   world.removeRigidBody(&body);
   world.addRigidBody(&body, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
@@ -521,6 +516,15 @@ void PhysicsWorldImpl::syncFromTransforms() {
     btRigidBody& body = *s.body;
     const Transform& t = rb.transform();
     const std::uint64_t stamp = t.worldStamp();
+    if (s.heldBy) {
+      // A held body rides where its carrier takes it; placed anew from game code, it is let go
+      // and starts from its new place.
+      if (stamp - s.heldBy->transform().worldStamp() == s.heldStamp) {
+        s.seenStamp = stamp;
+        continue;
+      }
+      letGo(rb);
+    }
     if (rb.isKinematic()) {
       // Bullet derives a kinematic body's velocity from its interpolation pose to its new pose.
       if (stamp != s.seenStamp) {
@@ -608,7 +612,8 @@ void PhysicsWorldImpl::updateJoints() {
     btRigidBody& b = bulletBody(*other);
     const btTransform worldA = a.getCenterOfMassTransform();
     const btTransform worldB = b.getCenterOfMassTransform();
-    const btVector3 pivotA = toBt(j->anchor() - own->centerOfMass());
+    btVector3 pivotA = toBt(j->anchor() - own->centerOfMass());
+    if (own->state().heldCount > 0) pivotA -= own->state().centreShift;
     const btVector3 pivotB = worldB.inverse() * (worldA * pivotA);
     switch (j->kind()) {
       case Joint::Kind::Hitch:
@@ -639,14 +644,17 @@ void PhysicsWorldImpl::updateJoints() {
 
 void PhysicsWorldImpl::applyDrag(float dt) {
   for (Rigidbody* rb : bodies) {
-    if (rb->isKinematic()) continue;
+    if (rb->isKinematic() || rb->state().heldBy) continue;
     btRigidBody& body = *rb->state().body;
     if (!body.isActive()) {
       rb->state().linearBeforeStep = rb->state().angularBeforeStep = btVector3(0, 0, 0);
       continue;
     }
-    body.setLinearVelocity(body.getLinearVelocity() * (1.0 / (1.0 + rb->drag() * dt)));
-    body.setAngularVelocity(body.getAngularVelocity() * (1.0 / (1.0 + rb->angularDrag() * dt)));
+    btScalar keep = 1.0 / (1.0 + rb->drag() * dt);
+    btScalar keepTurn = 1.0 / (1.0 + rb->angularDrag() * dt);
+    if (rb->state().heldCount > 0) blendHeldDrag(*rb, dt, keep, keepTurn);
+    body.setLinearVelocity(body.getLinearVelocity() * keep);
+    body.setAngularVelocity(body.getAngularVelocity() * keepTurn);
     rb->state().linearBeforeStep = body.getLinearVelocity();
     rb->state().angularBeforeStep = body.getAngularVelocity();
   }
@@ -656,13 +664,16 @@ void PhysicsWorldImpl::writeBack() {
   for (Rigidbody* rb : bodies) {
     RigidbodyState& s = rb->state();
     Transform& t = rb->transform();
+    if (s.heldBy) continue;  // see followCarriers
     s.previousPosition = s.currentPosition;
     s.previousRotation = s.currentRotation;
     if (!rb->isKinematic()) {
       const btTransform& pose = s.body->getWorldTransform();
       const Quat q = toQuat(pose.getRotation());
       s.currentRotation = q;
-      s.currentPosition = toVec3(pose.getOrigin()) - q * rb->centerOfMass();
+      btVector3 origin = pose.getOrigin();
+      if (s.heldCount > 0) origin -= pose.getBasis() * s.centreShift;
+      s.currentPosition = toVec3(origin) - q * rb->centerOfMass();
       if (s.body->isActive()) t.setPositionAndRotation(s.currentPosition, s.currentRotation);
     } else {
       s.currentPosition = t.position();
@@ -674,7 +685,7 @@ void PhysicsWorldImpl::writeBack() {
     bool again = false;
     for (Rigidbody* rb : bodies) {
       RigidbodyState& s = rb->state();
-      if (rb->isKinematic()) continue;
+      if (rb->isKinematic() || s.heldBy) continue;
       const std::uint64_t stamp = rb->transform().worldStamp();
       if (pass > 0 && stamp != s.seenStamp) {
         rb->transform().setPositionAndRotation(s.currentPosition, s.currentRotation);
@@ -684,6 +695,7 @@ void PhysicsWorldImpl::writeBack() {
     }
     if (!again && pass > 0) break;
   }
+  followCarriers();
 }
 
 void PhysicsWorldImpl::collectContacts() {
@@ -833,6 +845,7 @@ PhysicsWorld::~PhysicsWorld() = default;
 void PhysicsWorld::setGravity(const Vec3& g) {
   gravity_ = g;
   impl_->world.setGravity(toBt(g));
+  for (Rigidbody* rb : impl_->bodies) impl_->letGoOfAll(*rb);
   for (Rigidbody* rb : impl_->bodies) {
     rb->refreshMassProperties();
     rb->state().body->activate(true);

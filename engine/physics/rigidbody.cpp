@@ -54,11 +54,24 @@ void Rigidbody::refreshMassProperties() {
   }
   body.setMassProps(kinematic_ ? 0 : mass_, inertia);
   body.updateInertiaTensor();
+  refreshGravity();
+}
+
+void Rigidbody::refreshGravity() {
   const Vec3 g = world_ ? world_->gravity() : Vec3(0, -9.81f, 0);
-  body.setGravity(useGravity_ && !kinematic_ ? toBt(g) : btVector3(0, 0, 0));
+  state_->body->setGravity(useGravity_ && !kinematic_ ? toBt(g) : btVector3(0, 0, 0));
+}
+
+void Rigidbody::loosen(bool carried) {
+  if (!world_ || !state_->inWorld) return;
+  if (carried)
+    world_->impl().letGoOfAll(*this);
+  else
+    world_->impl().letGo(*this);
 }
 
 void Rigidbody::setMass(float kg) {
+  loosen(true);
   mass_ = std::max(kg, 0.001f);
   refreshMassProperties();
   state_->body->activate(true);
@@ -67,6 +80,7 @@ void Rigidbody::setMass(float kg) {
 Vec3 Rigidbody::velocity() const { return toVec3(state_->body->getLinearVelocity()); }
 
 void Rigidbody::setVelocity(const Vec3& v) {
+  loosen(false);
   state_->body->setLinearVelocity(toBt(v));
   if (!kinematic_) state_->body->activate(true);
 }
@@ -74,11 +88,13 @@ void Rigidbody::setVelocity(const Vec3& v) {
 Vec3 Rigidbody::angularVelocity() const { return toVec3(state_->body->getAngularVelocity()); }
 
 void Rigidbody::setAngularVelocity(const Vec3& w) {
+  loosen(false);
   state_->body->setAngularVelocity(toBt(w));
   if (!kinematic_) state_->body->activate(true);
 }
 
 void Rigidbody::setUseGravity(bool on) {
+  loosen(true);
   useGravity_ = on;
   refreshMassProperties();
   if (!kinematic_) state_->body->activate(true);
@@ -86,6 +102,7 @@ void Rigidbody::setUseGravity(bool on) {
 
 void Rigidbody::setKinematic(bool on) {
   if (kinematic_ == on) return;
+  loosen(true);
   kinematic_ = on;
   btRigidBody& body = *state_->body;
   if (on) {
@@ -107,6 +124,7 @@ void Rigidbody::setKinematic(bool on) {
 
 void Rigidbody::addForce(const Vec3& force, ForceMode mode) {
   if (kinematic_) return;
+  loosen(false);
   btRigidBody& body = *state_->body;
   const btVector3 f = toBt(force);
   switch (mode) {
@@ -128,6 +146,7 @@ void Rigidbody::addForce(const Vec3& force, ForceMode mode) {
 
 void Rigidbody::addTorque(const Vec3& torque, ForceMode mode) {
   if (kinematic_) return;
+  loosen(false);
   btRigidBody& body = *state_->body;
   const btVector3 t = toBt(torque);
   const btMatrix3x3 inertiaWorld = body.getInvInertiaTensorWorld().inverse();
@@ -150,6 +169,7 @@ void Rigidbody::addTorque(const Vec3& torque, ForceMode mode) {
 
 void Rigidbody::sleep() {
   if (kinematic_) return;
+  loosen(false);
   btRigidBody& body = *state_->body;
   body.setLinearVelocity(btVector3(0, 0, 0));
   body.setAngularVelocity(btVector3(0, 0, 0));
@@ -168,7 +188,7 @@ void Rigidbody::setHeldAtRest(bool on) {
   if (!on && world_) world_->impl().letGo(*this);
 }
 
-bool Rigidbody::isHeld() const { return state_->hold != nullptr; }
+bool Rigidbody::isHeld() const { return state_->heldBy != nullptr; }
 
 void Rigidbody::setCenterOfMass(const Vec3& local) {
   centerOfMass_ = local;

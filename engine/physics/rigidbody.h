@@ -51,14 +51,16 @@ class Rigidbody : public Component {
   void wakeUp();
   bool isSleeping() const;
 
-  /// A body that rests on the body of an ancestor object (its carrier: cargo on a deck) is
-  /// fixed to it while it stays at rest there, so the step solves one joint instead of its
-  /// contacts. It is let go, and moves freely again, as soon as the force holding it would no
-  /// longer be one its contact could give: lifting off, or sliding past its friction (a jolt,
-  /// a hard turn or brake, a tilt).
+  /// A body that rests on the body of an ancestor object (its carrier: cargo on a deck) becomes
+  /// a part of the carrier's body while it stays at rest there (its shapes, mass and inertia
+  /// join the carrier's), so the step solves nothing to keep it in place; its contacts are
+  /// still its own. It is let go, and moves freely again, as soon as the force holding it
+  /// would no longer be one its contact could give: lifting off, or sliding past its friction
+  /// (a jolt, a hard turn or brake, a tilt), or when the body it stands on is let go. Setting
+  /// its velocity, forces or mass lets it go first.
   bool heldAtRest() const { return heldAtRest_; }
   void setHeldAtRest(bool on);
-  /// True while the body is fixed to its carrier.
+  /// True while the body is a part of its carrier.
   bool isHeld() const;
 
   /// Centre of mass in the object's own axes (trucks keep theirs low so they do not tip).
@@ -88,6 +90,10 @@ class Rigidbody : public Component {
   friend class PhysicsWorld;
   friend struct PhysicsWorldImpl;
   void refreshMassProperties();
+  void refreshGravity();
+  /// Lets go of the body's hold first (and, if `carried`, of what it holds): a change of its
+  /// motion or mass the hold would not see.
+  void loosen(bool carried);
 
   std::unique_ptr<RigidbodyState> state_;
   PhysicsWorld* world_ = nullptr;

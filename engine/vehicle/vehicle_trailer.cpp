@@ -15,6 +15,50 @@ namespace {
 constexpr float kRollingDecel = 0.3f;  // m/s^2 of rolling resistance
 }
 
+/// Keeps the wheels where they are mounted on the trailer, and their springs' forces as they
+/// were, while cargo held as part of the trailer's body moves the body's centre and adds its
+/// mass: the wheel model mounts wheels in the body's frame and scales its springs and dampers
+/// by the body's mass.
+class VehicleTrailer::WheelMounts : public BodyReshapeListener {
+ public:
+  WheelMounts(Rigidbody& body, btRaycastVehicle& vehicle)
+      : body_(std::static_pointer_cast<Rigidbody>(body.shared_from_this())), vehicle_(vehicle) {
+    for (int i = 0; i < vehicle.getNumWheels(); ++i) {
+      const btWheelInfo& w = vehicle.getWheelInfo(i);
+      mounts_.push_back({w.m_chassisConnectionPointCS, w.m_suspensionStiffness, w.m_wheelsDampingCompression,
+                         w.m_wheelsDampingRelaxation});
+    }
+    RigidbodyState& s = body.state();
+    s.reshapeListener = this;
+    if (s.heldCount > 0) bodyReshaped(s.centreShift, s.ownMass * s.body->getInvMass());
+  }
+  ~WheelMounts() {
+    if (Rigidbody* b = body_.get(); b && b->state().reshapeListener == this) b->state().reshapeListener = nullptr;
+  }
+  WheelMounts(const WheelMounts&) = delete;
+  WheelMounts& operator=(const WheelMounts&) = delete;
+
+  void bodyReshaped(const btVector3& centreShift, btScalar ownShare) override {
+    for (int i = 0; i < vehicle_.getNumWheels() && i < static_cast<int>(mounts_.size()); ++i) {
+      const Mount& m = mounts_[static_cast<std::size_t>(i)];
+      btWheelInfo& w = vehicle_.getWheelInfo(i);
+      w.m_chassisConnectionPointCS = m.point - centreShift;
+      w.m_suspensionStiffness = m.stiffness * ownShare;
+      w.m_wheelsDampingCompression = m.compression * ownShare;
+      w.m_wheelsDampingRelaxation = m.relaxation * ownShare;
+    }
+  }
+
+ private:
+  struct Mount {
+    btVector3 point;
+    btScalar stiffness, compression, relaxation;
+  };
+  Ref<Rigidbody> body_;
+  btRaycastVehicle& vehicle_;
+  std::vector<Mount> mounts_;
+};
+
 VehicleTrailer::VehicleTrailer() {
   spec.mass = 3000;
   spec.centerOfMass = {0, -0.4f, 0};
@@ -46,6 +90,7 @@ bool VehicleTrailer::ensureBuilt() {
   body_->setMass(spec.mass);
   body_->setCenterOfMass(spec.centerOfMass);
   wheels_ = std::make_unique<WheelSet>(*world, *body_, spec);
+  mounts_ = std::make_unique<WheelMounts>(*body_, wheels_->vehicle());
   wheels_->ignore(truck.get());
   if (!hitch()) {
     auto& j = gameObject()->addComponent<HitchJoint>();
@@ -61,6 +106,7 @@ bool VehicleTrailer::ensureBuilt() {
 }
 
 void VehicleTrailer::applySpec() {
+  mounts_.reset();
   wheels_.reset();
   if (gameObject()) ensureBuilt();
 }

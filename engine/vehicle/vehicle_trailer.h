@@ -43,9 +43,11 @@ class VehicleTrailer : public Component {
   void lateUpdate() override;
 
  private:
+  class WheelMounts;
   bool ensureBuilt();
 
   std::unique_ptr<WheelSet> wheels_;
+  std::unique_ptr<WheelMounts> mounts_;  // after wheels_: it goes first
   Rigidbody* body_ = nullptr;
   bool drawn_ = false;  // the wheel models are placed only in frames that are drawn
   bool switchedHitchOff_ = false;

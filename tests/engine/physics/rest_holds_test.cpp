@@ -161,5 +161,90 @@ TEST_F(RestHoldTest, AHeldCrateStillMeetsWhatFallsOnItButNotItsDeck) {
   EXPECT_GT(box.transform().position().y, 1.0f) << "it lies on the held crate";
 }
 
+TEST_F(RestHoldTest, HeldTheCrateIsPartOfTheDecksBodyWhichNeitherJumpsNorForgetsItsOwnMass) {
+  // The step that holds it moves the deck's centre of mass 7 mm, and not the deck.
+  Vec3 before{0};
+  for (int i = 0; i < 100 && !crate().isHeld(); ++i) {
+    before = deckObject->transform().position();
+    drive(1, Vec3(0));
+  }
+  ASSERT_TRUE(crate().isHeld());
+  EXPECT_LT(glm::length(deckObject->transform().position() - before), 1e-4f);
+  // A push moves the deck and its load together: 40 t and 0.4 t.
+  deck().addForce({808, 0, 0}, ForceMode::Impulse);
+  steps(1);
+  EXPECT_NEAR(deck().velocity().x, 0.02f, 2e-5f);
+  EXPECT_NEAR(crate().velocity().x, 0.02f, 2e-5f);
+  EXPECT_TRUE(crate().isHeld());
+  // Let go, the deck is itself again: it stays where it is and, the crate gone, takes a push
+  // alone.
+  crate().setHeldAtRest(false);
+  deck().setVelocity(Vec3(0));
+  before = deckObject->transform().position();
+  steps(1);
+  EXPECT_LT(glm::length(deckObject->transform().position() - before), 1e-4f);
+  crateObject->setActive(false);
+  deck().setVelocity(Vec3(0));
+  deck().addForce({800, 0, 0}, ForceMode::Impulse);
+  steps(1);
+  EXPECT_NEAR(deck().velocity().x, 0.02f, 2e-5f);
+}
+
+TEST_F(RestHoldTest, AHeldCratePutElsewhereByGameCodeIsLetGoWhereItWasPut) {
+  ASSERT_TRUE(settle());
+  crateObject->transform().setPosition({2.5f, 0.7f, -1.5f});
+  drive(1, Vec3(0));
+  EXPECT_FALSE(crate().isHeld());
+  EXPECT_NEAR(crateObject->transform().position().x, 2.5f, 0.01f);
+  EXPECT_NEAR(crateObject->transform().position().z, -1.5f, 0.01f);
+  // Moving the deck itself carries the held crate along.
+  ASSERT_TRUE(settle());
+  deckObject->transform().setPosition({10, 0, 0});
+  drive(1, Vec3(0));
+  EXPECT_TRUE(crate().isHeld());
+  EXPECT_NEAR(crateObject->transform().position().x, 12.5f, 0.01f);
+}
+
+TEST_F(RestHoldTest, ACrateStandingOnAHeldCrateGoesWhenTheOneBelowGoes) {
+  GameObject& top = engine->createObject("Top", deckObject);
+  top.transform().setPosition({0, 1.7f, 0});
+  top.addComponent<BoxCollider>().setSize(Vec3(0.8f));
+  auto& upper = top.addComponent<Rigidbody>();
+  upper.setMass(100);
+  upper.setHeldAtRest(true);
+  for (int i = 0; i < 200 && !(crate().isHeld() && upper.isHeld()); ++i) drive(1, Vec3(0));
+  ASSERT_TRUE(crate().isHeld() && upper.isHeld());
+  crate().setHeldAtRest(false);
+  EXPECT_FALSE(upper.isHeld()) << "it stood on the crate let go";
+  drive(30, Vec3(0));
+  EXPECT_FALSE(upper.isHeld()) << "it rests on a free crate, not on the deck";
+  EXPECT_NEAR(top.transform().position().y, 1.6f, 0.05f) << "still on top";
+}
+
+TEST_F(RestHoldTest, AHeldCratesPartOfTheDeckMeetsTriggersAndRaysAsTheCrateAndAPushLetsItGo) {
+  std::vector<std::string> journal;
+  crateObject->addComponent<ContactRecorder>(journal, "crate");
+  deckObject->addComponent<ContactRecorder>(journal, "deck");
+  ASSERT_TRUE(settle());
+  journal.clear();
+  trigger("Zone", {0, 1.2f, 0}, {2, 1.2f, 2});
+  drive(2, Vec3(0));
+  EXPECT_THAT(journal, testing::Contains("crate.triggerEnter:Zone"));
+  EXPECT_THAT(journal, testing::Not(testing::Contains("deck.triggerEnter:Zone")));
+  RaycastHit hit;
+  ASSERT_TRUE(world->raycast({-5, 0.7f, 0}, {1, 0, 0}, 10, hit));
+  EXPECT_EQ(hit.gameObject, crateObject);
+  EXPECT_TRUE(crate().isHeld());
+  // A kinematic box runs into the crate's side: the deck could not hold it against that.
+  GameObject& ram = dynamicBox("Ram", {-1.3f, 0.7f, 0}, Vec3(0.6f), 100);
+  body(ram).setKinematic(true);
+  for (int i = 0; i < 15; ++i) {
+    ram.transform().setPosition({-1.3f + 0.06f * static_cast<float>(i + 1), 0.7f, 0});
+    drive(1, Vec3(0));
+  }
+  EXPECT_FALSE(crate().isHeld());
+  EXPECT_GT(crateOnDeck().x, 0.2f) << "pushed along the deck";
+}
+
 }  // namespace
 }  // namespace hauler::test
