@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "engine/app/app_services.h"
+#include "engine/app/compose_table.h"
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
@@ -33,9 +34,11 @@ bool addEngineLayers(Engine& engine, const EngineSetup& setup, std::string& erro
   // A launch that will download loads libcurl on the network thread meanwhile too, rather than
   // when the start scene asks for its first document.
   std::unique_ptr<HttpClient> http;
+  // The network thread starts first: the start scene waits on its first download, and the
+  // sound subsystem's start on this thread (a few milliseconds) need not hold it back.
   auto startHelpers = [&] {
-    if (audio.openDevice) sound = std::make_unique<AudioDevice>(audio.frequency);
     if (!setup.offline && !setup.headless) http = std::make_unique<HttpClient>(HttpClient::LibraryLoad::AtOnce);
+    if (audio.openDevice) sound = std::make_unique<AudioDevice>(audio.frequency);
   };
   Platform* platform = nullptr;
   if (!setup.headless) {
@@ -104,7 +107,10 @@ VideoSystemHold::~VideoSystemHold() {
 std::string missingDisplay(VideoSystemHold& hold) {
   if (const char* chosen = std::getenv("SDL_VIDEODRIVER"); chosen && *chosen) return {};
   if (hold.held_) return {};
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return std::string("no video system: ") + SDL_GetError();
+  // The launch's first step, before any other thread of the game runs.
+  bool started = false;
+  withoutComposeTable([&started] { started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0; });
+  if (!started) return std::string("no video system: ") + SDL_GetError();
   // Without a display server the video system falls back to drawing into memory, where a
   // player would see nothing at all.
   const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";

@@ -45,6 +45,8 @@ class VideoSystemHold {
 /// there is one. A video driver chosen on purpose (SDL_VIDEODRIVER=offscreen, as screenshot
 /// runs use) counts as a display. When there is one, `hold` keeps the video system started
 /// for the window that follows, so the connection to the display is made once, not twice.
+/// Call it before the game starts any thread: the video system starts with the environment
+/// changed for a moment (see compose_table.h).
 std::string missingDisplay(VideoSystemHold& hold);
 
 /// True once the window was closed or the game asked to quit.
