@@ -36,6 +36,16 @@ bool Frustum::intersectsBox(const Vec3& localMin, const Vec3& localMax, const Ma
   return true;
 }
 
+bool Frustum::intersectsSweptSphere(const Vec3& c, float radius, const Vec3& sweep) const {
+  // The sweep is convex: it misses the volume if both its ends lie beyond one plane.
+  const Vec3 end = c + sweep;
+  for (const Vec4& p : planes) {
+    const Vec3 n(p);
+    if (glm::dot(n, c) + p.w < -radius && glm::dot(n, end) + p.w < -radius) return false;
+  }
+  return true;
+}
+
 void selectVisible(const Camera& camera, std::span<MeshRenderer* const> candidates, std::vector<MeshRenderer*>& out,
                    float fogEnd) {
   out.clear();

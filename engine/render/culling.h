@@ -21,6 +21,9 @@ struct Frustum {
   /// Whether the box `localMin`..`localMax`, placed by `toWorld`, may reach inside; the box is
   /// tested as the world-aligned box around it, tighter than its sphere for flat shapes.
   bool intersectsBox(const Vec3& localMin, const Vec3& localMax, const Mat4& toWorld) const;
+  /// Whether the sphere may reach inside anywhere on its way from `centre` to `centre + sweep`
+  /// (a shadow caster and the shadow it throws); never false for a sweep that does.
+  bool intersectsSweptSphere(const Vec3& centre, float radius, const Vec3& sweep) const;
 };
 
 /// Appends to `out` (after clearing it) the candidates `camera` draws this frame. Renderers

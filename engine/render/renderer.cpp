@@ -7,6 +7,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -27,6 +28,7 @@
 #include "engine/render/render_backend.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/shaders.h"
+#include "engine/render/shadow_map_contents.h"
 #include "engine/render/sky_material.h"
 #include "engine/render/uniform_ring.h"
 #include "engine/ui/immediate_gui.h"
@@ -94,6 +96,8 @@ struct RendererGl {
   std::vector<std::pair<float, MeshRenderer*>> opaque;
   std::vector<std::pair<float, MeshRenderer*>> transparent;
   std::vector<MeshRenderer*> casters;
+  /// What the shadow map holds, so an unchanged one is kept.
+  ShadowMapContents shadowContents;
   /// Pixels of the 3D view (bottom-left origin) that solid UI hides this frame.
   std::vector<PixelRect> uiMask;
   /// Offset of each draw's block in the pass's uniform buffer, in draw order.
@@ -668,18 +672,17 @@ void Renderer::drawShadowMap(const Camera& mainCamera, const Light& sun) {
   const Mat4 lightProj = glm::orthoLH_NO(c.x - r, c.x + r, c.y - r, c.y + r, c.z - 4 * r, c.z + 4 * r);
   const Mat4 lightViewProj = lightProj * lightView;
 
-  st.casters.clear();
   const Frustum box = Frustum::fromMatrix(lightViewProj);
-  for (MeshRenderer* m : meshRenderers_) {
-    if (!m->castShadows || !m->mesh || !m->sharedMaterial() || !m->isActiveAndEnabled()) continue;
-    if (m->sharedMaterial()->blends() || m->sharedMaterial()->unlit) continue;
-    Vec3 centreW;
-    float radius;
-    m->worldBoundingSphere(centreW, radius);
-    if (box.intersectsSphere(centreW, radius)) st.casters.push_back(m);
-  }
-  std::sort(st.casters.begin(), st.casters.end(),
-            [](const MeshRenderer* a, const MeshRenderer* b) { return a->mesh.get() < b->mesh.get(); });
+  selectShadowCasters(box, l * (8 * r), texel);
+  // From the light's clip space [-1, 1] to the map's texture space [0, 1].
+  const Mat4 toTexture = glm::scale(glm::translate(Mat4(1), Vec3(0.5f)), Vec3(0.5f));
+  st.shadowMatrix = toTexture * lightViewProj;
+  st.shadowBox = box;
+  st.shadowValid = true;
+  ShadowMapContents& contents = st.shadowContents;
+  contents.begin(lightViewProj, backend_->shadowTexture());
+  for (const MeshRenderer* m : st.casters) contents.addCaster(m, m->mesh, m->transform().localToWorldMatrix());
+  if (!contents.changed()) return;
 
   gl.bindFramebuffer(GL_FRAMEBUFFER, backend_->shadowFramebuffer());
   gl.viewport(0, 0, backend_->shadowSize(), backend_->shadowSize());
@@ -718,11 +721,40 @@ void Renderer::drawShadowMap(const Camera& mainCamera, const Light& sun) {
   }
   gl.disable(GL_POLYGON_OFFSET_FILL);
   gl.bindVertexArray(0);
-  // From the light's clip space [-1, 1] to the map's texture space [0, 1].
-  const Mat4 toTexture = glm::scale(glm::translate(Mat4(1), Vec3(0.5f)), Vec3(0.5f));
-  st.shadowMatrix = toTexture * lightViewProj;
-  st.shadowBox = box;
-  st.shadowValid = true;
+}
+
+void Renderer::selectShadowCasters(const Frustum& lightBox, const Vec3& sweep, float texel) {
+  RendererGl& st = *state_;
+  // The views that look shadows up; a caster whose shadow can reach none of them is left
+  // out of the map, which changes no pixel they show.
+  std::array<Frustum, 4> views;
+  std::size_t viewCount = 0;
+  bool allViews = true;
+  for (const Camera* c : sortedCameras_) {
+    if (c->targetTexture || c->orthographic) continue;
+    if (viewCount == views.size()) {
+      allViews = false;
+      break;
+    }
+    views[viewCount++] = Frustum::fromMatrix(c->viewProjectionMatrix());
+  }
+  // The filtered look-up reads the texels next to the one a pixel falls in.
+  const float margin = 3 * texel;
+  st.casters.clear();
+  for (MeshRenderer* m : meshRenderers_) {
+    if (!m->castShadows || !m->mesh || !m->sharedMaterial() || !m->isActiveAndEnabled()) continue;
+    if (m->sharedMaterial()->blends() || m->sharedMaterial()->unlit) continue;
+    Vec3 centre;
+    float radius;
+    m->worldBoundingSphere(centre, radius);
+    if (!lightBox.intersectsSphere(centre, radius)) continue;
+    const auto reaches = [&](const Frustum& f) { return f.intersectsSweptSphere(centre, radius + margin, sweep); };
+    if (allViews && std::none_of(views.begin(), views.begin() + static_cast<std::ptrdiff_t>(viewCount), reaches))
+      continue;
+    st.casters.push_back(m);
+  }
+  std::sort(st.casters.begin(), st.casters.end(),
+            [](const MeshRenderer* a, const MeshRenderer* b) { return a->mesh.get() < b->mesh.get(); });
 }
 
 void Renderer::drawSky(const Camera& camera, const Light* sun) {

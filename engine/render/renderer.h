@@ -26,6 +26,7 @@ struct SkyMaterial;
 class RenderBackend;
 struct RendererGl;
 class UniformRing;
+struct Frustum;
 
 struct FogSettings {
   bool enabled = true;
@@ -119,6 +120,9 @@ class Renderer : public Subsystem {
   std::size_t dropCodeGenerator() const;
   void drawFrame(unsigned targetFramebuffer, int width, int height);
   void drawShadowMap(const Camera& mainCamera, const Light& sun);
+  /// The casters in the light's box whose shadows may fall into a view that shows them,
+  /// sorted by mesh. `sweep` spans the box along the light.
+  void selectShadowCasters(const Frustum& lightBox, const Vec3& sweep, float texel);
   void drawCamera(const Camera& camera, unsigned targetFramebuffer, int width, int height, const Light* sun);
   /// Binds the camera's target and viewport and clears it; false when the viewport is empty.
   bool beginCameraView(const Camera& camera, unsigned targetFramebuffer, int width, int height);

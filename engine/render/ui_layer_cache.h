@@ -25,7 +25,9 @@ PixelRect pixelBounds(const Vec2 corners[4], const PixelRect& bounds);
 /// (runs of cells along each row, joined with the same run on the rows below).
 class CellCover {
  public:
-  static constexpr int kCell = 32;
+  // Small enough that the see-through margins round buttons and panels add little to the
+  // area laid over the frame; the few more rectangles cost less than those pixels.
+  static constexpr int kCell = 16;
   void reset(int width, int height);
   void mark(const PixelRect& r);
   /// The marked cells as rectangles clipped to the screen; `out` is cleared first.

@@ -78,6 +78,29 @@ TEST(FrustumBox, FlatAndTurnedBoxesAgainstAnOrthographicVolume) {
   for (const Case& c : cases) EXPECT_EQ(box.intersectsBox(tileMin, tileMax, c.place), c.inside) << c.what;
 }
 
+// Shadow casters are kept when the shadow they throw may fall into a view: a caster behind
+// the camera whose shadow falls ahead of it must stay, one whose shadow falls away must go.
+TEST(FrustumSweptSphere, CastersWhoseShadowMayReachTheView) {
+  // A view 10 m wide and high, from z = 0 to z = 20.
+  const Frustum view = Frustum::fromMatrix(glm::orthoLH_NO(-5.0f, 5.0f, -5.0f, 5.0f, 0.0f, 20.0f));
+  const Vec3 down{0, -1, 0};
+  struct Case {
+    const char* what;
+    Vec3 centre;
+    Vec3 sweep;
+    bool reaches;
+  } cases[] = {
+      {"inside the view", {0, 0, 10}, down * 50.0f, true},
+      {"above the view, its shadow falling into it", {0, 30, 10}, down * 50.0f, true},
+      {"above the view, its shadow too short to reach", {0, 30, 10}, down * 20.0f, false},
+      {"below the view, its shadow falling away", {0, -30, 10}, down * 50.0f, false},
+      {"beside the view, the shadow falling beside it", {12, 30, 10}, down * 50.0f, false},
+      {"beside the view, the shadow slanting in", {12, 30, 10}, Vec3(-12, -30, 0) * 1.5f, true},
+      {"just outside, reaching in with its radius", {6.5f, 0, 10}, down, true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(view.intersectsSweptSphere(c.centre, 2, c.sweep), c.reaches) << c.what;
+}
+
 TEST_F(CullingTest, SwitchedOffRendererOrHiddenObjectIsNotDrawn) {
   MeshRenderer& r = boxAt({0, 0, 10});
   EXPECT_TRUE(visible(r));

@@ -59,6 +59,22 @@ TEST_F(ScreenshotTest, EveryShaderBuiltAtOnceAndTheCompilerLetGoDrawTheSamePictu
   EXPECT_TRUE(after->pixels() == before->pixels());
 }
 
+// A still frame keeps the shadow map it drew and shows the same picture with it; the frame
+// after a caster moves draws the map again.
+TEST_F(ScreenshotTest, AStillFrameKeepsTheShadowMapAndAMovedCasterDrawsItAgain) {
+  const DemoScene scene = buildDemoScene(*engine);
+  frames(1);
+  ASSERT_GT(renderer->stats().shadowTriangles, 0);
+  auto drawn = screenshot(tempPng("hauler_shadow_drawn.png"));
+  frames(1);
+  EXPECT_EQ(renderer->stats().shadowTriangles, 0) << "nothing moved, yet the map was drawn again";
+  auto kept = screenshot(tempPng("hauler_shadow_kept.png"));
+  EXPECT_TRUE(kept->pixels() == drawn->pixels());
+  scene.truck->transform().setPosition(scene.truck->transform().position() + Vec3(0.5f, 0, 0));
+  frames(1);
+  EXPECT_GT(renderer->stats().shadowTriangles, 0) << "the truck moved, yet its old shadow was kept";
+}
+
 TEST_F(ScreenshotTest, UiTexturesAreExactAtTheirOwnSizeAndFilteredWhenStretched) {
   // Two texels, black and white. At its own size each pixel shows one texel as it is, also
   // placed between pixels; stretched, the pixels between the two texel centres blend.

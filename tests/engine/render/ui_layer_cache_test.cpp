@@ -23,17 +23,18 @@ TEST(UiLayerCacheTest, PixelBoundsCoverEveryTouchedPixelWithinTheScreen) {
 }
 
 TEST(UiLayerCacheTest, MarkedCellsBecomeFewRectanglesThatCoverThem) {
+  constexpr int c = CellCover::kCell;
   CellCover cover;
-  cover.reset(100, 70);          // 4 x 3 cells, the last column and row cut short
-  cover.mark({0, 0, 40, 40});    // cells (0,0) (1,0) (0,1) (1,1)
-  cover.mark({97, 65, 99, 70});  // the bottom-right cell only
+  cover.reset(3 * c + 4, 2 * c + 6);                         // 4 x 3 cells, the last column and row cut short
+  cover.mark({0, 0, c + c / 4, c + c / 4});                  // cells (0,0) (1,0) (0,1) (1,1)
+  cover.mark({3 * c + 1, 2 * c + 1, 3 * c + 3, 2 * c + 6});  // the bottom-right cell only
   std::vector<PixelRect> rects;
   cover.rects(rects);
   ASSERT_EQ(rects.size(), 2u);
-  EXPECT_EQ(rects[0], (PixelRect{0, 0, 64, 64}));  // two rows of the same run joined
-  EXPECT_EQ(rects[1], (PixelRect{96, 64, 100, 70}));
+  EXPECT_EQ(rects[0], (PixelRect{0, 0, 2 * c, 2 * c}));  // two rows of the same run joined
+  EXPECT_EQ(rects[1], (PixelRect{3 * c, 2 * c, 3 * c + 4, 2 * c + 6}));
 
-  cover.reset(100, 70);
+  cover.reset(3 * c + 4, 2 * c + 6);
   cover.rects(rects);
   EXPECT_TRUE(rects.empty());
 }
