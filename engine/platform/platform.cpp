@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/heap_reuse.h"
 #include "engine/platform/screen.h"
+#include "engine/platform/window_manager.h"
 
 namespace hauler {
 
@@ -31,7 +32,6 @@ Platform::Platform(Engine& engine, const WindowOptions& options) : engine_(engin
 
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
-  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                              options.height, flags);
   if (!window_) {
@@ -66,7 +66,8 @@ Platform::Platform(Engine& engine, const WindowOptions& options) : engine_(engin
           reinterpret_cast<const char*>(gl_->getString(GL_RENDERER)));
 
   screen_.setFullscreenHandler([this](bool on) { return setFullscreen(on); });
-  screen_.reportFullscreen(options.fullscreen);
+  screen_.reportFullscreen(false);
+  if (options.fullscreen) setFullscreen(true);
   syncScreen();
 }
 
@@ -120,7 +121,12 @@ bool Platform::setClipboardText(const std::string& text) {
 }
 
 bool Platform::setFullscreen(bool on) {
-  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+  if (on == isFullscreen()) return true;
+  // Without a window manager the window is switched back the way it was switched on.
+  const bool cover = (on && !windowManagerRunning(window_)) || covering_;
+  const bool done =
+      cover ? coverDisplay(on) : SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+  if (!done) {
     logWarning("cannot switch full screen ", on ? "on" : "off", ": ", SDL_GetError());
     return false;
   }
@@ -129,7 +135,26 @@ bool Platform::setFullscreen(bool on) {
   return true;
 }
 
-bool Platform::isFullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
+bool Platform::coverDisplay(bool on) {
+  if (on) {
+    SDL_Rect bounds;
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds) != 0) return false;
+    SDL_GetWindowPosition(window_, &windowedRect_.x, &windowedRect_.y);
+    SDL_GetWindowSize(window_, &windowedRect_.w, &windowedRect_.h);
+    SDL_SetWindowBordered(window_, SDL_FALSE);
+    SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+    SDL_SetWindowSize(window_, bounds.w, bounds.h);
+  } else {
+    SDL_SetWindowBordered(window_, SDL_TRUE);
+    SDL_SetWindowSize(window_, windowedRect_.w, windowedRect_.h);
+    SDL_SetWindowPosition(window_, windowedRect_.x, windowedRect_.y);
+  }
+  covering_ = on;
+  return true;
+}
+
+bool Platform::isFullscreen() const { return covering_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
 
 SDL_Point Platform::screenSize() const {
   SDL_Point p{0, 0};

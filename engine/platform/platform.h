@@ -80,6 +80,9 @@ class Platform : public Subsystem {
 
  private:
   void syncScreen();
+  /// Full screen without a window manager: the window itself moved over the whole display,
+  /// without its frame, and put back where it was after.
+  bool coverDisplay(bool on);
 
   Engine& engine_;
   Screen& screen_;
@@ -96,6 +99,8 @@ class Platform : public Subsystem {
   bool quitRequested_ = false;
   bool present_ = true;
   bool vsync_ = false;
+  bool covering_ = false;
+  SDL_Rect windowedRect_{0, 0, 0, 0};
   double lastSwap_ = 0;
 };
 
