@@ -13,4 +13,10 @@ void keepFreedHeapForReuse() {
 #endif
 }
 
+void shareOneHeapAcrossThreads() {
+#if defined(M_ARENA_MAX)
+  mallopt(M_ARENA_MAX, 1);
+#endif
+}
+
 }  // namespace hauler

@@ -118,18 +118,16 @@ struct RendererGl {
   std::size_t nextPipeline = 0;
   std::unique_ptr<Mesh> preparePlain, preparePainted;
   bool compilerReleased = false;
-  /// The software driver's code generator goes again after the next frame (see warmUpAll).
-  bool dropCodeAfterNextFrame = false;
+  /// The loaded files' code goes again after each frame until the level's cameras have all
+  /// drawn (see warmUpAll); 0 until the level's first frame counts them.
+  bool dropCodePending = false;
+  int framesUntilDrop = 0;
   /// The copy and the stretch of a view drawn below full size have been drawn once.
   bool stretchPrepared = false;
   long framesDrawn = 0;
 };
 
 namespace {
-
-// The software driver's code generator: some 50 MiB of code that runs only while a shader
-// or a new drawing state is compiled.
-constexpr std::string_view kSoftwareCompilerLibrary = "libLLVM";
 
 // Hands the driver's queued drawing on in parts: the threaded software renderer sorts a
 // pass's triangles into screen tiles on this thread and starts shading them only when the
@@ -398,10 +396,7 @@ void Renderer::render() {
   // Not in the first frame, which the player waits for; after the passes, so the pass
   // report books no compile time to any of them.
   if (state_->framesDrawn++ > 0) warmNextProgram();
-  if (state_->dropCodeAfterNextFrame) {
-    state_->dropCodeAfterNextFrame = false;
-    dropCodeGenerator();
-  }
+  if (state_->dropCodePending) dropCodeWhileCamerasFirstDraw();
 }
 
 void Renderer::warmNextProgram() {
@@ -416,6 +411,9 @@ void Renderer::warmUpAll() {
            static_cast<double>(SDL_GetPerformanceFrequency());
   };
   const std::uint64_t began = SDL_GetPerformanceCounter();
+  // The start-up's code and tables first, so that they and the compiler's code are not
+  // resident at once.
+  dropIdleFilePages();
   int built = 0;
   while (buildNextProgram()) ++built;
   if (resolution_.automatic() && !state_->stretchPrepared) {
@@ -428,12 +426,14 @@ void Renderer::warmUpAll() {
   const double buildMs = millisecondsSince(began);
   const std::uint64_t released = SDL_GetPerformanceCounter();
   releaseCompilerTables();
-  const std::size_t dropped = dropCodeGenerator();
-  logInfo("shaders: ", built, " built before the load in ", buildMs, " ms; the compiler's tables and its code (",
+  const std::size_t dropped = dropIdleFilePages();
+  logInfo("shaders: ", built, " built before the load in ", buildMs,
+          " ms; the compiler's tables and the code and tables of the start-up (",
           static_cast<double>(dropped) / 1048576.0, " MiB mapped) let go in ", millisecondsSince(released), " ms");
-  // The load's first frame still has the driver prepare the states it draws in for the
-  // first time; what that brings back of the compiler goes again after it.
-  state_->dropCodeAfterNextFrame = true;
+  // The load's first frames still have the driver prepare the states they draw in for the
+  // first time; what that brings back of the compiler goes again after them.
+  state_->dropCodePending = true;
+  state_->framesUntilDrop = 0;
 }
 
 bool Renderer::buildNextProgram() {
@@ -532,9 +532,24 @@ bool Renderer::prepareNextPipeline() {
   return true;
 }
 
-std::size_t Renderer::dropCodeGenerator() const {
-  // It runs again only for a program or a drawing state not drawn before.
-  return state_->softwareDriver ? dropLibraryCode(kSoftwareCompilerLibrary) : 0;
+void Renderer::dropCodeWhileCamerasFirstDraw() {
+  // Cameras that draw one frame in n (mirrors, the map) meet their drawing states in the
+  // first n frames. What each of those frames brought back of the compiler, and of code that
+  // runs once, goes after it, so that no two frames' worth is held at once; what the frames
+  // run comes back from the file cache.
+  RendererGl& st = *state_;
+  if (st.framesUntilDrop == 0) {
+    st.framesUntilDrop = 1;
+    for (const Camera* c : cameras_) st.framesUntilDrop = std::max(st.framesUntilDrop, c->drawInterval);
+  }
+  dropIdleFilePages();
+  if (--st.framesUntilDrop == 0) st.dropCodePending = false;
+}
+
+std::size_t Renderer::dropIdleFilePages() const {
+  // The software driver's code generator runs again only for a program or a drawing state
+  // not drawn before; most of the start-up's code and tables never run again.
+  return dropLoadedFilePages();
 }
 
 void Renderer::drawFrame(unsigned targetFramebuffer, int width, int height) {

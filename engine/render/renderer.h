@@ -116,8 +116,10 @@ class Renderer : public Subsystem {
   /// Builds the next program not built yet; false when every one is.
   bool buildNextProgram();
   void releaseCompilerTables();
-  /// Lets the software driver's code generator go; returns the bytes of its code dropped.
-  std::size_t dropCodeGenerator() const;
+  /// Lets the resident pages of the loaded files' code and read-only tables go (the software
+  /// driver's code generator among them); returns the bytes dropped.
+  std::size_t dropIdleFilePages() const;
+  void dropCodeWhileCamerasFirstDraw();
   void drawFrame(unsigned targetFramebuffer, int width, int height);
   void drawShadowMap(const Camera& mainCamera, const Light& sun);
   /// The casters in the light's box whose shadows may fall into a view that shows them,

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/platform/mapped_file.h"
+
 namespace hauler {
 
 namespace {
@@ -110,13 +112,10 @@ struct FontLibrary::Impl {
     TTF_Font* font = nullptr;
     int size = 0;
   };
-  // A family's file, read whole once and shared by its faces: the font renderer reads a face
-  // from its file in many small seeks and reads as glyphs are first drawn, which from memory
-  // are copies instead of calls into the system.
-  struct File {
-    std::string path;
-    std::vector<char> bytes;
-  };
+  // A family's file, mapped once and shared by its faces: the font renderer reads a face in
+  // many small pieces as glyphs are first drawn, which from the mapping are copies instead of
+  // calls into the system, and only the tables and glyphs it reads become resident.
+  using File = MappedFile;
   bool ttfStarted = false;
   std::map<std::string, File> files;                 // family -> its file
   std::map<std::pair<std::string, int>, Open> open;  // (family, outline)
@@ -127,15 +126,12 @@ struct FontLibrary::Impl {
     if (ttfStarted) TTF_Quit();
   }
 
-  static File readFile(std::string path) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) throw FontError("cannot read font '" + path + "'");
-    File f{std::move(path), {}};
-    f.bytes.resize(static_cast<std::size_t>(in.tellg()));
-    in.seekg(0);
-    if (!in.read(f.bytes.data(), static_cast<std::streamsize>(f.bytes.size())) || f.bytes.empty())
-      throw FontError("cannot read font '" + f.path + "'");
-    return f;
+  static File openFile(const std::string& path) {
+    try {
+      return File(path);
+    } catch (const MappedFileError& e) {
+      throw FontError(std::string("cannot read font: ") + e.what());
+    }
   }
 
   TTF_Font* font(const std::string& family, int size, int outline) {
@@ -155,11 +151,11 @@ struct FontLibrary::Impl {
       ttfStarted = true;
     }
     auto fit = files.find(family);
-    if (fit == files.end()) fit = files.emplace(family, readFile(findFontFile(family))).first;
+    if (fit == files.end()) fit = files.emplace(family, openFile(findFontFile(family))).first;
     const File& file = fit->second;
-    SDL_RWops* rw = SDL_RWFromConstMem(file.bytes.data(), static_cast<int>(file.bytes.size()));
+    SDL_RWops* rw = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
     TTF_Font* f = rw ? TTF_OpenFontRW(rw, 1, size) : nullptr;
-    if (!f) throw FontError("cannot open font '" + file.path + "': " + TTF_GetError());
+    if (!f) throw FontError("cannot open font '" + file.path() + "': " + TTF_GetError());
     if (outline > 0) TTF_SetFontOutline(f, outline);
     open.emplace(key, Open{f, size});
     return f;

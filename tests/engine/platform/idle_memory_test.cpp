@@ -60,6 +60,20 @@ TEST(IdleMemoryTest, DroppedCodeIsNoLongerResident) {
   EXPECT_LT(residentCodeKib("libm.so"), before);
 }
 
+// Read-only data of this program, read through a pointer the optimiser cannot see through.
+constexpr char kTable[] = "read-only data that must read back the same after its pages go";
+const char* volatile tableAddress = kTable;
+
+TEST(IdleMemoryTest, EveryFilesPagesGoAndCodeAndTablesReadBackTheSame) {
+  const std::string before(tableAddress);
+  const std::size_t dropped = dropLoadedFilePages();
+  // This program's code, the C++ runtime's and the C library's at least.
+  EXPECT_GT(dropped, std::size_t{1} << 20);
+  EXPECT_EQ(std::string(tableAddress), before);
+  EXPECT_EQ(formatted(0.125), "0.125");
+  EXPECT_GT(dropLoadedFilePages(), 0u);  // the same segments again: nothing was unmapped
+}
+
 TEST(IdleMemoryTest, NamesThatMatchNoLibraryDropNothing) {
   EXPECT_EQ(dropLibraryCode("no-such-library-here"), 0u);
   EXPECT_EQ(dropLibraryCode(""), 0u);
