@@ -11,12 +11,15 @@ namespace hauler {
 void LookAheadBroadphase::setAabb(btBroadphaseProxy* absProxy, const btVector3& aabbMin, const btVector3& aabbMax,
                                   btDispatcher* dispatcher) {
   auto* proxy = static_cast<btDbvtProxy*>(absProxy);
+  // Still inside its box in the tree of moving things: nothing in the tree changes.
+  if (proxy->stage != STAGECOUNT && proxy->leaf->volume.Contain(btDbvtVolume::FromMM(aabbMin, aabbMax))) {
+    keepInPlace(proxy, aabbMin, aabbMax);
+    return;
+  }
   // Leaves the tree of things that do not move, if it was there.
   if (proxy->stage == STAGECOUNT) ++staticChanges_;
   const btRigidBody* body = btRigidBody::upcast(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-  const bool inMovingTree = proxy->stage != STAGECOUNT;
-  // Still inside its box in the tree of moving things: nothing in the tree changes.
-  if (!body || step_ <= 0 || (inMovingTree && proxy->leaf->volume.Contain(btDbvtVolume::FromMM(aabbMin, aabbMax)))) {
+  if (!body || step_ <= 0) {
     placeInTree(proxy, aabbMin, aabbMax, dispatcher);
     return;
   }
@@ -55,6 +58,35 @@ struct NotePairs : btDbvt::ICollide {
 };
 
 }  // namespace
+
+bool LookAheadBroadphase::keepUnchanged(btBroadphaseProxy* absProxy, const btVector3& aabbMin,
+                                        const btVector3& aabbMax) {
+  auto* proxy = static_cast<btDbvtProxy*>(absProxy);
+  if (proxy->stage == STAGECOUNT || !proxy->leaf->volume.Contain(btDbvtVolume::FromMM(aabbMin, aabbMax))) return false;
+  keepInPlace(proxy, aabbMin, aabbMax);
+  return true;
+}
+
+void LookAheadBroadphase::keepInPlace(btDbvtProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax) {
+  // Bullet's own update of a box its leaf still holds, without its detours: the call is
+  // counted, the leaf stays, and the proxy joins the list of this step's updates (a proxy
+  // left off that list for a step moves to the tree of things that do not move).
+  ++m_updates_call;
+  btDbvtProxy*& from = m_stageRoots[proxy->stage];
+  if (proxy->links[0])
+    proxy->links[0]->links[1] = proxy->links[1];
+  else
+    from = proxy->links[1];
+  if (proxy->links[1]) proxy->links[1]->links[0] = proxy->links[0];
+  proxy->m_aabbMin = aabbMin;
+  proxy->m_aabbMax = aabbMax;
+  proxy->stage = m_stageCurrent;
+  btDbvtProxy*& to = m_stageRoots[m_stageCurrent];
+  proxy->links[0] = nullptr;
+  proxy->links[1] = to;
+  if (to) to->links[0] = proxy;
+  to = proxy;
+}
 
 void LookAheadBroadphase::placeInTree(btDbvtProxy* proxy, const btVector3& lo, const btVector3& hi,
                                       btDispatcher* dispatcher) {
@@ -114,6 +146,39 @@ struct ReportLeaf : btDbvt::ICollide {
 };
 
 }  // namespace
+
+namespace {
+
+struct KeepLeaf : btDbvt::ICollide {
+  explicit KeepLeaf(std::vector<const btDbvtNode*>& leaves) : leaves_(leaves) {}
+  void Process(const btDbvtNode* leaf) override { leaves_.push_back(leaf); }
+  std::vector<const btDbvtNode*>& leaves_;
+};
+
+}  // namespace
+
+void LookAheadBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax,
+                                   btBroadphaseAabbCallback& callback, RestingNeighbourhood& near) {
+  ReportLeaf report(callback);
+  const btDbvtVolume bounds = btDbvtVolume::FromMM(aabbMin, aabbMax);
+  m_sets[0].collideTV(m_sets[0].m_root, bounds, report);
+  // A leaf overlapping the query overlaps the larger box, and a walk meets the leaves it
+  // reaches in one order whatever the box: those of the larger box that overlap the query are
+  // the walk's own answer, in its order.
+  const TreeState now = staticTreeState();
+  if (!near.known_ || !(near.for_ == now) || !near.box_.Contain(bounds)) {
+    near.box_ = bounds;
+    near.box_.Expand(
+        btVector3(RestingNeighbourhood::kMargin, RestingNeighbourhood::kMarginUp, RestingNeighbourhood::kMargin));
+    near.leaves_.clear();
+    KeepLeaf keep(near.leaves_);
+    m_sets[1].collideTV(m_sets[1].m_root, near.box_, keep);
+    near.for_ = now;
+    near.known_ = true;
+  }
+  for (const btDbvtNode* leaf : near.leaves_)
+    if (Intersect(leaf->volume, bounds)) report.Process(leaf);
+}
 
 void LookAheadBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax,
                                    btBroadphaseAabbCallback& callback) {

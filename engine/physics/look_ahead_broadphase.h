@@ -15,9 +15,40 @@
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
 
+#include <vector>
+
 #include "engine/physics/static_cells.h"
 
 namespace hauler {
+
+/// The leaves of the tree of things that do not move near a box query made again on every step
+/// from a place that moves little between steps (a vehicle's wheels, a car's probes): found for
+/// a box a margin larger than the query and kept while the queries stay inside that box and the
+/// tree stays as it was.
+class RestingNeighbourhood {
+ public:
+  /// How far the kept box reaches past the query it was found for, across and up or down: the
+  /// ground lies just below the queries, which climb and fall far less than they travel.
+  static constexpr btScalar kMargin = 8;
+  static constexpr btScalar kMarginUp = 0.25;
+
+  /// Room for the leaves around a vehicle on a busy street, so that the drive does not grow it.
+  RestingNeighbourhood() { leaves_.reserve(128); }
+
+ private:
+  friend class LookAheadBroadphase;
+  struct TreeState {
+    long changes = 0;
+    int leaves = 0;
+    unsigned passes = 0;
+    const btDbvtNode* root = nullptr;
+    bool operator==(const TreeState&) const = default;
+  };
+  bool known_ = false;
+  TreeState for_;
+  btDbvtVolume box_;
+  std::vector<const btDbvtNode*> leaves_;  // in the order of the tree's walk
+};
 
 class LookAheadBroadphase : public btDbvtBroadphase {
  public:
@@ -37,9 +68,17 @@ class LookAheadBroadphase : public btDbvtBroadphase {
   void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
                btDispatcher* dispatcher) override;
   void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+  /// Notes an update of a proxy to the box it already has, as setAabb would: false, having
+  /// done nothing, when that would change the trees (the proxy rests in the tree of things that
+  /// do not move, or its leaf no longer holds the box).
+  bool keepUnchanged(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax);
   void calculateOverlappingPairs(btDispatcher* dispatcher) override;
   /// Every proxy whose box overlaps the query's, as Bullet's own walk of both trees reports them.
   void aabbTest(const btVector3& aabbMin, const btVector3& aabbMax, btBroadphaseAabbCallback& callback) override;
+  /// The same, reading the resting tree's part of the answer from what `near` keeps (found
+  /// anew when the query leaves its box or the tree changed): the same leaves in the same order.
+  void aabbTest(const btVector3& aabbMin, const btVector3& aabbMax, btBroadphaseAabbCallback& callback,
+                RestingNeighbourhood& near);
 
   /// To be called after the tree of things that do not move was rebuilt from outside.
   void staticTreeChanged() { ++staticChanges_; }
@@ -61,17 +100,13 @@ class LookAheadBroadphase : public btDbvtBroadphase {
  private:
   /// What identifies the present shape of the tree of things that do not move: every change to
   /// it adds a leaf, takes one away through this class, or runs one of its optimising passes.
-  struct TreeState {
-    long changes = 0;
-    int leaves = 0;
-    unsigned passes = 0;
-    const btDbvtNode* root = nullptr;
-    bool operator==(const TreeState&) const = default;
-  };
+  using TreeState = RestingNeighbourhood::TreeState;
   TreeState staticTreeState() const;
   /// Whether the grid answers for the resting tree as it is now (built if it has stood still).
   bool useStaticCells();
   void placeInTree(btDbvtProxy* proxy, const btVector3& lo, const btVector3& hi, btDispatcher* dispatcher);
+  /// A moving proxy whose leaf still holds its new box: only Bullet's bookkeeping of the update.
+  void keepInPlace(btDbvtProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax);
 
   btScalar step_ = 0;
   long reentries_ = 0;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace hauler {
 
@@ -36,35 +37,33 @@ struct TriangleHits : btTriangleRaycastCallback {
   btCollisionWorld::RayResultCallback& result_;
 };
 
-/// The triangle's corners read and scaled as the tree's walk reads them; false for index or
-/// vertex formats the meshes here never use.
-bool readTriangle(const btStridingMeshInterface& mesh, int triangle, std::array<btVector3, 3>& out) {
-  const unsigned char* vertices = nullptr;
-  const unsigned char* indices = nullptr;
-  int vertexCount = 0, vertexStride = 0, indexStride = 0, faces = 0;
+/// Where the mesh's single part lies; false for index or vertex formats the meshes here never use.
+bool locate(const btStridingMeshInterface& mesh, const unsigned char*& vertices, int& vertexStride, bool& doubles,
+            const unsigned char*& indices, int& indexStride) {
+  int vertexCount = 0, faces = 0;
   PHY_ScalarType vertexType, indexType;
   mesh.getLockedReadOnlyVertexIndexBase(&vertices, vertexCount, vertexType, vertexStride, &indices, indexStride, faces,
                                         indexType, 0);
-  const bool readable = indexType == PHY_INTEGER && (vertexType == PHY_FLOAT || vertexType == PHY_DOUBLE);
-  if (readable) {
-    const auto* corner = reinterpret_cast<const unsigned int*>(indices + triangle * indexStride);
-    const btVector3& scale = mesh.getScaling();
-    for (int j = 2; j >= 0; --j) {
-      const unsigned char* v = vertices + static_cast<int>(corner[j]) * vertexStride;
-      if (vertexType == PHY_FLOAT) {
-        const auto* f = reinterpret_cast<const float*>(v);
-        out[j] = btVector3(f[0] * scale.getX(), f[1] * scale.getY(), f[2] * scale.getZ());
-      } else {
-        const auto* d = reinterpret_cast<const double*>(v);
-        out[j] = btVector3(btScalar(d[0]) * scale.getX(), btScalar(d[1]) * scale.getY(), btScalar(d[2]) * scale.getZ());
-      }
-    }
-  }
   mesh.unLockReadOnlyVertexBase(0);
-  return readable;
+  doubles = vertexType == PHY_DOUBLE;
+  return indexType == PHY_INTEGER && (vertexType == PHY_FLOAT || vertexType == PHY_DOUBLE);
 }
 
 }  // namespace
+
+void MeshRayIndex::Triangles::read(int triangle, std::array<btVector3, 3>& out) const {
+  const auto* corner = reinterpret_cast<const unsigned int*>(indices + triangle * indexStride);
+  for (int j = 2; j >= 0; --j) {
+    const unsigned char* v = vertices + static_cast<int>(corner[j]) * vertexStride;
+    if (doubles) {
+      const auto* d = reinterpret_cast<const double*>(v);
+      out[j] = btVector3(btScalar(d[0]) * scale.getX(), btScalar(d[1]) * scale.getY(), btScalar(d[2]) * scale.getZ());
+    } else {
+      const auto* f = reinterpret_cast<const float*>(v);
+      out[j] = btVector3(f[0] * scale.getX(), f[1] * scale.getY(), f[2] * scale.getZ());
+    }
+  }
+}
 
 std::unique_ptr<MeshRayIndex> MeshRayIndex::build(btBvhTriangleMeshShape& shape) {
   btOptimizedBvh* bvh = shape.getOptimizedBvh();
@@ -82,14 +81,15 @@ std::unique_ptr<MeshRayIndex> MeshRayIndex::build(btBvhTriangleMeshShape& shape)
 
   auto index = std::unique_ptr<MeshRayIndex>(new MeshRayIndex());
   index->bvh_ = bvh;
-  index->mesh_ = mesh;
+  Triangles& tris = index->triangles_;
+  if (!locate(*mesh, tris.vertices, tris.vertexStride, tris.doubles, tris.indices, tris.indexStride)) return nullptr;
+  tris.scale = mesh->getScaling();
   btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
   std::vector<std::array<btVector3, 2>> bounds;
   std::vector<int> leaves;
   for (int n = 0; n < used; ++n) {
     if (!nodes[n].isLeafNode()) continue;
-    std::array<btVector3, 3> corners;
-    if (nodes[n].getPartId() != 0 || !readTriangle(*mesh, nodes[n].getTriangleIndex(), corners)) return nullptr;
+    if (nodes[n].getPartId() != 0 || nodes[n].getTriangleIndex() >= triangles) return nullptr;
     const btVector3 a = bvh->unQuantize(nodes[n].m_quantizedAabbMin), b = bvh->unQuantize(nodes[n].m_quantizedAabbMax);
     lo.setMin(a);
     hi.setMax(b);
@@ -116,6 +116,7 @@ std::unique_ptr<MeshRayIndex> MeshRayIndex::build(btBvhTriangleMeshShape& shape)
          filings() > budget)
     cell *= 2;
   index->cellSize_ = cell;
+  index->perCell_ = 1 / cell;  // exact: cells are a power of two in size
   index->minX_ = lo.x();
   index->minZ_ = lo.z();
   index->columns_ = across(hi.x() - lo.x());
@@ -145,10 +146,13 @@ std::unique_ptr<MeshRayIndex> MeshRayIndex::build(btBvhTriangleMeshShape& shape)
 }
 
 bool MeshRayIndex::cellOf(const btVector3& lo, const btVector3& hi, int& cell) const {
-  const btScalar x0 = std::floor((lo.x() - minX_) / cellSize_), x1 = std::floor((hi.x() - minX_) / cellSize_);
-  const btScalar z0 = std::floor((lo.z() - minZ_) / cellSize_), z1 = std::floor((hi.z() - minZ_) / cellSize_);
-  if (x0 != x1 || z0 != z1 || x0 < 0 || z0 < 0 || x0 >= columns_ || z0 >= rows_) return false;
-  cell = static_cast<int>(z0) * columns_ + static_cast<int>(x0);
+  // Inside the grid, rounding down is rounding towards zero.
+  const btScalar x0 = (lo.x() - minX_) * perCell_, x1 = (hi.x() - minX_) * perCell_;
+  const btScalar z0 = (lo.z() - minZ_) * perCell_, z1 = (hi.z() - minZ_) * perCell_;
+  if (!(x0 >= 0 && z0 >= 0 && x1 < columns_ && z1 < rows_)) return false;
+  const int column = static_cast<int>(x0), row = static_cast<int>(z0);
+  if (column != static_cast<int>(x1) || row != static_cast<int>(z1)) return false;
+  cell = row * columns_ + column;
   return true;
 }
 
@@ -163,32 +167,41 @@ bool MeshRayIndex::rayTest(const btCollisionObject& object, const btTransform& p
   int cell = 0;
   if (!cellOf(lo, hi, cell)) return false;
 
-  // The tree walk's own set-up: the ray's inverse direction and length, its quantized box.
-  btVector3 dir = b - a;
-  dir.normalize();
-  const btScalar lambdaMax = dir.dot(b - a);
-  for (int i = 0; i < 3; ++i) dir[i] = dir[i] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / dir[i];
-  const unsigned int sign[3] = {dir[0] < 0.0, dir[1] < 0.0, dir[2] < 0.0};
+  // The tree walk's quantized box of the ray; the rest of its set-up waits for a leaf to pass.
   const btVector3 none(0, 0, 0);
   unsigned short queryMin[3], queryMax[3];
   bvh_->quantizeWithClamp(queryMin, lo + none, 0);
   bvh_->quantizeWithClamp(queryMax, hi + none, 1);
+  std::optional<TriangleHits> hits;
+  btVector3 dir;
+  btScalar lambdaMax = 0;
+  unsigned int sign[3] = {};
 
-  TriangleHits hits(a, b, object, pose, result);
-  hits.m_hitFraction = result.m_closestHitFraction;
   const int end = cellStart_[static_cast<std::size_t>(cell) + 1];
   for (int i = cellStart_[static_cast<std::size_t>(cell)]; i < end; ++i) {
     const btQuantizedBvhNode& leaf = nodes_[cellLeaves_[static_cast<std::size_t>(i)]];
     if (!testQuantizedAabbAgainstQuantizedAabb(queryMin, queryMax, leaf.m_quantizedAabbMin, leaf.m_quantizedAabbMax))
       continue;
+    if (!hits) {
+      // The walk's inverse direction and length of the ray.
+      dir = b - a;
+      dir.normalize();
+      lambdaMax = dir.dot(b - a);
+      for (int k = 0; k < 3; ++k) {
+        dir[k] = dir[k] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / dir[k];
+        sign[k] = dir[k] < 0.0;
+      }
+      hits.emplace(a, b, object, pose, result);
+      hits->m_hitFraction = result.m_closestHitFraction;
+    }
     // The walk widens the bounds by a ray's box-cast extents, none for a ray.
     btVector3 bounds[2] = {bvh_->unQuantize(leaf.m_quantizedAabbMin) - none,
                            bvh_->unQuantize(leaf.m_quantizedAabbMax) - none};
     btScalar param = 1.0;
     if (!btRayAabb2(a, dir, sign, bounds, param, 0.0f, lambdaMax)) continue;
     std::array<btVector3, 3> corners;
-    readTriangle(*mesh_, leaf.getTriangleIndex(), corners);
-    hits.processTriangle(corners.data(), 0, leaf.getTriangleIndex());
+    triangles_.read(leaf.getTriangleIndex(), corners);
+    hits->processTriangle(corners.data(), 0, leaf.getTriangleIndex());
   }
   return true;
 }

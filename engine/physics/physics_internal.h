@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/physics/box_keeping_world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/joint.h"
 #include "engine/physics/look_ahead_broadphase.h"
@@ -162,7 +163,7 @@ struct PhysicsWorldImpl {
   // are picked by distance and id. Moving bodies' boxes reach a few steps ahead of them.
   LookAheadBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  BoxKeepingWorld world{&dispatcher, &broadphase, &solver, &config};
   LayerPairFilter filter{owner};
 
   std::vector<Rigidbody*> bodies;

@@ -106,29 +106,35 @@ void buildShape(Collider& c) {
   }
 }
 
-/// Whether a ray through `mask` and the trigger switch could report this object: a collider
-/// of its own is judged whole; a body's compound children are judged one by one on a hit.
-bool mayReport(const btCollisionObject& obj, std::uint32_t mask, bool triggers) {
+/// What a ray cast may report: the layers, whether triggers count, and a body it passes through.
+struct RayFilter {
+  std::uint32_t mask;
+  bool triggers;
+  const Rigidbody* passThrough;
+};
+
+/// Whether a ray through `filter` could report this object: a collider of its own is judged
+/// whole; a body's compound children are judged one by one on a hit.
+bool mayReport(const btCollisionObject& obj, const RayFilter& filter) {
   const auto* tag = static_cast<const ObjectTag*>(obj.getUserPointer());
   if (!tag) return false;
   const Collider* c = tag->collider;
-  if (!c) return true;
-  return (triggers || !c->isTrigger()) && (mask & (1u << c->gameObject()->layer()));
+  if (!c) return !filter.passThrough || tag->body != filter.passThrough;
+  return (filter.triggers || !c->isTrigger()) && (filter.mask & (1u << c->gameObject()->layer()));
 }
 
-/// Nearest hit through a mask, trigger switch and a deterministic tie-break.
+/// Nearest hit through a filter, with a deterministic tie-break.
 struct NearestHit : btCollisionWorld::RayResultCallback {
-  NearestHit(const PhysicsWorldImpl& impl, std::uint32_t mask, bool triggers, const btVector3& from,
-             const btVector3& to)
-      : impl_(impl), mask_(mask), triggers_(triggers), from_(from), to_(to) {}
+  NearestHit(const PhysicsWorldImpl& impl, const RayFilter& filter, const btVector3& from, const btVector3& to)
+      : impl_(impl), filter_(filter), from_(from), to_(to) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const auto& obj = *static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    return mayReport(obj, mask_, triggers_);
+    return mayReport(obj, filter_);
   }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
     const int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
     Collider* c = impl_.colliderOf(r.m_collisionObject, index);
-    if (!c || (c->isTrigger() && !triggers_) || !(mask_ & (1u << c->gameObject()->layer())))
+    if (!c || (c->isTrigger() && !filter_.triggers) || !(filter_.mask & (1u << c->gameObject()->layer())))
       return m_closestHitFraction;
     if (best && (r.m_hitFraction > m_closestHitFraction ||
                  (r.m_hitFraction == m_closestHitFraction && c->state().id > best->state().id)))
@@ -141,8 +147,7 @@ struct NearestHit : btCollisionWorld::RayResultCallback {
     return r.m_hitFraction;
   }
   const PhysicsWorldImpl& impl_;
-  std::uint32_t mask_;
-  bool triggers_;
+  RayFilter filter_;
   btVector3 from_, to_;
   Collider* best = nullptr;
   btVector3 normal{0, 1, 0};
@@ -907,23 +912,29 @@ bool takeHit(const NearestHit& cb, const btVector3& from, const btVector3& to, d
 }  // namespace
 
 bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit,
-                           std::uint32_t layerMask, bool hitTriggers) {
+                           std::uint32_t layerMask, bool hitTriggers, const Rigidbody* passThrough) {
   const float len = glm::length(direction);
   if (!(len > 0) || !(maxDistance > 0)) return false;
   const double reach = std::min<double>(maxDistance, 1e5);
   const btVector3 from = toBt(origin);
   const btVector3 to = from + toBt(direction / len) * reach;
-  NearestHit cb(*impl_, layerMask, hitTriggers, from, to);
+  NearestHit cb(*impl_, {layerMask, hitTriggers, passThrough}, from, to);
   rayTestBroadphase(impl_->broadphase, from, to, cb);
   return takeHit(cb, from, to, reach, hit);
 }
 
+RayNeighbourhood::RayNeighbourhood() : resting_(std::make_unique<RestingNeighbourhood>()) {}
+RayNeighbourhood::~RayNeighbourhood() = default;
+
 int PhysicsWorld::raycastFirst(std::span<const Vec3> origins, const Vec3& direction, float maxDistance, RaycastHit& hit,
-                               std::uint32_t layerMask, bool hitTriggers) {
+                               std::uint32_t layerMask, bool hitTriggers, const Rigidbody* passThrough,
+                               RayNeighbourhood* keep) {
   constexpr std::size_t kMaxRays = 8;
   const float len = glm::length(direction);
   if (origins.empty() || !(len > 0) || !(maxDistance > 0)) return -1;
-  if (origins.size() > kMaxRays) return raycastEach(origins, direction, maxDistance, hit, layerMask, hitTriggers);
+  if (origins.size() > kMaxRays)
+    return raycastEach(origins, direction, maxDistance, hit, layerMask, hitTriggers, passThrough);
+  const RayFilter filter{layerMask, hitTriggers, passThrough};
   const double reach = std::min<double>(maxDistance, 1e5);
   const btVector3 delta = toBt(direction / len) * reach;
   std::array<Segment, kMaxRays> rays;
@@ -933,11 +944,14 @@ int PhysicsWorld::raycastFirst(std::span<const Vec3> origins, const Vec3& direct
   }
   const std::span<const Segment> segments(rays.data(), origins.size());
   NearSegments near;
-  near.gather(impl_->broadphase, segments,
-              [&](const btCollisionObject& obj) { return mayReport(obj, layerMask, hitTriggers); });
+  const auto accept = [&](const btCollisionObject& obj) { return mayReport(obj, filter); };
+  if (keep)
+    near.gather(impl_->broadphase, segments, accept, *keep->resting_);
+  else
+    near.gather(impl_->broadphase, segments, accept);
   if (near.count() == 0 && !near.overflow()) return -1;
   for (std::size_t i = 0; i < segments.size(); ++i) {
-    NearestHit cb(*impl_, layerMask, hitTriggers, segments[i].from, segments[i].to);
+    NearestHit cb(*impl_, filter, segments[i].from, segments[i].to);
     near.replay(impl_->broadphase, segments[i].from, segments[i].to, cb);
     if (takeHit(cb, segments[i].from, segments[i].to, reach, hit)) return static_cast<int>(i);
   }
@@ -945,9 +959,10 @@ int PhysicsWorld::raycastFirst(std::span<const Vec3> origins, const Vec3& direct
 }
 
 int PhysicsWorld::raycastEach(std::span<const Vec3> origins, const Vec3& direction, float maxDistance, RaycastHit& hit,
-                              std::uint32_t layerMask, bool hitTriggers) {
+                              std::uint32_t layerMask, bool hitTriggers, const Rigidbody* passThrough) {
   for (std::size_t i = 0; i < origins.size(); ++i)
-    if (raycast(origins[i], direction, maxDistance, hit, layerMask, hitTriggers)) return static_cast<int>(i);
+    if (raycast(origins[i], direction, maxDistance, hit, layerMask, hitTriggers, passThrough))
+      return static_cast<int>(i);
   return -1;
 }
 

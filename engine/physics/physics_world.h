@@ -28,6 +28,22 @@ namespace hauler {
 
 class Engine;
 struct PhysicsWorldImpl;
+class RestingNeighbourhood;
+
+/// What a ray cast made again on every step from a place that moves little between steps (a
+/// car's probes) keeps between the casts: the geometry around it that does not move. The
+/// answers are the same with or without it.
+class RayNeighbourhood {
+ public:
+  RayNeighbourhood();
+  ~RayNeighbourhood();
+  RayNeighbourhood(const RayNeighbourhood&) = delete;
+  RayNeighbourhood& operator=(const RayNeighbourhood&) = delete;
+
+ private:
+  friend class PhysicsWorld;
+  std::unique_ptr<RestingNeighbourhood> resting_;
+};
 
 /// Thrown when a collider or body would not fit in the world (see PhysicsWorld::kCapacity).
 class PhysicsCapacityError : public std::runtime_error {
@@ -51,13 +67,17 @@ class PhysicsWorld : public Subsystem {
 
   /// Casts a ray from `origin` along `direction` (any length but zero) up to `maxDistance` and
   /// reports the nearest collider on a layer in `layerMask`. Triggers count only with `hitTriggers`.
+  /// The ray passes through the solid colliders of `passThrough` (a body probing from itself).
   bool raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit,
-               std::uint32_t layerMask = kDefaultRaycastLayers, bool hitTriggers = false);
+               std::uint32_t layerMask = kDefaultRaycastLayers, bool hitTriggers = false,
+               const Rigidbody* passThrough = nullptr);
   /// Casts rays of one direction from `origins` in turn, as that many `raycast` calls stopping
   /// at the first hit would, and returns the index of the ray that hit (or -1). One pass
-  /// through the broadphase finds what lies near any of them for all.
+  /// through the broadphase finds what lies near any of them for all; `keep`, when given,
+  /// carries what lies around them from one step's casts to the next.
   int raycastFirst(std::span<const Vec3> origins, const Vec3& direction, float maxDistance, RaycastHit& hit,
-                   std::uint32_t layerMask = kDefaultRaycastLayers, bool hitTriggers = false);
+                   std::uint32_t layerMask = kDefaultRaycastLayers, bool hitTriggers = false,
+                   const Rigidbody* passThrough = nullptr, RayNeighbourhood* keep = nullptr);
 
   Vec3 gravity() const { return gravity_; }
   void setGravity(const Vec3& g);
@@ -78,7 +98,7 @@ class PhysicsWorld : public Subsystem {
 
  private:
   int raycastEach(std::span<const Vec3> origins, const Vec3& direction, float maxDistance, RaycastHit& hit,
-                  std::uint32_t layerMask, bool hitTriggers);
+                  std::uint32_t layerMask, bool hitTriggers, const Rigidbody* passThrough);
 
   Engine& engine_;
   // First in, last out: Bullet's memory comes from the recycling allocator from before the

@@ -75,7 +75,7 @@ bool clipSegmentToBox(const btVector3& a, const btVector3& d, const btVector3& l
   return true;
 }
 
-ShapeBounds::ShapeBounds(const btCollisionObject& object) {
+ShapeBounds::ShapeBounds(const btCollisionObject& object) : any(true) {
   const btCollisionShape* shape = object.getCollisionShape();
   if (!shape) return;
   shape->getAabb(btTransform::getIdentity(), lo, hi);

@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <span>
 
+#include "engine/physics/look_ahead_broadphase.h"
+
 namespace hauler {
 
 /// Clips the segment `a + t * d` (t from `enter` to `leave`) to the box from `lo` to `hi`, all
@@ -19,13 +21,14 @@ bool clipSegmentToBox(const btVector3& a, const btVector3& d, const btVector3& l
 
 /// An object's shape bounds, padded, in the object's own frame, for testing several segments.
 struct ShapeBounds {
+  /// Left unset, as a slot to be filled (a gathering's slots are never cleared).
   ShapeBounds() = default;
   explicit ShapeBounds(const btCollisionObject& object);
   /// False only when the segment (world space) misses the bounds of `object` where it is now.
   bool nears(const btCollisionObject& object, const btVector3& from, const btVector3& to) const;
 
   btVector3 lo, hi;
-  bool any = true;  // no shape: every segment may touch it
+  bool any;  // no shape: every segment may touch it
 };
 
 /// False only when the segment from `from` to `to` (world space) misses the object's shape
@@ -58,6 +61,10 @@ class NearSegments {
   /// of the segments nears; more than kMax and replay walks the broadphase instead.
   template <class Accept>
   void gather(btBroadphaseInterface& broadphase, std::span<const Segment> segments, const Accept& accept);
+  /// The same, for a query made again on every step: the resting tree's part comes from `near`.
+  template <class Accept>
+  void gather(LookAheadBroadphase& broadphase, std::span<const Segment> segments, const Accept& accept,
+              RestingNeighbourhood& near);
 
   /// Tests one segment against what was gathered with the exact tests, order and early end (a
   /// hit at the very start) its own walk of the broadphase would make, so the hits are the same
@@ -72,6 +79,8 @@ class NearSegments {
   template <class Accept>
   struct Walk;
   void keep(const btCollisionObject& object, std::span<const Segment> segments);
+  /// Starts a gathering: clears what was kept; false when there is nothing to look for.
+  bool begin(std::span<const Segment> segments, btVector3& lo, btVector3& hi);
 
   // Only the first count_ entries are ever read: left unfilled, a gathering made for one ray
   // cast does not clear a few kilobytes first.
@@ -102,20 +111,36 @@ struct NearSegments::Walk : btBroadphaseAabbCallback {
   const Accept& accept_;
 };
 
-template <class Accept>
-void NearSegments::gather(btBroadphaseInterface& broadphase, std::span<const Segment> segments, const Accept& accept) {
+inline bool NearSegments::begin(std::span<const Segment> segments, btVector3& lo, btVector3& hi) {
   count_ = 0;
   overflow_ = false;
-  if (segments.empty()) return;
-  btVector3 lo = segments[0].from, hi = lo;
+  if (segments.empty()) return false;
+  lo = segments[0].from;
+  hi = lo;
   for (const Segment& s : segments) {
     lo.setMin(s.from);
     lo.setMin(s.to);
     hi.setMax(s.from);
     hi.setMax(s.to);
   }
+  return true;
+}
+
+template <class Accept>
+void NearSegments::gather(btBroadphaseInterface& broadphase, std::span<const Segment> segments, const Accept& accept) {
+  btVector3 lo, hi;
+  if (!begin(segments, lo, hi)) return;
   Walk<Accept> walk(*this, segments, accept);
   broadphase.aabbTest(lo, hi, walk);
+}
+
+template <class Accept>
+void NearSegments::gather(LookAheadBroadphase& broadphase, std::span<const Segment> segments, const Accept& accept,
+                          RestingNeighbourhood& near) {
+  btVector3 lo, hi;
+  if (!begin(segments, lo, hi)) return;
+  Walk<Accept> walk(*this, segments, accept);
+  broadphase.aabbTest(lo, hi, walk, near);
 }
 
 }  // namespace hauler

@@ -78,8 +78,9 @@ void WheelSet::gatherNearWheels() {
     wheelRay(vehicle_->getWheelInfo(i), ray.from, ray.to);
   }
   const btCollisionObject* own = body_.state().body.get();
-  near_.gather(world_.impl().broadphase, rays_,
-               [&](const btCollisionObject& obj) { return groundFor(obj, own, ignored_); });
+  near_.gather(
+      world_.impl().broadphase, rays_, [&](const btCollisionObject& obj) { return groundFor(obj, own, ignored_); },
+      resting_);
 }
 
 void* WheelSet::Raycaster::castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) {

@@ -69,6 +69,7 @@ class WheelSet : public btActionInterface {
   // This step's wheel rays, and what lies near them in the order a ray's own walk would meet it.
   std::vector<Segment> rays_;
   NearSegments near_;
+  RestingNeighbourhood resting_;
 };
 
 }  // namespace hauler

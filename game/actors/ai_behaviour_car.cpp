@@ -6,12 +6,15 @@
 #include "engine/core/game_object.h"
 #include "engine/path/path_mover.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
 
 namespace hauler {
 
 void AI_behaviourCar::start() {
   mover_ = gameObject()->getComponent<PathMover>();
   physics_ = engine().get<PhysicsWorld>();
+  if (Rigidbody* body = gameObject()->getComponent<Rigidbody>())
+    body_ = Ref<Rigidbody>(std::static_pointer_cast<Rigidbody>(body->shared_from_this()));
 }
 
 void AI_behaviourCar::fixedUpdate() { LineCastForColiision(); }
@@ -27,10 +30,12 @@ void AI_behaviourCar::LineCastForColiision() {
   const Vec3 forward = turn * kForward;
   // Centre, left, right, stopping at the first that hits. Trigger volumes count: a red light's
   // stop line is one. Triggers that traffic must pass through are kept off the ray cast
-  // layers, and save points are passed over by name.
+  // layers, and save points are passed over by name. The car's own body is no obstacle, and
+  // the world leaves it out before testing any shape.
   const std::array<Vec3, 3> from{p, p - right * kSideOffset, p + right * kSideOffset};
   RaycastHit hit;
-  if (physics_->raycastFirst(from, forward, kProbeLength, hit, kDefaultRaycastLayers, true) < 0) {
+  if (physics_->raycastFirst(from, forward, kProbeLength, hit, kDefaultRaycastLayers, true, body_.get(), &probeArea_) <
+      0) {
     if (mbPause) {
       mbPause = false;
       if (mover_) mover_->resume();

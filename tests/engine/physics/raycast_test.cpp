@@ -237,5 +237,41 @@ TEST_F(RaycastTest, FirstOfSeveralRaysAmongManyNearbyObjectsAnswersAsSingleRays)
   }
 }
 
+TEST_F(RaycastTest, ARayPassesThroughTheBodyItIsCastFrom) {
+  // From behind the car, through its bumper (z 8.5 to 9.5), towards the wall at 19.5.
+  Rigidbody& own = body(*car);
+  GameObject& other = dynamicBox("Other", {5, 0, 10});
+  steps(1);
+  struct Case {
+    const char* what;
+    const Rigidbody* passThrough;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"no body passed through", nullptr, "Car"},
+      {"its own body", &own, "Wall"},
+      {"another body", &body(other), "Car"},
+  };
+  for (const Case& c : cases) {
+    RaycastHit one, first;
+    ASSERT_TRUE(world->raycast({0, 0, 0}, {0, 0, 1}, 100, one, kDefaultRaycastLayers, false, c.passThrough)) << c.what;
+    EXPECT_EQ(one.gameObject->name(), c.expected) << c.what;
+    const std::vector<Vec3> from = {{3, 0, 0}, {0, 0, 0}};
+    ASSERT_EQ(world->raycastFirst(from, {0, 0, 1}, 100, first, kDefaultRaycastLayers, false, c.passThrough), 1)
+        << c.what;
+    EXPECT_EQ(first.collider, one.collider) << c.what;
+    EXPECT_EQ(first.distance, one.distance) << c.what;
+  }
+  // A trigger of the body passed through still counts.
+  GameObject& sensor = engine->createObject("Sensor", car);
+  sensor.transform().setLocalPosition({0, 0, -7});  // near face at z = 2.5, before the save point
+  sensor.addComponent<BoxCollider>().setSize({1, 1, 1});
+  sensor.getComponent<BoxCollider>()->setTrigger(true);
+  steps(1);
+  RaycastHit hit;
+  ASSERT_TRUE(world->raycast({0, 0, 0}, {0, 0, 1}, 100, hit, kDefaultRaycastLayers, true, &own));
+  EXPECT_EQ(hit.collider->gameObject(), &sensor);
+}
+
 }  // namespace
 }  // namespace hauler::test

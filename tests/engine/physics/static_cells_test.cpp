@@ -119,6 +119,38 @@ TEST_F(StaticCellsTest, AChangedStaticTreeIsWalkedUntilItStandsStillAgain) {
   expectSameAsTheWalk(200);
 }
 
+TEST_F(StaticCellsTest, AQueryMadeAgainAsItMovesFindsWhatTheTreeWalkFinds) {
+  settle();
+  // A probe's box and a truck's, driven across the town a little further each step, while the
+  // resting tree changes under them.
+  int changed = 12;
+  for (const btVector3 size : {btVector3(3, 0.1, 1.2), btVector3(3, 1.5, 9)}) {
+    RestingNeighbourhood near;
+    btVector3 lo(-200, 0.5, -150);
+    for (int i = 0; i < 1500; ++i) {
+      lo += btVector3(0.31, i % 40 < 20 ? 0.004 : -0.004, 0.2);
+      if (i == 300) {
+        btBroadphaseProxy* p = proxies[changed++];
+        broadphase.setAabb(p, lo, lo + btVector3(1, 1, 1), &dispatcher);  // moved into the kept box
+      }
+      if (i == 600) {
+        broadphase.destroyProxy(proxies[changed], &dispatcher);
+        proxies[changed++] = nullptr;
+        add(lo + btVector3(1, 0, 1), lo + btVector3(2, 1, 2));
+      }
+      if (i == 900) {
+        broadphase.m_sets[1].optimizeTopDown();
+        broadphase.staticTreeChanged();
+      }
+      if (i % 3 == 0) step();
+      Found kept, walk;
+      broadphase.aabbTest(lo, lo + size, kept, near);
+      broadphase.btDbvtBroadphase::aabbTest(lo, lo + size, walk);
+      ASSERT_EQ(kept.proxies, walk.proxies) << "step " << i;
+    }
+  }
+}
+
 /// The same boxes in Bullet's own broadphase and in ours, moved alike.
 class PairSearchTest : public ::testing::Test {
  protected:
