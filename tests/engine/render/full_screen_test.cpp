@@ -15,8 +15,10 @@ TEST_F(FullScreenTest, WithoutAWindowManagerTheWindowCoversTheDisplayAndComesBac
     GTEST_SKIP() << "not an X display without a window manager";
   SDL_Rect bounds;
   ASSERT_EQ(SDL_GetDisplayBounds(0, &bounds), 0);
-  const SDL_Point windowed = platform->screenSize();
-  if (windowed.x == bounds.w && windowed.y == bounds.h) GTEST_SKIP() << "the window already fills the display";
+  // A window smaller than the display, whatever the display's size.
+  SDL_SetWindowSize(platform->window(), bounds.w / 2, bounds.h / 2);
+  const SDL_Point windowed = windowSizeOnServer(platform->window());
+  ASSERT_EQ(windowed.x, bounds.w / 2);
 
   ASSERT_TRUE(platform->setFullscreen(true));
   EXPECT_TRUE(platform->isFullscreen());
