@@ -412,8 +412,9 @@ void Renderer::warmUpAll() {
   };
   const std::uint64_t began = SDL_GetPerformanceCounter();
   // The start-up's code and tables first, so that they and the compiler's code are not
-  // resident at once.
-  dropIdleFilePages();
+  // resident at once: most of them never run again, and the software driver's code generator
+  // runs again only for a program or a drawing state not drawn before.
+  dropLoadedFilePages();
   int built = 0;
   while (buildNextProgram()) ++built;
   if (resolution_.automatic() && !state_->stretchPrepared) {
@@ -426,7 +427,7 @@ void Renderer::warmUpAll() {
   const double buildMs = millisecondsSince(began);
   const std::uint64_t released = SDL_GetPerformanceCounter();
   releaseCompilerTables();
-  const std::size_t dropped = dropIdleFilePages();
+  const std::size_t dropped = dropLoadedFilePages();
   logInfo("shaders: ", built, " built before the load in ", buildMs,
           " ms; the compiler's tables and the code and tables of the start-up (",
           static_cast<double>(dropped) / 1048576.0, " MiB mapped) let go in ", millisecondsSince(released), " ms");
@@ -542,14 +543,8 @@ void Renderer::dropCodeWhileCamerasFirstDraw() {
     st.framesUntilDrop = 1;
     for (const Camera* c : cameras_) st.framesUntilDrop = std::max(st.framesUntilDrop, c->drawInterval);
   }
-  dropIdleFilePages();
+  dropLoadedFilePages();
   if (--st.framesUntilDrop == 0) st.dropCodePending = false;
-}
-
-std::size_t Renderer::dropIdleFilePages() const {
-  // The software driver's code generator runs again only for a program or a drawing state
-  // not drawn before; most of the start-up's code and tables never run again.
-  return dropLoadedFilePages();
 }
 
 void Renderer::drawFrame(unsigned targetFramebuffer, int width, int height) {

@@ -116,9 +116,6 @@ class Renderer : public Subsystem {
   /// Builds the next program not built yet; false when every one is.
   bool buildNextProgram();
   void releaseCompilerTables();
-  /// Lets the resident pages of the loaded files' code and read-only tables go (the software
-  /// driver's code generator among them); returns the bytes dropped.
-  std::size_t dropIdleFilePages() const;
   void dropCodeWhileCamerasFirstDraw();
   void drawFrame(unsigned targetFramebuffer, int width, int height);
   void drawShadowMap(const Camera& mainCamera, const Light& sun);

@@ -10,7 +10,6 @@
 #include <mutex>
 #include <sstream>
 #include <utility>
-#include <vector>
 
 #include "engine/platform/mapped_file.h"
 
@@ -112,12 +111,11 @@ struct FontLibrary::Impl {
     TTF_Font* font = nullptr;
     int size = 0;
   };
+  bool ttfStarted = false;
   // A family's file, mapped once and shared by its faces: the font renderer reads a face in
   // many small pieces as glyphs are first drawn, which from the mapping are copies instead of
   // calls into the system, and only the tables and glyphs it reads become resident.
-  using File = MappedFile;
-  bool ttfStarted = false;
-  std::map<std::string, File> files;                 // family -> its file
+  std::map<std::string, MappedFile> files;           // family -> its file
   std::map<std::pair<std::string, int>, Open> open;  // (family, outline)
 
   ~Impl() {
@@ -126,9 +124,9 @@ struct FontLibrary::Impl {
     if (ttfStarted) TTF_Quit();
   }
 
-  static File openFile(const std::string& path) {
+  static MappedFile openFile(const std::string& path) {
     try {
-      return File(path);
+      return MappedFile(path);
     } catch (const MappedFileError& e) {
       throw FontError(std::string("cannot read font: ") + e.what());
     }
@@ -152,7 +150,7 @@ struct FontLibrary::Impl {
     }
     auto fit = files.find(family);
     if (fit == files.end()) fit = files.emplace(family, openFile(findFontFile(family))).first;
-    const File& file = fit->second;
+    const MappedFile& file = fit->second;
     SDL_RWops* rw = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
     TTF_Font* f = rw ? TTF_OpenFontRW(rw, 1, size) : nullptr;
     if (!f) throw FontError("cannot open font '" + file.path() + "': " + TTF_GetError());
